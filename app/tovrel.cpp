@@ -1,0 +1,35 @@
+// ujust-tovrel: a full-screen browser and launcher for ujust recipes.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/build_info.hpp"
+#include "app/launch.hpp"
+#include "browser/model.hpp"
+#include "render/palette.hpp"
+#include "term/program.hpp"
+#include "term/zone.hpp"
+
+int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "-v") == 0 || std::strcmp(argv[1], "--version") == 0)) {
+    std::printf("ujust-tovrel version %s, commit %s, built at %s\n", app::version, app::commit,
+                app::date);
+    return 0;
+  }
+
+  term::zones();
+  render::palette();
+  browser::model initial = browser::initialModel();
+
+  const term::RunResult result = term::runProgram(std::move(initial));
+  if (result.failed) {
+    std::printf("Error running program: %s\n", result.error.c_str());
+    return 1;
+  }
+
+  const std::string& chosen = browser::chosenRecipe();
+  if (chosen.empty()) return 0;
+  app::launchRecipe(chosen);
+  return 0;
+}

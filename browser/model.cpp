@@ -1,0 +1,69 @@
+#include "browser/model.hpp"
+
+namespace browser {
+
+std::string& chosenRecipe() {
+  static std::string name;
+  return name;
+}
+
+model initialModelFrom(const catalogue::Catalogue& cat) {
+  model m;
+  m.categories = std::make_shared<const std::vector<std::string>>(cat.categories);
+  m.recipesByCat = std::make_shared<const std::map<std::string, RecipeList>>(cat.recipesByCat);
+  m.allRecipes = std::make_shared<const RecipeList>(cat.allRecipes);
+  m.filteredRecipe = std::make_shared<const RecipeList>();
+  m.textInput.visibleWidth = 75;
+  return m;
+}
+
+model initialModel() { return initialModelFrom(catalogue::loadCatalogue()); }
+
+term::Cmd model::Init() const { return term::Cmd::none(); }
+
+const RecipeList& currentRecipes(const model& m) {
+  static const RecipeList none;
+  if (m.showSearch) {
+    if (m.searchQuery.empty()) return m.allRecipes ? *m.allRecipes : none;
+    return m.filteredRecipe ? *m.filteredRecipe : none;
+  }
+  // With no category at all there is no list outside the search.
+  if (!m.categories || m.currentTab < 0 ||
+      m.currentTab >= static_cast<std::int64_t>(m.categories->size()) || !m.recipesByCat)
+    return none;
+  const auto it = m.recipesByCat->find((*m.categories)[static_cast<std::size_t>(m.currentTab)]);
+  return it == m.recipesByCat->end() ? none : it->second;
+}
+
+const recipe* highlightedRecipe(const model& m) {
+  const RecipeList& list = currentRecipes(m);
+  if (m.selectedRecipe < 0 || m.selectedRecipe >= static_cast<std::int64_t>(list.size()))
+    return nullptr;
+  return &list[static_cast<std::size_t>(m.selectedRecipe)];
+}
+
+void scrollViewport(model& m) {
+  const auto n = static_cast<std::int64_t>(currentRecipes(m).size());
+  const std::int64_t h = m.mainViewport.height;
+  const std::int64_t y = m.mainViewport.yOffset;
+  if (h >= n) return;
+  std::int64_t offset = y;
+  if (m.selectedRecipe < y) offset = y - 1;
+  if (m.selectedRecipe > y + h - 1) offset += 1;
+  // The offset never goes below 0 (its only writer besides creation is here).
+  m.mainViewport.yOffset = static_cast<int>(offset < 0 ? 0 : offset);
+}
+
+void updateModel(model& m) {
+  scrollViewport(m);
+  fetchRecipeCode(m);
+}
+
+bool runRecipe(model& m) {
+  const recipe* r = highlightedRecipe(m);
+  if (!r) return false;
+  chosenRecipe() = r->name;
+  return true;
+}
+
+}  // namespace browser

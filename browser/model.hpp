@@ -1,0 +1,70 @@
+#pragma once
+// The browser's whole state, handled as a value. The catalogue and the search
+// results sit behind shared pointers to immutable data, so copying a model per
+// message costs a few pointer copies.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/loader.hpp"
+#include "catalogue/recipe.hpp"
+#include "term/cmd.hpp"
+#include "term/msg.hpp"
+#include "term/text_input.hpp"
+#include "term/viewport.hpp"
+
+namespace browser {
+
+using catalogue::recipe;
+using RecipeList = std::vector<recipe>;
+
+struct model {
+  std::shared_ptr<const std::vector<std::string>> categories;
+  std::shared_ptr<const std::map<std::string, RecipeList>> recipesByCat;
+  std::shared_ptr<const RecipeList> allRecipes;
+  std::int64_t currentTab = 0;
+  std::int64_t selectedRecipe = 0;
+  bool showCode = false;
+  bool dualView = false;
+  bool ready = false;
+  term::Viewport mainViewport;
+  term::Viewport codeViewport;
+  std::int64_t height = 0;
+  std::int64_t width = 80;
+  std::int64_t actualWidth = 0;
+  bool tooSmall = false;
+  bool showSearch = false;
+  term::TextInput textInput;
+  std::string searchQuery;
+  std::shared_ptr<const RecipeList> filteredRecipe;
+
+  term::Cmd Init() const;
+  std::pair<model, term::Cmd> Update(const term::Msg& msg) const;
+  std::string View() const;
+};
+
+// The process-wide name of the chosen recipe; empty until runRecipe sets it.
+std::string& chosenRecipe();
+
+// Builds the initial model from the fixed recipe directory.
+model initialModel();
+// Same, from a catalogue already loaded (tests, benchmarks).
+model initialModelFrom(const catalogue::Catalogue& cat);
+
+// The list that the list panel shows and selectedRecipe indexes.
+const RecipeList& currentRecipes(const model& m);
+// The highlighted entry, or nullptr when selectedRecipe names none.
+const recipe* highlightedRecipe(const model& m);
+
+void updateModel(model& m);
+void scrollViewport(model& m);
+void fetchRecipeCode(model& m);
+// Stores the highlighted name in chosenRecipe; returns false (and changes
+// nothing) when selectedRecipe names no entry.
+bool runRecipe(model& m);
+
+}  // namespace browser

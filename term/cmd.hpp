@@ -1,0 +1,62 @@
+#pragma once
+// Commands: the effects a program asks the runtime for. They never run inside
+// Update; the runtime runs tasks on worker threads and feeds their results back
+// as messages.
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "term/msg.hpp"
+
+namespace term {
+
+class Cmd {
+ public:
+  enum class Kind { None, Quit, Task, Batch };
+  // A task runs on a worker thread. It should return early (with nothing) once
+  // the stop token is triggered; the runtime triggers it when the loop ends.
+  using TaskFn = std::function<std::optional<Msg>(std::stop_token)>;
+
+  Cmd() = default;
+
+  static Cmd none() { return Cmd(); }
+  static Cmd quit() {
+    Cmd c;
+    c.kind_ = Kind::Quit;
+    return c;
+  }
+  static Cmd task(TaskFn fn) {
+    Cmd c;
+    if (fn) {
+      c.kind_ = Kind::Task;
+      c.task_ = std::move(fn);
+    }
+    return c;
+  }
+  // Drops empty commands; none left gives no command, one left gives that one.
+  static Cmd batch(std::vector<Cmd> cmds) {
+    std::vector<Cmd> kept;
+    for (auto& c : cmds)
+      if (!c.empty()) kept.push_back(std::move(c));
+    if (kept.empty()) return Cmd();
+    if (kept.size() == 1) return std::move(kept.front());
+    Cmd c;
+    c.kind_ = Kind::Batch;
+    c.batch_ = std::move(kept);
+    return c;
+  }
+
+  Kind kind() const { return kind_; }
+  bool empty() const { return kind_ == Kind::None; }
+  const TaskFn& taskFn() const { return task_; }
+  const std::vector<Cmd>& children() const { return batch_; }
+
+ private:
+  Kind kind_ = Kind::None;
+  TaskFn task_;
+  std::vector<Cmd> batch_;
+};
+
+}  // namespace term

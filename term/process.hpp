@@ -1,0 +1,42 @@
+#pragma once
+// Child processes, always started with an argument vector (never a shell).
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace term {
+
+// The first regular file with an execute bit named `name` along PATH (a name
+// with a slash is taken as it is); empty when there is none.
+std::string lookPath(const std::string& name);
+
+struct CaptureOptions {
+  bool mergeStderr = false;  // standard error into the same pipe as standard output
+  // Kill the child's process group after this long; nullopt waits forever.
+  std::optional<std::chrono::milliseconds> timeout;
+};
+
+struct ProcessResult {
+  enum class Outcome { NotFound, StartFailed, Exited, Signaled };
+  Outcome outcome = Outcome::NotFound;
+  std::string path;        // the file that was found and run
+  int startErrno = 0;      // for StartFailed
+  int exitCode = 0;        // for Exited
+  int signal = 0;          // for Signaled
+  bool coreDumped = false;
+  bool timedOut = false;   // killed because the timeout ran out
+  std::string output;      // everything captured
+};
+
+// Runs argv[0] (looked up along PATH) with standard input from /dev/null, the
+// process's environment and directory, and captures its output.
+ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOptions& options);
+
+// Runs argv[0] (looked up along PATH) attached to this terminal's standard
+// output and error, standard input from /dev/null, and waits for it. Returns
+// false when it could not be started.
+bool runAttached(const std::vector<std::string>& argv);
+
+}  // namespace term

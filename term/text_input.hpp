@@ -1,0 +1,55 @@
+#pragma once
+// A single-line text field: editing keys, paste from the clipboard program,
+// a horizontal window over long text, a blinking cursor.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "term/cmd.hpp"
+#include "term/msg.hpp"
+
+namespace term {
+
+// Messages the field makes for itself through its commands.
+struct BlinkMsg {
+  std::uint64_t generation = 0;
+};
+struct PasteMsg {
+  std::string text;
+};
+struct PasteErrorMsg {
+  std::string error;
+};
+
+struct TextInput {
+  std::u32string value;
+  std::size_t pos = 0;           // cursor index into value
+  std::size_t windowStart = 0;   // visible part: [windowStart, windowEnd)
+  std::size_t windowEnd = 0;
+  bool focused = false;
+  bool cursorVisible = false;    // blink phase
+  std::uint64_t blinkGeneration = 0;
+  std::string prompt = "> ";
+  int visibleWidth = 0;          // columns of text
+  std::string lastError;
+
+  // Focus on, cursor visible, running blink cancelled; returns the command that
+  // would start blinking.
+  Cmd focus();
+  void blur();
+
+  // Handles one message in place; returns the blink timer started, or the paste command.
+  Cmd update(const Msg& msg);
+
+  std::string text() const;  // value as UTF-8
+
+  // The field's row: prompt, visible window with the cursor cell, filling.
+  // With attributes off the cursor cell is written plain.
+  std::string view(bool attributes) const;
+};
+
+// How long one blink phase lasts.
+inline constexpr std::chrono::milliseconds kBlinkInterval{530};
+
+}  // namespace term
