@@ -1,0 +1,106 @@
+#include "term/viewport.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include "term/width.hpp"
+
+namespace term {
+
+Viewport Viewport::create(int width, int height) {
+  Viewport v;
+  v.width = width;
+  v.height = height;
+  return v;
+}
+
+void Viewport::setContent(std::string_view text) {
+  std::vector<std::string> split;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one break
+    if (c == '\n') {
+      split.push_back(std::move(line));
+      line.clear();
+      continue;
+    }
+    line.push_back(c);
+  }
+  split.push_back(std::move(line));
+  setLines(std::move(split));
+}
+
+void Viewport::setLines(std::vector<std::string> newLines) {
+  if (newLines.empty()) newLines.emplace_back();
+  int longest = 0;
+  for (const auto& l : newLines) longest = std::max(longest, displayWidth(l));
+  lines = std::make_shared<const std::vector<std::string>>(std::move(newLines));
+  longestLineWidth = longest;
+  // Content that is shorter than the old position shows its last page; otherwise
+  // the position is kept, also for unrelated content.
+  if (yOffset > static_cast<int>(lineCount()) - 1) yOffset = maxYOffset();
+}
+
+int Viewport::maxYOffset() const {
+  const int n = static_cast<int>(lineCount());
+  return std::max(0, n - height + frameStyle.verticalFrameSize());
+}
+
+void Viewport::setYOffset(int offset) {
+  yOffset = std::clamp(offset, 0, maxYOffset());
+}
+
+Cmd Viewport::update(const Msg& msg) {
+  const auto* mouse = std::get_if<MouseMsg>(&msg);
+  if (!mouse || !mouseWheelEnabled || mouse->action != MouseAction::Press) return Cmd::none();
+  // Shift turns the wheel sideways, and there is no horizontal scrolling here.
+  if (mouse->shift) return Cmd::none();
+  const bool hasContent = lineCount() > 0;
+  if (mouse->button == MouseButton::WheelUp) {
+    if (yOffset > 0 && hasContent) setYOffset(yOffset - mouseWheelDelta);
+  } else if (mouse->button == MouseButton::WheelDown) {
+    if (yOffset < maxYOffset() && hasContent) setYOffset(yOffset + mouseWheelDelta);
+  }
+  return Cmd::none();
+}
+
+std::string Viewport::view() const {
+  const int hFrame = frameStyle.horizontalFrameSize();
+  const int vFrame = frameStyle.verticalFrameSize();
+  const auto styleWidth = frameStyle.getWidth();
+  const auto styleHeight = frameStyle.getHeight();
+  const int w = (styleWidth && *styleWidth < width) ? *styleWidth : width;
+  const int h = (styleHeight && *styleHeight < height) ? *styleHeight : height;
+  const int contentWidth = std::max(0, w - hFrame);
+  const int contentHeight = std::max(0, h - vFrame);
+
+  const int n = static_cast<int>(lineCount());
+  const int top = std::max(0, yOffset);
+  const int bottom = std::min(n, std::max(top, yOffset + height - vFrame));
+
+  const int cutWidth = width - hFrame;
+  const bool cut = longestLineWidth > cutWidth && cutWidth != 0;
+  std::string joined;
+  for (int i = top; i < bottom; ++i) {
+    if (i > top) joined.push_back('\n');
+    const std::string& line = (*lines)[static_cast<std::size_t>(i)];
+    if (cut)
+      joined += cutToWidth(line, std::max(0, cutWidth));
+    else
+      joined += line;
+  }
+
+  const std::string contents = Style()
+                                   .width(contentWidth)
+                                   .height(contentHeight)
+                                   .maxHeight(contentHeight)
+                                   .maxWidth(contentWidth)
+                                   .render(joined);
+  Style frame = frameStyle;
+  frame.unsetWidth().unsetHeight();
+  return frame.render(contents);
+}
+
+}  // namespace term
