@@ -1,6 +1,185 @@
-#include "browser/model.hpp"
+#include "browser/update.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "browser/search.hpp"
+#include "render/palette.hpp"
+#include "render/panels.hpp"
+#include "term/zone.hpp"
 
 namespace browser {
-// Placeholder until message handling lands.
-std::pair<model, term::Cmd> model::Update(const term::Msg&) const { return {*this, term::Cmd::quit()}; }
+namespace {
+
+using term::Cmd;
+
+long countLineBreaks(const std::string& text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+enum class Flow { Continue, Return };
+
+struct KeyOutcome {
+  Flow flow = Flow::Continue;
+  Cmd cmd;
+};
+
+KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
+  const std::string& k = key.text;
+  const bool focused = m.textInput.focused;
+  if (k == "q" || k == "ctrl+c") return {Flow::Return, Cmd::quit()};
+  if (k == "c") {
+    if (!focused) m.showCode = !m.showCode;
+  } else if (k == "s") {
+    if (!focused && listPanelVisible(m)) {
+      m.selectedRecipe = 0;
+      const bool wasShown = m.showSearch;
+      m.showSearch = !m.showSearch;
+      if (wasShown) {
+        m.textInput.blur();
+      } else {
+        (void)m.textInput.focus();  // the blink it would start is not wanted yet
+      }
+      return {Flow::Return, Cmd::none()};
+    }
+  } else if (k == "esc") {
+    if (!focused) return {Flow::Return, Cmd::quit()};
+    m.textInput.blur();
+  } else if (k == "up") {
+    changeRecipeScroll(m, Direction::Up);
+  } else if (k == "down") {
+    changeRecipeScroll(m, Direction::Down);
+  } else if (k == "left") {
+    changeTab(m, Direction::Left);
+  } else if (k == "right") {
+    changeTab(m, Direction::Right);
+  } else if (k == "enter") {
+    // Without an entry under the highlight there is nothing to choose: the
+    // browser simply goes on.
+    return {Flow::Return, runRecipe(m) ? Cmd::quit() : Cmd::none()};
+  }
+  updateModel(m);
+  return {};
+}
+
+struct MouseOutcome {
+  Flow flow = Flow::Continue;
+  Cmd cmd;      // the quit command when a row was chosen
+  Cmd codeCmd;  // the code viewport's command
+};
+
+MouseOutcome handleMouse(model& m, const term::MouseMsg& mouse) {
+  const term::ZoneTracker& zones = term::zones();
+  const int x = mouse.x;
+  const int y = mouse.y;
+  if (mouse.button == term::MouseButton::Left && mouse.action == term::MouseAction::Release) {
+    if (zones.inBounds("textInput", x, y)) {
+      (void)m.textInput.focus();
+    } else {
+      m.textInput.blur();
+    }
+    if (zones.inBounds("leftTab", x, y)) {
+      changeTab(m, Direction::Left);
+    } else if (zones.inBounds("rightTab", x, y)) {
+      changeTab(m, Direction::Right);
+    } else if (zones.inBounds("backButton", x, y)) {
+      m.showCode = false;
+    } else {
+      for (int j = 0; j < m.mainViewport.height; ++j) {
+        const std::int64_t u = static_cast<std::int64_t>(m.mainViewport.yOffset) + j;
+        if (!zones.inBounds("recipe" + std::to_string(u), x, y)) continue;
+        if (u == m.selectedRecipe) {
+          if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none()};
+        } else {
+          m.selectedRecipe = u;
+        }
+      }
+    }
+  } else if (mouse.button == term::MouseButton::WheelUp) {
+    if (zones.inBounds("mainViewport", x, y)) changeRecipeScroll(m, Direction::Up);
+  } else if (mouse.button == term::MouseButton::WheelDown) {
+    if (zones.inBounds("mainViewport", x, y)) changeRecipeScroll(m, Direction::Down);
+  }
+
+  MouseOutcome out;
+  if (zones.inBounds("codeViewport", x, y)) out.codeCmd = m.codeViewport.update(mouse);
+  updateModel(m);
+  return out;
+}
+
+void handleWindowSize(model& m, const term::WindowSizeMsg& size) {
+  m.height = size.height;
+  m.actualWidth = size.width;
+
+  // Measured from the panels as they stand now, before this message's flags.
+  const long headerBreaks = countLineBreaks(render::headerView(m));
+  const long footerBreaks = countLineBreaks(render::footerView(m));
+  const long codeBreaks = countLineBreaks(render::codeHeaderView(m));
+  const long listHeight = size.height - headerBreaks - footerBreaks - 2;
+  const long codeHeight = size.height - codeBreaks - 1;
+
+  m.tooSmall = !(listHeight > 3 && m.width <= size.width);
+  m.dualView = size.width >= 2 * m.width;
+
+  if (m.ready) {
+    m.mainViewport.width = size.width;
+    m.mainViewport.height = static_cast<int>(listHeight);
+    m.codeViewport.height = static_cast<int>(codeHeight);
+    return;
+  }
+  const render::Palette& p = render::palette();
+  const int panelWidth = static_cast<int>(m.width);
+  m.mainViewport = term::Viewport::create(size.width, static_cast<int>(listHeight));
+  m.mainViewport.frameStyle =
+      term::Style().width(panelWidth).border(p.normalBorder, {false, true, false, true});
+  m.codeViewport = term::Viewport::create(panelWidth, static_cast<int>(codeHeight));
+  m.codeViewport.frameStyle =
+      term::Style().width(panelWidth).border(p.normalBorder, {false, true, true, true});
+  m.ready = true;
+}
+
+}  // namespace
+
+bool listPanelVisible(const model& m) { return m.dualView || !m.showCode; }
+
+void changeTab(model& m, Direction d) {
+  if (!listPanelVisible(m)) return;
+  const auto count = static_cast<std::int64_t>(m.categories ? m.categories->size() : 0);
+  if (d == Direction::Left && m.currentTab > 0) {
+    --m.currentTab;
+    m.selectedRecipe = 0;
+  } else if (d == Direction::Right && m.currentTab < count - 1) {
+    ++m.currentTab;
+    m.selectedRecipe = 0;
+  }
+}
+
+void changeRecipeScroll(model& m, Direction d) {
+  if (!listPanelVisible(m)) return;
+  const auto count = static_cast<std::int64_t>(currentRecipes(m).size());
+  if (d == Direction::Up && m.selectedRecipe > 0) {
+    --m.selectedRecipe;
+  } else if (d == Direction::Down && m.selectedRecipe < count - 1) {
+    ++m.selectedRecipe;
+  }
+}
+
+std::pair<model, Cmd> model::Update(const term::Msg& msg) const {
+  model m = *this;
+  Cmd codeCmd;
+  if (const auto* key = std::get_if<term::KeyMsg>(&msg)) {
+    KeyOutcome out = handleKey(m, *key);
+    if (out.flow == Flow::Return) return {std::move(m), std::move(out.cmd)};
+  } else if (const auto* mouse = std::get_if<term::MouseMsg>(&msg)) {
+    MouseOutcome out = handleMouse(m, *mouse);
+    if (out.flow == Flow::Return) return {std::move(m), std::move(out.cmd)};
+    codeCmd = std::move(out.codeCmd);
+  } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
+    handleWindowSize(m, *size);
+  }
+  Cmd searchCmd = searchStep(m, msg);
+  Cmd cmd = Cmd::batch({std::move(codeCmd), std::move(searchCmd)});
+  return {std::move(m), std::move(cmd)};
+}
+
 }  // namespace browser

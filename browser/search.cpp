@@ -1,0 +1,85 @@
+#include "browser/search.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <string>
+
+#include "term/utf8.hpp"
+
+namespace browser {
+namespace {
+
+char32_t foldChar(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
+
+std::u32string fold(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const term::DecodedChar d = term::decodeUtf8(text, i);
+    out.push_back(foldChar(d.cp));
+    i += d.len;
+  }
+  return out;
+}
+
+// Greedy leftmost walk of the folded query through the name, folding the name
+// as it goes. Every name character is either consumed, skipped or left after
+// the last consumed one; skipped and left-over ones make the rank.
+std::int64_t walk(const std::u32string& foldedQuery, std::string_view name) {
+  std::size_t next = 0;
+  std::int64_t rank = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const term::DecodedChar d = term::decodeUtf8(name, i);
+    i += d.len;
+    if (next < foldedQuery.size() && foldChar(d.cp) == foldedQuery[next]) {
+      ++next;
+    } else {
+      ++rank;
+    }
+  }
+  return next == foldedQuery.size() ? rank : -1;
+}
+
+}  // namespace
+
+std::int64_t fuzzyRank(std::string_view query, std::string_view name) {
+  if (name.size() < query.size()) return -1;
+  return walk(fold(query), name);
+}
+
+void updateFilteredRecipe(model& m) {
+  auto results = std::make_shared<RecipeList>();
+  if (m.allRecipes) {
+    const std::u32string foldedQuery = fold(m.searchQuery);
+    for (const recipe& r : *m.allRecipes) {
+      if (r.name.size() < m.searchQuery.size()) continue;
+      const std::int64_t rank = walk(foldedQuery, r.name);
+      if (rank < 0) continue;
+      recipe copy = r;
+      copy.similarity = rank;
+      results->push_back(std::move(copy));
+    }
+  }
+  // Stable, so equal ranks keep the name order of allRecipes.
+  std::stable_sort(results->begin(), results->end(),
+                   [](const recipe& a, const recipe& b) { return a.similarity < b.similarity; });
+  m.filteredRecipe = std::move(results);
+}
+
+term::Cmd searchStep(model& m, const term::Msg& msg) {
+  if (!m.showSearch) return term::Cmd::none();
+  term::Cmd cmd = m.textInput.update(msg);
+  std::string text = m.textInput.text();
+  if (text != m.searchQuery) {
+    m.searchQuery = std::move(text);
+    m.selectedRecipe = 0;
+    updateFilteredRecipe(m);
+  }
+  return cmd;
+}
+
+}  // namespace browser

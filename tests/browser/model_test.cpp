@@ -1,0 +1,115 @@
+#include "browser/model.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/browser/fixtures.hpp"
+
+namespace browser {
+namespace {
+
+using testing::makeCatalogue;
+using testing::numberedNames;
+
+TEST(InitialModel, StartsEmptyHandedAndAsksForNothing) {
+  const model m = initialModelFrom(makeCatalogue({{"General", {"a"}}}));
+  EXPECT_EQ(m.width, 80);
+  EXPECT_EQ(m.textInput.visibleWidth, 75);
+  EXPECT_FALSE(m.textInput.focused);
+  EXPECT_TRUE(m.textInput.value.empty());
+  EXPECT_FALSE(m.ready);
+  EXPECT_EQ(m.currentTab, 0);
+  EXPECT_EQ(m.selectedRecipe, 0);
+  EXPECT_TRUE(m.Init().empty());
+}
+
+TEST(InitialModel, CopiesShareTheCatalogue) {
+  const model m = initialModelFrom(makeCatalogue({{"General", numberedNames("r", 100)}}));
+  const model copy = m;
+  EXPECT_EQ(copy.allRecipes.get(), m.allRecipes.get());
+  EXPECT_EQ(copy.recipesByCat.get(), m.recipesByCat.get());
+  EXPECT_EQ(&currentRecipes(copy), &currentRecipes(m));
+}
+
+TEST(CurrentRecipes, FollowsTabAndSearchState) {
+  model m = initialModelFrom(makeCatalogue({{"Apps", {"b", "a"}}, {"System", {"c"}}}));
+  EXPECT_EQ(currentRecipes(m).size(), 2u);
+  m.currentTab = 1;
+  ASSERT_EQ(currentRecipes(m).size(), 1u);
+  EXPECT_EQ(currentRecipes(m)[0].name, "c");
+
+  // Search shown with an empty query: all recipes, even with stale results.
+  m.showSearch = true;
+  m.filteredRecipe = std::make_shared<const RecipeList>(RecipeList{{"stale", "", 1}});
+  EXPECT_EQ(&currentRecipes(m), m.allRecipes.get());
+  // A query that matches nothing: empty.
+  m.searchQuery = "zzz";
+  m.filteredRecipe = std::make_shared<const RecipeList>();
+  EXPECT_TRUE(currentRecipes(m).empty());
+}
+
+TEST(CurrentRecipes, EmptyCatalogueGivesAnEmptyListAndNoChoice) {
+  model m = initialModelFrom(catalogue::Catalogue{});
+  EXPECT_TRUE(currentRecipes(m).empty());
+  EXPECT_EQ(highlightedRecipe(m), nullptr);
+  chosenRecipe().clear();
+  EXPECT_FALSE(runRecipe(m));
+  EXPECT_TRUE(chosenRecipe().empty());
+}
+
+TEST(RunRecipe, StoresTheHighlightedNameOnlyForAValidIndex) {
+  model m = initialModelFrom(makeCatalogue({{"General", {"first", "second"}}}));
+  chosenRecipe().clear();
+  m.selectedRecipe = 5;  // a stale row zone put it beyond the list
+  EXPECT_FALSE(runRecipe(m));
+  EXPECT_TRUE(chosenRecipe().empty());
+  m.selectedRecipe = 1;
+  EXPECT_TRUE(runRecipe(m));
+  EXPECT_EQ(chosenRecipe(), "second");
+  chosenRecipe().clear();
+}
+
+struct FollowCase {
+  const char* what;
+  int listLength;
+  int height;
+  int offset;
+  std::int64_t selected;
+  int expectedOffset;
+};
+
+TEST(ScrollViewport, MovesAtMostOneRowTowardsTheHighlight) {
+  const FollowCase cases[] = {
+      {"highlight moves below the last visible row", 30, 10, 0, 10, 1},
+      {"highlight moves above the first visible row", 30, 10, 5, 4, 4},
+      {"highlight visible", 30, 10, 5, 9, 5},
+      {"jump to row 0 from far down: one row per call", 30, 10, 20, 0, 19},
+      {"list fits: offset left alone even when large", 5, 10, 20, 0, 20},
+      {"never below zero", 30, 10, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    model m = initialModelFrom(makeCatalogue({{"General", numberedNames("r", c.listLength)}}));
+    m.mainViewport = term::Viewport::create(80, c.height);
+    m.mainViewport.yOffset = c.offset;
+    m.selectedRecipe = c.selected;
+    scrollViewport(m);
+    EXPECT_EQ(m.mainViewport.yOffset, c.expectedOffset) << c.what;
+  }
+}
+
+TEST(ScrollViewport, CatchesUpAfterATabChangeOneRowPerUpdate) {
+  model m = initialModelFrom(
+      makeCatalogue({{"A", numberedNames("a", 30)}, {"B", numberedNames("b", 30)}}));
+  m.mainViewport = term::Viewport::create(80, 10);
+  m.mainViewport.yOffset = 20;
+  m.currentTab = 1;
+  m.selectedRecipe = 0;
+  for (int expected = 19; expected >= 0; --expected) {
+    updateModel(m);
+    EXPECT_EQ(m.mainViewport.yOffset, expected);
+  }
+  updateModel(m);
+  EXPECT_EQ(m.mainViewport.yOffset, 0);
+}
+
+}  // namespace
+}  // namespace browser
