@@ -1,6 +1,60 @@
+// The whole screen: the too-small notice, the text shown before the terminal
+// size is known, or the browser panel and the code panel in one of three
+// layouts, with the clickable zones recorded from the finished frame.
+
+#include <algorithm>
+#include <string>
+
 #include "browser/model.hpp"
+#include "render/list_view.hpp"
+#include "render/palette.hpp"
+#include "render/panels.hpp"
+#include "term/style.hpp"
+#include "term/zone.hpp"
 
 namespace browser {
-// Placeholder until screen composition lands.
-std::string model::View() const { return "\n  Initializing..."; }
+namespace {
+
+std::string tooSmallNotice(const model& m) {
+  term::Style box;
+  box.border(render::palette().normalBorder).alignHorizontal(0.5).alignVertical(0.5);
+  const auto rows = static_cast<int>(m.height - 2);
+  const auto cells = static_cast<int>(std::min(m.width, m.actualWidth) - 2);
+  if (rows > 0) box.height(rows);
+  if (cells > 0) box.width(cells);
+  return box.render("Your terminal size is too small.\nPlease resize the terminal window.");
+}
+
+}  // namespace
+
+std::string model::View() const {
+  if (tooSmall) return tooSmallNotice(*this);
+
+  if (!ready) {
+    // The colour capability and the background are settled by the first
+    // styled text; styling one row keeps that in the very first frame, where
+    // it happens when the terminal size is still unknown.
+    if (!currentRecipes(*this).empty()) render::listRow(*this, 0);
+    return "\n  Initializing...";
+  }
+
+  auto& zones = term::zones();
+  const auto left = [&] {
+    return render::headerView(*this) + "\n" + zones.mark("mainViewport", render::listView(*this)) +
+           "\n" + render::footerView(*this);
+  };
+  const auto right = [&] {
+    return render::codeHeaderView(*this) + "\n" + zones.mark("codeViewport", codeViewport.view());
+  };
+
+  std::string screen;
+  if (showCode && dualView)
+    screen = term::joinHorizontal(0.5, {left(), right()});
+  else if (showCode)
+    screen = right();
+  else
+    screen = left();
+  return zones.scan(screen);
+}
+
 }  // namespace browser
