@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "term/cmd.hpp"
 #include "term/msg.hpp"
@@ -24,14 +25,14 @@ struct PasteErrorMsg {
 
 struct TextInput {
   std::u32string value;
-  std::size_t pos = 0;           // cursor index into value
-  std::size_t windowStart = 0;   // visible part: [windowStart, windowEnd)
+  std::size_t pos = 0;          // cursor index into value
+  std::size_t windowStart = 0;  // visible part: [windowStart, windowEnd)
   std::size_t windowEnd = 0;
   bool focused = false;
-  bool cursorVisible = false;    // blink phase
+  bool cursorVisible = false;  // blink phase
   std::uint64_t blinkGeneration = 0;
   std::string prompt = "> ";
-  int visibleWidth = 0;          // columns of text
+  int visibleWidth = 0;  // columns of text
   std::string lastError;
 
   // Focus on, cursor visible, running blink cancelled; returns the command that
@@ -47,6 +48,15 @@ struct TextInput {
   // The field's row: prompt, visible window with the cursor cell, filling.
   // With attributes off the cursor cell is written plain.
   std::string view(bool attributes) const;
+
+ private:
+  void insert(std::string_view utf8);
+  bool applyKey(const std::string& key);
+  void wordForward();
+  void wordBackward();
+  void deleteWordBackward();
+  void deleteWordForward();
+  void updateWindow();
 };
 
 // How long one blink phase lasts.

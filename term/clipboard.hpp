@@ -1,0 +1,34 @@
+#pragma once
+// Reading the system clipboard through whichever clipboard program the host
+// has. The program is chosen once; every paste runs it again.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace term {
+
+struct ClipboardProgram {
+  std::vector<std::string> argv;
+  // The Windows clipboard reader ends its output with CR LF.
+  bool dropLastTwoBytes = false;
+};
+
+// Looks at WAYLAND_DISPLAY and the search path, stores the result for later
+// pastes and returns it; nullopt when no clipboard program is known. Main calls
+// it once at start; calling it again chooses afresh (tests change PATH).
+std::optional<ClipboardProgram> chooseClipboard();
+
+// The stored choice, choosing now if nothing has chosen yet.
+std::optional<ClipboardProgram> clipboardProgram();
+
+struct ClipboardText {
+  bool ok = false;
+  std::string text;   // when ok
+  std::string error;  // when not
+};
+
+// Runs the clipboard program and returns its standard output.
+ClipboardText readClipboard(const std::optional<ClipboardProgram>& program);
+
+}  // namespace term
