@@ -8,6 +8,7 @@
 #include "app/launch.hpp"
 #include "browser/model.hpp"
 #include "render/palette.hpp"
+#include "term/clipboard.hpp"
 #include "term/program.hpp"
 #include "term/zone.hpp"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
 
   term::zones();
   render::palette();
+  (void)term::chooseClipboard();
   browser::model initial = browser::initialModel();
 
   const term::RunResult result = term::runProgram(std::move(initial));
