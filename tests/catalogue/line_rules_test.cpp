@@ -1,0 +1,89 @@
+// How the lines of one recipe file become categories, recipes and
+// descriptions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/catalogue/recipe_dir.hpp"
+
+namespace catalogue::testing {
+namespace {
+
+struct RulesCase {
+  const char* label;
+  std::string content;
+  std::string expected;  // see describe()
+};
+
+void PrintTo(const RulesCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class LineRules : public ::testing::TestWithParam<RulesCase> {};
+
+TEST_P(LineRules, OneFile) {
+  const RulesCase& c = GetParam();
+  RecipeDir dir;
+  dir.write("recipes.just", c.content);
+  const Catalogue cat = dir.load();
+  EXPECT_EQ(describe(cat), c.expected);
+  expectWellFormed(cat);
+}
+
+const RulesCase kRulesCases[] = {
+    {"no recipes at all", "# only a comment\n\nset shell := [\"bash\"]\n", ""},
+    {"last line without line feed counts", "# d\nfoo:", "General[foo=d]"},
+    {"group holds until the next group line",
+     "a:\n[group('system')]\ninstall-thing:\nother:\n[group('dev')]\nc:\n",
+     "Dev[c=] General[a=] System[install-thing=, other=]"},
+    {"blank group name means General", "[group('system')]\n[group(' ')]\nfoo:\n", "General[foo=]"},
+    {"group name is trimmed and title-cased", "[group(' dev tools ')]\nfoo:\n", "Dev Tools[foo=]"},
+    {"either quote opens or closes a group", "[group(\"apps')]\nfoo:\n", "Apps[foo=]"},
+    {"group general joins the ungrouped recipes", "a:\n[group('general')]\nb:\n",
+     "General[a=, b=]"},
+    {"attribute list is not a group line", "[private, group('apps')]\nfoo:\n", "General[foo=]"},
+    {"group line keeps the pending description", "# desc\n\n\n[group('x')]\nfoo:\n", "X[foo=desc]"},
+    {"second of two comments wins", "# first\n# second\nfoo:\n", "General[foo=second]"},
+    {"description is used once", "# d\nfoo:\nbar:\n", "General[foo=d, bar=]"},
+    {"comment markers and spacing", "##  Note\na:\n#\nb:\n#   \nc:\n",
+     "General[a=#  Note, b=, c=]"},
+    {"interpreter line in a body becomes pending", "a:\n    #!/usr/bin/bash\n    echo hi\nb:\n",
+     "General[a=, b=!/usr/bin/bash]"},
+    {"header with parameters or @ keeps the description",
+     "# installs\ninstall-app NAME:\n@quiet:\nnext:\n", "General[next=installs]"},
+    {"private and alias headers clear the description",
+     "# one\n_setup:\nafter:\n# two\ntoggle-aliases:\nlast:\n# three\nhid: # [private]\nend:\n",
+     "General[after=, last=, end=]"},
+    {"private attribute on its own line hides nothing", "[private]\nfoo:\n", "General[foo=]"},
+    {"variable assignments are not recipes and clear the description",
+     "# c\nchannel := 'stable'\nx:=1\ny :=2\nfoo:\n", "General[foo=]"},
+    {"indented key: value body line is a recipe", "a:\n    key: value\n", "General[a=, key=]"},
+    {"header forms", "Build_2-x: deps\nspaced : dep\nfoo bar:\n", "General[Build_2-x=, spaced=]"},
+    {"same recipe twice yields two entries", "# one\nfoo:\n# two\nfoo:\n",
+     "General[foo=one, foo=two]"},
+    {"unicode white space is trimmed",
+     "\xC2\xA0\xE3\x80\x80# note\xE2\x80\x83\nfoo:\xC2\x85\n\v# vt\v\nbar:\n",
+     "General[foo=note, bar=vt]"},
+    {"vertical tab after # is kept", "#\vx\nfoo:\n", "General[foo=\vx]"},
+    {"carriage return inside a line is text", "# a\rb\nfoo:\n", "General[foo=a\rb]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, LineRules, ::testing::ValuesIn(kRulesCases));
+
+// Windows line ends give the same catalogue as plain line feeds.
+TEST(LineRules, CarriageReturnLineFeedMatchesLineFeed) {
+  for (const RulesCase& c : kRulesCases) {
+    std::string crlf;
+    for (char ch : c.content) {
+      if (ch == '\n') crlf += '\r';
+      crlf += ch;
+    }
+    RecipeDir dir;
+    dir.write("recipes.just", crlf);
+    EXPECT_EQ(describe(dir.load()), c.expected) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace catalogue::testing
