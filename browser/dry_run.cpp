@@ -1,6 +1,199 @@
+#include "browser/dry_run.hpp"
+
+#include <unicode/uchar.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
 #include "browser/model.hpp"
+#include "term/utf8.hpp"
+#include "term/width.hpp"
 
 namespace browser {
-// Placeholder until the dry-run preview lands.
-void fetchRecipeCode(model&) {}
+namespace {
+
+constexpr char32_t kEscape = 0x1B;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// A dry run that never ends must not freeze the browser: the screen loop
+// waits for it, so after this long it is killed.
+std::atomic<long long> dryRunTimeoutMs{10000};
+
+bool endsEscape(char32_t c) {
+  return (c >= '@' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The descriptions a shell user knows from "Killed", "Segmentation fault", ...
+constexpr std::array<const char*, 32> kSignalNames = {
+    nullptr,
+    "hangup",
+    "interrupt",
+    "quit",
+    "illegal instruction",
+    "trace/breakpoint trap",
+    "aborted",
+    "bus error",
+    "floating point exception",
+    "killed",
+    "user defined signal 1",
+    "segmentation fault",
+    "user defined signal 2",
+    "broken pipe",
+    "alarm clock",
+    "terminated",
+    "stack fault",
+    "child exited",
+    "continued",
+    "stopped (signal)",
+    "stopped",
+    "stopped (tty input)",
+    "stopped (tty output)",
+    "urgent I/O condition",
+    "CPU time limit exceeded",
+    "file size limit exceeded",
+    "virtual timer expired",
+    "profiling timer expired",
+    "window changed",
+    "I/O possible",
+    "power failure",
+    "bad system call",
+};
+
+std::string signalDescription(int sig) {
+  if (sig > 0 && sig < static_cast<int>(kSignalNames.size())) return kSignalNames[sig];
+  return "signal " + std::to_string(sig);
+}
+
+// The system's text for an error number, starting in lower case as it does
+// in the middle of a sentence.
+std::string errorText(int err) {
+  char buf[256] = {};
+  // The GNU and the POSIX strerror_r differ in their result; both fill or
+  // return a text, and strerror itself is not safe beside other threads.
+  const auto pick = [&](auto r) -> const char* {
+    if constexpr (std::is_same_v<decltype(r), char*>) {
+      return r;
+    } else {
+      return r == 0 ? buf : nullptr;
+    }
+  };
+  const char* text = pick(strerror_r(err, buf, sizeof buf));
+  std::string s = text != nullptr ? text : "error " + std::to_string(err);
+  if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+std::string wrapCode(std::string_view text, int limit) {
+  const auto lim = static_cast<std::size_t>(limit < 0 ? 0 : limit);
+  std::string out;
+  out.reserve(text.size() + text.size() / (lim + 1) + 1);
+  std::size_t lineLen = 0;
+  std::string space;  // white space not yet written
+  std::string word;   // characters not yet written
+  std::size_t wordWidth = 0;
+  bool inEscape = false;
+
+  const auto flushWord = [&] {
+    if (word.empty()) return;
+    out += space;
+    lineLen += space.size();
+    space.clear();
+    out += word;
+    lineLen += wordWidth;
+    word.clear();
+    wordWidth = 0;
+  };
+
+  for (std::size_t i = 0; i < text.size();) {
+    const term::DecodedChar d = term::decodeUtf8(text, i);
+    const std::size_t len = d.len == 0 ? 1 : d.len;
+    const char32_t c = d.valid ? d.cp : term::kReplacementChar;
+    const std::string_view bytes = d.valid ? text.substr(i, len) : kReplacementUtf8;
+    i += len;
+
+    if (c == kEscape) {
+      word += bytes;
+      inEscape = true;
+    } else if (inEscape) {
+      word += bytes;
+      if (endsEscape(c)) inEscape = false;
+    } else if (c == '\n') {
+      if (word.empty()) {
+        // Trailing white space stays unless it would run past the edge.
+        if (lineLen + space.size() > lim) {
+          lineLen = 0;
+        } else {
+          out += space;
+        }
+        space.clear();
+      }
+      flushWord();
+      out += '\n';
+      lineLen = 0;
+      space.clear();
+    } else if (u_isUWhiteSpace(static_cast<UChar32>(c))) {
+      flushWord();
+      space += bytes;
+    } else if (c == '-') {
+      out += space;
+      lineLen += space.size();
+      space.clear();
+      flushWord();
+      out += '-';
+      lineLen += 1;
+    } else {
+      word += bytes;
+      wordWidth += static_cast<std::size_t>(term::charWidth(c));
+      // Move the word to a new line once it would pass the edge, unless it
+      // could never fit on a line of its own anyway.
+      if (lineLen + space.size() + wordWidth > lim && wordWidth < lim) {
+        out += '\n';
+        lineLen = 0;
+        space.clear();
+      }
+    }
+  }
+  flushWord();
+  return out;
+}
+
+std::string dryRunFailureText(const term::ProcessResult& result) {
+  using Outcome = term::ProcessResult::Outcome;
+  switch (result.outcome) {
+    case Outcome::NotFound:
+      return "exec: \"ujust\": executable file not found in $PATH";
+    case Outcome::StartFailed:
+      return "fork/exec " + result.path + ": " + errorText(result.startErrno);
+    case Outcome::Exited:
+      if (result.exitCode == 0) return {};
+      return "exit status " + std::to_string(result.exitCode);
+    case Outcome::Signaled:
+      return "signal: " + signalDescription(result.signal) +
+             (result.coreDumped ? " (core dumped)" : "");
+  }
+  return {};
+}
+
+void setDryRunTimeoutForTesting(std::chrono::milliseconds timeout) {
+  dryRunTimeoutMs.store(timeout.count());
+}
+
+void fetchRecipeCode(model& m) {
+  if (!m.showCode) return;
+  const recipe* highlighted = highlightedRecipe(m);
+  if (highlighted == nullptr) return;
+
+  const term::ProcessResult result = term::runCaptured(
+      {"ujust", "-n", highlighted->name},
+      {.mergeStderr = true, .timeout = std::chrono::milliseconds(dryRunTimeoutMs.load())});
+  const bool succeeded =
+      result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;
+  m.codeViewport.setContent(succeeded ? wrapCode(result.output) : dryRunFailureText(result));
+}
+
 }  // namespace browser

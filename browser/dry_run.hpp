@@ -1,0 +1,26 @@
+#pragma once
+// The code panel's text: what `ujust -n NAME` prints for the highlighted
+// recipe, wrapped to the panel's inner width.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "term/process.hpp"
+
+namespace browser {
+
+// Wraps text at `limit` columns, breaking only at white space (dropped at the
+// break) and after hyphens. Line feeds stay, escape sequences take no room, a
+// word as wide as the limit or wider is never split, and white space counts
+// one column per byte. Bytes that are not UTF-8 come out as U+FFFD.
+std::string wrapCode(std::string_view text, int limit = 78);
+
+// What the code panel shows when the dry run did not succeed.
+std::string dryRunFailureText(const term::ProcessResult& result);
+
+// How long a dry run may take before it is killed (10 s unless a test says
+// otherwise).
+void setDryRunTimeoutForTesting(std::chrono::milliseconds timeout);
+
+}  // namespace browser

@@ -1,0 +1,242 @@
+#include "browser/dry_run.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "browser/model.hpp"
+#include "fixtures.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using browser::wrapCode;
+
+std::string rep(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string words(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? " abcd" : "abcd");
+  return out;
+}
+
+struct WrapCase {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+TEST(WrapCode, BreaksAsTheCodePanelNeeds) {
+  const std::string path = "/" + rep("p", 99);
+  const std::string red = "\x1b[1;31m";
+  const std::string reset = "\x1b[0m";
+  const std::string wide = "\xe6\xbc\xa2";  // two columns
+  const std::string fffd = "\xef\xbf\xbd";
+  const std::vector<WrapCase> cases = {
+      {"empty", "", ""},
+      {"short line with indent", "    echo hi\n", "    echo hi\n"},
+      {"100 columns of short words", words(20), words(15) + "\n" + words(5)},
+      {"exactly 78 columns stays", rep("x", 38) + " " + rep("y", 39),
+       rep("x", 38) + " " + rep("y", 39)},
+      {"79 columns breaks, space dropped", rep("x", 38) + " " + rep("y", 40),
+       rep("x", 38) + "\n" + rep("y", 40)},
+      {"breaks after the hyphen", rep("a", 70) + " rpm-ostree", rep("a", 70) + " rpm-\nostree"},
+      {"the hyphen takes a column", rep("a", 73) + " rpm-o", rep("a", 73) + " rpm-\no"},
+      {"hyphen at 77 leaves room", rep("a", 72) + " rpm-o", rep("a", 72) + " rpm-o"},
+      {"a long word stays whole on its own line", "see " + path + " end", "see\n" + path + "\nend"},
+      {"escapes take no room", red + rep("x", 38) + reset + " " + rep("y", 39) + reset,
+       red + rep("x", 38) + reset + " " + rep("y", 39) + reset},
+      {"escapes are kept across a break", red + rep("x", 38) + reset + " " + rep("y", 40) + reset,
+       red + rep("x", 38) + reset + "\n" + rep("y", 40) + reset},
+      {"wide characters fill 78", "a " + rep(wide, 38), "a " + rep(wide, 38)},
+      {"wide characters past 78", "ab " + rep(wide, 38), "ab\n" + rep(wide, 38)},
+      {"a tab counts one column", rep("x", 38) + "\t" + rep("y", 39),
+       rep("x", 38) + "\t" + rep("y", 39)},
+      {"white space counts bytes", rep("x", 37) + "\xe3\x80\x80" + rep("y", 39),
+       rep("x", 37) + "\n" + rep("y", 39)},
+      {"CR LF kept", "abc\r\ndef\r\n", "abc\r\ndef\r\n"},
+      {"line feeds and trailing space before them kept", "a  \n\nb", "a  \n\nb"},
+      {"trailing space past the edge dropped at a line feed", rep("x", 77) + "   \nz",
+       rep("x", 77) + "\nz"},
+      {"trailing space at the end dropped", "ab   ", "ab"},
+      {"invalid bytes become U+FFFD", "a\xff b\xc3", "a" + fffd + " b" + fffd},
+  };
+  for (const WrapCase& c : cases) {
+    EXPECT_EQ(wrapCode(c.in), c.out) << c.name;
+  }
+}
+
+TEST(DryRunFailureText, NamesWhatWentWrong) {
+  using Outcome = term::ProcessResult::Outcome;
+  const auto result = [](Outcome o, int code = 0, bool core = false) {
+    term::ProcessResult r;
+    r.outcome = o;
+    r.path = "/opt/bin/ujust";
+    r.startErrno = code;
+    r.exitCode = code;
+    r.signal = code;
+    r.coreDumped = core;
+    r.output = "dropped";
+    return r;
+  };
+  const std::vector<std::pair<term::ProcessResult, std::string>> cases = {
+      {result(Outcome::NotFound), "exec: \"ujust\": executable file not found in $PATH"},
+      {result(Outcome::StartFailed, EACCES), "fork/exec /opt/bin/ujust: permission denied"},
+      {result(Outcome::StartFailed, ENOENT), "fork/exec /opt/bin/ujust: no such file or directory"},
+      {result(Outcome::StartFailed, ENOEXEC), "fork/exec /opt/bin/ujust: exec format error"},
+      {result(Outcome::Exited, 1), "exit status 1"},
+      {result(Outcome::Exited, 255), "exit status 255"},
+      {result(Outcome::Signaled, SIGKILL), "signal: killed"},
+      {result(Outcome::Signaled, SIGTERM), "signal: terminated"},
+      {result(Outcome::Signaled, SIGHUP), "signal: hangup"},
+      {result(Outcome::Signaled, SIGABRT, true), "signal: aborted (core dumped)"},
+      {result(Outcome::Signaled, SIGSEGV, true), "signal: segmentation fault (core dumped)"},
+      {result(Outcome::Signaled, SIGUSR2), "signal: user defined signal 2"},
+      {result(Outcome::Signaled, SIGSYS), "signal: bad system call"},
+      {result(Outcome::Signaled, 40), "signal: signal 40"},
+  };
+  for (const auto& [r, text] : cases) EXPECT_EQ(browser::dryRunFailureText(r), text);
+}
+
+// A model whose `ujust` is a script in a scratch directory that is the whole
+// PATH, so nothing else on the machine can answer.
+class FetchRecipeCode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tovrel-dryrun-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    const char* old = std::getenv("PATH");
+    hadPath_ = old != nullptr;
+    if (hadPath_) oldPath_ = old;
+    ::setenv("PATH", dir_.c_str(), 1);
+    ::getrlimit(RLIMIT_CORE, &oldCore_);
+    const ::rlimit noCore{0, oldCore_.rlim_max};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+
+    m_ = browser::initialModelFrom(
+        browser::testing::makeCatalogue({{"General", {"alpha", "beta"}}}));
+    m_.codeViewport = term::Viewport::create(80, 20);
+    m_.showCode = true;
+  }
+  void TearDown() override {
+    if (hadPath_)
+      ::setenv("PATH", oldPath_.c_str(), 1);
+    else
+      ::unsetenv("PATH");
+    ::setrlimit(RLIMIT_CORE, &oldCore_);
+    browser::setDryRunTimeoutForTesting(10s);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // The fake ujust; the shell (absolute path) is not looked up along PATH.
+  std::string ujust(const std::string& body, mode_t mode = 0755,
+                    const std::string& shebang = "#!/bin/sh") {
+    const fs::path p = dir_ / "ujust";
+    std::ofstream(p) << shebang << "\nPATH=/usr/bin:/bin\n" << body << "\n";
+    ::chmod(p.c_str(), mode);
+    return p.string();
+  }
+  std::string log() const {
+    std::ifstream in(dir_ / "log");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> content() const {
+    return m_.codeViewport.lines ? *m_.codeViewport.lines : std::vector<std::string>{};
+  }
+  std::vector<std::string> fetch() {
+    browser::fetchRecipeCode(m_);
+    return content();
+  }
+
+  fs::path dir_;
+  std::string oldPath_;
+  bool hadPath_ = false;
+  ::rlimit oldCore_{};
+  browser::model m_;
+};
+
+TEST_F(FetchRecipeCode, RunsOnlyWithThePanelOpenAndAnEntryHighlighted) {
+  ujust("echo \"$*\" >> \"$(dirname \"$0\")/log\"; echo \"dry run of $2\"");
+
+  m_.showCode = false;
+  EXPECT_TRUE(fetch().empty());
+  EXPECT_EQ(log(), "");
+
+  m_.showCode = true;
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of alpha", ""}));
+  m_.selectedRecipe = 1;
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
+  // No cache: the same recipe runs again.
+  fetch();
+  EXPECT_EQ(log(), "-n alpha\n-n beta\n-n beta\n");
+
+  // No entry highlighted: nothing runs and the old text stays.
+  for (const std::int64_t index : {std::int64_t{2}, std::int64_t{-1}}) {
+    m_.selectedRecipe = index;
+    EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
+  }
+  EXPECT_EQ(log(), "-n alpha\n-n beta\n-n beta\n");
+}
+
+TEST_F(FetchRecipeCode, ShowsMergedOutputWrappedAndReadsNoInput) {
+  ujust("echo out; echo err >&2; cat; printf '%s\\r\\n' \"" + words(20) + "\"");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"out", "err", words(15), words(5), ""}));
+}
+
+TEST_F(FetchRecipeCode, SilentSuccessLeavesThePanelBlank) {
+  ujust("exit 0");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{""}));
+}
+
+TEST_F(FetchRecipeCode, ShowsOnlyTheFailure) {
+  struct Case {
+    const char* name;
+    std::string body;
+    mode_t mode;
+    std::string shebang;
+    std::string shown;
+  };
+  const std::string path = (dir_ / "ujust").string();
+  const std::string notFound = "exec: \"ujust\": executable file not found in $PATH";
+  const std::vector<Case> cases = {
+      {"exit code", "echo lots of output; exit 2", 0755, "#!/bin/sh", "exit status 2"},
+      {"crash", "echo before; kill -SEGV $$", 0755, "#!/bin/sh", "signal: segmentation fault"},
+      {"killed", "kill -KILL $$", 0755, "#!/bin/sh", "signal: killed"},
+      {"not executable", "echo hi", 0644, "#!/bin/sh", notFound},
+      {"missing interpreter", "echo hi", 0755, "#!/nonexistent/sh",
+       "fork/exec " + path + ": no such file or directory"},
+  };
+  for (const Case& c : cases) {
+    ujust(c.body, c.mode, c.shebang);
+    EXPECT_EQ(fetch(), (std::vector<std::string>{c.shown})) << c.name;
+  }
+
+  fs::remove(dir_ / "ujust");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{notFound}));
+}
+
+TEST_F(FetchRecipeCode, ADryRunThatDoesNotEndIsKilled) {
+  browser::setDryRunTimeoutForTesting(200ms);
+  ujust("echo partial; exec sleep 30");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"signal: killed"}));
+}
+
+}  // namespace
