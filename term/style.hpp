@@ -59,12 +59,16 @@ class Style {
   int verticalFrameSize() const;
 
  private:
+  bool anySet() const;
+  bool sideDrawn(const std::optional<bool>& side) const;
+
   // Set properties live in std::optional members; unset means "not set".
   std::optional<bool> bold_, italic_, underline_, reverse_;
   std::optional<AdaptiveColor> foreground_;
   std::optional<int> width_, height_, maxWidth_, maxHeight_;
   std::optional<double> alignH_, alignV_;
   int padTop_ = 0, padRight_ = 0, padBottom_ = 0, padLeft_ = 0;
+  bool paddingSet_ = false;
   std::optional<BorderGlyphs> glyphs_;
   std::optional<bool> borderTop_, borderRight_, borderBottom_, borderLeft_;
 };
