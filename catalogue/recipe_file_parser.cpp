@@ -19,6 +19,13 @@ const LinePatterns& linePatterns() {
   return patterns;
 }
 
+// Captures need RE2's slower submatch engines, so find out first with a plain
+// match whether there is anything to capture; most lines do not match.
+bool search(const re2::StringPiece& input, const RE2& pattern, re2::StringPiece* capture) {
+  return pattern.Match(input, 0, input.size(), RE2::UNANCHORED, nullptr, 0) &&
+         RE2::PartialMatch(input, pattern, capture);
+}
+
 std::string_view view(const re2::StringPiece& piece) {
   return {piece.data(), piece.size()};
 }
@@ -40,6 +47,24 @@ bool contains(std::string_view text, std::string_view word) {
   return text.find(word) != std::string_view::npos;
 }
 
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+
+// Cheap necessary conditions for each pattern, so that most body lines never
+// reach the regex engine. The line text is trimmed, so it cannot begin with any
+// of the pattern's leading white space.
+bool mayBeGroup(std::string_view text) {
+  return text.starts_with("[group(");
+}
+bool mayBeComment(std::string_view text) {
+  return text.starts_with('#');
+}
+bool mayBeHeader(std::string_view text) {
+  return !text.empty() && isNameChar(text.front()) && contains(text, ":");
+}
+
 }  // namespace
 
 void RecipeFileParser::line(std::string_view raw) {
@@ -48,16 +73,16 @@ void RecipeFileParser::line(std::string_view raw) {
   const re2::StringPiece input(text.data(), text.size());
   re2::StringPiece capture;
 
-  if (RE2::PartialMatch(input, patterns.group, &capture)) {
+  if (mayBeGroup(text) && search(input, patterns.group, &capture)) {
     const std::string_view name = trimUnicodeSpace(view(capture));
     group_ = name.empty() ? std::string(kGeneralCategory) : titleCase(name);
     return;
   }
-  if (RE2::PartialMatch(input, patterns.comment, &capture)) {
+  if (mayBeComment(text) && search(input, patterns.comment, &capture)) {
     pendingDescription_.assign(capture.data(), capture.size());
     return;
   }
-  if (!RE2::PartialMatch(input, patterns.header, &capture)) return;
+  if (!mayBeHeader(text) || !search(input, patterns.header, &capture)) return;
 
   const std::string_view name = view(capture);
   const std::size_t nameEnd = static_cast<std::size_t>(name.data() - text.data()) + name.size();

@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes as the content of one recipe file and checks that the
+// resulting catalogue is consistent.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "catalogue/catalogue_builder.hpp"
+#include "catalogue/line_splitter.hpp"
+#include "catalogue/recipe_file_parser.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  catalogue::CatalogueBuilder builder;
+  {
+    catalogue::RecipeFileParser parser(builder);
+    // A small line limit so that over-long lines are reached often.
+    catalogue::LineSplitter splitter(64, [&parser](std::string_view line, bool overLong) {
+      if (!overLong) parser.line(line);
+    });
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    // Split the input at a point taken from its first byte, to cross chunk edges.
+    const std::size_t cut = size == 0 ? 0 : std::min<std::size_t>(data[0], size);
+    splitter.feed(content.substr(0, cut));
+    splitter.feed(content.substr(cut));
+    splitter.finish();
+  }
+  const catalogue::Catalogue cat = std::move(builder).finish();
+
+  std::size_t perCategory = 0;
+  for (const auto& [category, recipes] : cat.recipesByCat) perCategory += recipes.size();
+  if (perCategory != cat.allRecipes.size() || cat.recipesByCat.size() != cat.categories.size())
+    std::abort();
+  for (const catalogue::recipe& r : cat.allRecipes) {
+    if (r.name.empty() || r.name.front() == '_') std::abort();
+  }
+  return 0;
+}
