@@ -1,0 +1,170 @@
+#pragma once
+// Small catalogues, models sized as the window-size handling sizes them, and
+// golden files for the render tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "browser/model.hpp"
+#include "catalogue/loader.hpp"
+#include "render/palette.hpp"
+#include "term/style.hpp"
+#include "term/viewport.hpp"
+#include "term/width.hpp"
+#include "term/zone.hpp"
+
+namespace render_test {
+
+using catalogue::recipe;
+
+struct CategorySpec {
+  std::string name;
+  std::vector<recipe> recipes;
+};
+
+inline catalogue::Catalogue makeCatalogue(std::initializer_list<CategorySpec> specs) {
+  catalogue::Catalogue cat;
+  for (const auto& s : specs) {
+    cat.categories.push_back(s.name);
+    cat.recipesByCat[s.name] = s.recipes;
+    cat.allRecipes.insert(cat.allRecipes.end(), s.recipes.begin(), s.recipes.end());
+  }
+  std::sort(cat.categories.begin(), cat.categories.end());
+  std::sort(cat.allRecipes.begin(), cat.allRecipes.end(),
+            [](const recipe& a, const recipe& b) { return a.name < b.name; });
+  return cat;
+}
+
+// Three categories; "General" in the middle holds four recipes.
+inline catalogue::Catalogue smallCatalogue() {
+  return makeCatalogue({
+      {"Apps", {{"install-flatpaks", "Install the default flatpaks", 0}}},
+      {"General",
+       {{"update", "Update the system, flatpaks and containers", 0},
+        {"changelogs", "Show the changelogs of the current image", 0},
+        {"clean-system", "", 0},
+        {"toggle-updates", "Turn automatic updates on or off", 0}}},
+      {"System", {{"enroll-secure-boot-key", "Enroll the secure boot key", 0}}},
+  });
+}
+
+// One category of n recipes named recipe-00000, recipe-00001, ...
+inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category = "General") {
+  std::vector<recipe> rs;
+  rs.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    std::string num = std::to_string(i);
+    rs.push_back({"recipe-" + std::string(5 - std::min<std::size_t>(5, num.size()), '0') + num,
+                  "Recipe number " + num, 0});
+  }
+  catalogue::Catalogue cat;
+  cat.categories = {category};
+  cat.recipesByCat[category] = rs;
+  cat.allRecipes = rs;
+  return cat;
+}
+
+// The model as the first window-size message of W x H leaves it.
+inline browser::model sizedModel(const catalogue::Catalogue& cat, int w, int h) {
+  const auto& p = render::palette();
+  browser::model m = browser::initialModelFrom(cat);
+  m.ready = true;
+  m.height = h;
+  m.actualWidth = w;
+  m.tooSmall = !(h - 16 > 3 && 80 <= w);
+  m.dualView = w >= 160;
+  m.mainViewport = term::Viewport::create(w, h - 16);
+  m.mainViewport.frameStyle =
+      term::Style().width(80).border(p.normalBorder, {false, true, false, true});
+  m.codeViewport = term::Viewport::create(80, h - 3);
+  m.codeViewport.frameStyle =
+      term::Style().width(80).border(p.normalBorder, {false, true, true, true});
+  return m;
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+// Drops every escape sequence, leaving the characters as they appear on screen.
+inline std::string plain(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\x1b') {
+      i += term::escapeSequenceLength(text, i);
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+inline std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Replaces the zone markers of the given ids by "{id}", so that unscanned
+// panel text reads the same whatever order the ids got their numbers in.
+inline std::string readableMarkers(std::string text, const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    const std::string marked = term::zones().mark(id, "x");
+    const std::string marker = marked.substr(0, marked.find('x'));
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+      text.replace(at, marker.size(), "{" + id + "}");
+    }
+  }
+  return text;
+}
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Compares text with tests/render/golden/<name>; TOVREL_UPDATE_GOLDEN=1
+// rewrites the file instead (check the new file by eye before committing it).
+inline void expectGolden(const std::string& name, const std::string& text) {
+  const char* src = std::getenv("TOVREL_SOURCE_DIR");
+  const std::string dir = std::string(src ? src : ".") + "/tests/render/golden/";
+  const std::string path = dir + name;
+  const char* update = std::getenv("TOVREL_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream probe(path);
+  ASSERT_TRUE(probe.good()) << "missing golden file " << path;
+  EXPECT_EQ(readFile(path), text) << "golden " << name;
+}
+
+inline void noColour() {
+  term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
+}
+inline void ansi256Dark() {
+  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
+}
+
+}  // namespace render_test

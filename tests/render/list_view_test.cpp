@@ -1,0 +1,135 @@
+// The list viewport styles only the rows it shows. These tests hold it to the
+// frame that styling and marking every row of the list would draw.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "render/list_view.hpp"
+
+namespace {
+
+using render_test::lines;
+using render_test::plain;
+
+// Every row styled and marked, the whole list set as the viewport's content.
+std::string referenceList(const browser::model& m) {
+  const auto& list = browser::currentRecipes(m);
+  std::string content;
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    if (j) content += '\n';
+    content += render::listRow(m, j);
+  }
+  if (list.empty() && (!m.categories || m.categories->empty()))
+    content = render::emptyCatalogueRow();
+  term::Viewport vp = m.mainViewport;
+  vp.setContent(content);
+  return vp.view();
+}
+
+struct ListCase {
+  const char* label;
+  int w, h;
+  int rows;
+  int offset;
+  int selected;
+  std::map<int, int> wideRows;  // row index -> name length
+};
+
+catalogue::Catalogue listOf(const ListCase& c) {
+  std::vector<catalogue::recipe> rs;
+  for (int i = 0; i < c.rows; ++i) {
+    const auto wide = c.wideRows.find(i);
+    std::string name = "recipe-" + std::to_string(i);
+    if (wide != c.wideRows.end())
+      name += std::string(static_cast<std::size_t>(wide->second) - name.size(), 'w');
+    rs.push_back({name, "", 0});
+  }
+  return render_test::makeCatalogue({{"General", rs}});
+}
+
+const ListCase kCases[] = {
+    {"short list", 80, 24, 5, 0, 2, {}},
+    {"long list scrolled", 80, 24, 300, 140, 143, {}},
+    {"long list at its last page", 80, 24, 300, 292, 299, {}},
+    {"offset beyond a shrunk list", 80, 24, 5, 20, 0, {}},
+    {"offset beyond a longer shrunk list", 80, 24, 30, 50, 0, {}},
+    {"offset just past the last row", 80, 24, 30, 30, 0, {}},
+    {"over-wide row on 80 columns", 80, 24, 40, 10, 12, {{12, 120}}},
+    {"over-wide row on 200 columns wraps", 200, 24, 40, 10, 11, {{12, 150}}},
+    {"row beyond the cut on 200 columns", 200, 30, 40, 0, 0, {{3, 260}, {5, 90}}},
+    {"over-wide row above the window", 80, 24, 40, 10, 12, {{2, 120}}},
+    {"over-wide row below the window on 200 columns", 200, 24, 40, 10, 12, {{30, 250}}},
+    {"highlight outside the list", 80, 24, 3, 0, 9, {}},
+    {"empty list", 80, 24, 0, 0, 0, {}},
+    {"empty list, offset set", 80, 24, 0, 7, 0, {}},
+};
+
+TEST(ListView, SameFrameAsStylingEveryRow) {
+  for (bool colour : {false, true}) {
+    colour ? render_test::ansi256Dark() : render_test::noColour();
+    for (const auto& c : kCases) {
+      auto m = render_test::sizedModel(listOf(c), c.w, c.h);
+      m.mainViewport.yOffset = c.offset;
+      m.selectedRecipe = c.selected;
+      EXPECT_EQ(render::listView(m), referenceList(m))
+          << c.label << (colour ? " (colour)" : " (no colour)");
+      // Drawing works on a copy: the model keeps its offset.
+      EXPECT_EQ(m.mainViewport.yOffset, c.offset) << c.label;
+    }
+  }
+}
+
+TEST(ListView, EmptyCatalogueNotice) {
+  for (bool colour : {false, true}) {
+    colour ? render_test::ansi256Dark() : render_test::noColour();
+    auto m = render_test::sizedModel(render_test::makeCatalogue({}), 80, 24);
+    m.mainViewport.yOffset = 3;
+    EXPECT_EQ(render::listView(m), referenceList(m));
+  }
+}
+
+// The frames the equivalence above guards, checked on their own cells.
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+TEST(ListView, ShrunkListShowsItsLastPage) {
+  render_test::noColour();
+  ListCase c{"", 80, 24, 30, 50, 0, {}};
+  auto m = render_test::sizedModel(listOf(c), 80, 24);
+  m.mainViewport.yOffset = 50;
+  const auto got = lines(render::listView(m));
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_TRUE(startsWith(plain(got[0]), "│  recipe-22 ")) << got[0];
+  EXPECT_TRUE(startsWith(plain(got[7]), "│  recipe-29 ")) << got[7];
+}
+
+TEST(ListView, OverwideRowsAreCutOrWrap) {
+  render_test::noColour();
+  ListCase c{"", 80, 24, 20, 0, 0, {{1, 150}}};
+  {
+    auto m = render_test::sizedModel(listOf(c), 80, 24);
+    const auto got = lines(render::listView(m));
+    ASSERT_EQ(got.size(), 8u);
+    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
+    EXPECT_TRUE(startsWith(plain(got[1]), "│  recipe-1www")) << got[1];
+    EXPECT_TRUE(startsWith(plain(got[2]), "│  recipe-2  ")) << got[2];
+    EXPECT_TRUE(startsWith(plain(got[7]), "│  recipe-7  ")) << got[7];
+  }
+  {
+    // On a wide terminal the 152-cell row is not cut at 78 but wraps inside
+    // the list, pushing the rows after it down and the last ones out of view.
+    auto m = render_test::sizedModel(listOf(c), 200, 24);
+    const auto got = lines(render::listView(m));
+    ASSERT_EQ(got.size(), 8u);
+    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
+    EXPECT_FALSE(startsWith(plain(got[2]), "│  recipe-2  ")) << got[2];
+    EXPECT_EQ(plain(render::listView(m)).find("recipe-7"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "render/panels.hpp"
+#include "term/width.hpp"
+#include "term/zone.hpp"
+
+namespace {
+
+using render_test::lines;
+using render_test::plain;
+using render_test::repeat;
+using render_test::sizedModel;
+using render_test::smallCatalogue;
+
+const std::vector<std::string> kZoneIds = {"leftTab", "rightTab", "textInput", "backButton"};
+
+std::string centred(const std::string& s, int cells) {
+  const int gap = cells - term::displayWidth(s);
+  return std::string(static_cast<std::size_t>(gap / 2), ' ') + s +
+         std::string(static_cast<std::size_t>(gap - gap / 2), ' ');
+}
+
+std::string leftAligned(const std::string& s, int cells) {
+  return s + std::string(static_cast<std::size_t>(cells - term::displayWidth(s)), ' ');
+}
+
+const std::string kBlank78 = "│" + std::string(78, ' ') + "│";
+const std::string kBottom = "└" + repeat("─", 78) + "┘";
+
+std::string tabRow(const std::string& prev, const std::string& cur, const std::string& next) {
+  return "│ ←  " + centred(prev, 21) + centred(cur, 28) + centred(next, 21) + "  → │";
+}
+
+// ---------------------------------------------------------------------------
+// Golden files: every byte of the three panels, without colour and with 256
+// colours on a dark background.
+
+struct PanelCase {
+  const char* name;
+  std::function<browser::model()> build;
+};
+
+std::vector<PanelCase> panelCases() {
+  return {
+      {"middle_tab",
+       [] {
+         auto m = sizedModel(smallCatalogue(), 80, 24);
+         m.currentTab = 1;
+         m.selectedRecipe = 1;
+         return m;
+       }},
+      {"first_tab", [] { return sizedModel(smallCatalogue(), 80, 24); }},
+      {"last_tab_side_by_side",
+       [] {
+         auto m = sizedModel(smallCatalogue(), 160, 24);
+         m.currentTab = 2;
+         return m;
+       }},
+      {"single_category",
+       [] {
+         return sizedModel(render_test::makeCatalogue({{"General", {{"update", "Update", 0}}}}), 80,
+                           24);
+       }},
+      {"search_focused",
+       [] {
+         auto m = sizedModel(smallCatalogue(), 80, 24);
+         m.showSearch = true;
+         m.textInput.focus();
+         m.textInput.value = U"upd";
+         m.textInput.pos = 3;
+         m.textInput.windowEnd = 3;
+         m.searchQuery = "upd";
+         m.filteredRecipe = std::make_shared<const browser::RecipeList>(
+             browser::RecipeList{{"update", "Update the system, flatpaks and containers", 1}});
+         return m;
+       }},
+      {"search_no_match",
+       [] {
+         auto m = sizedModel(smallCatalogue(), 80, 24);
+         m.showSearch = true;
+         m.textInput.value = U"zzz";
+         m.textInput.pos = 3;
+         m.textInput.windowEnd = 3;
+         m.searchQuery = "zzz";
+         return m;
+       }},
+      {"long_names",
+       [] {
+         std::string description;
+         for (int i = 0; i < 40; ++i) description += (i ? " " : "") + std::string("abcdefghi");
+         auto m = sizedModel(
+             render_test::makeCatalogue({
+                 {"Aaaaaaaaaaaaaaaaaaaaaaaaa", {}},
+                 {"Development Tools And Extras!!", {{std::string(56, 'n'), description, 0}}},
+                 {"Zzzzzzzzzzzzzzzzzzzzzzzzz", {}},
+             }),
+             80, 24);
+         m.currentTab = 1;
+         return m;
+       }},
+      {"empty_catalogue", [] { return sizedModel(render_test::makeCatalogue({}), 80, 24); }},
+  };
+}
+
+void checkGoldens(const char* profile) {
+  for (const auto& c : panelCases()) {
+    const browser::model m = c.build();
+    const std::string text = render::headerView(m) + "\n--- footer ---\n" + render::footerView(m) +
+                             "\n--- code title ---\n" + render::codeHeaderView(m) + "\n";
+    render_test::expectGolden(std::string("panels_") + c.name + "." + profile + ".txt",
+                              render_test::readableMarkers(text, kZoneIds));
+  }
+}
+
+TEST(PanelsGolden, NoColour) {
+  render_test::noColour();
+  checkGoldens("nocolor");
+}
+
+TEST(PanelsGolden, Ansi256Dark) {
+  render_test::ansi256Dark();
+  checkGoldens("ansi256");
+}
+
+// Colour never moves a cell: with the escape sequences taken out, every
+// panel reads as without colour. The one exception is where the name's
+// attribute bytes push it to the next footer line, tested below.
+TEST(Panels, ColourChangesNoCell) {
+  for (const auto& c : panelCases()) {
+    if (std::string(c.name) == "long_names") continue;
+    const browser::model m = c.build();
+    render_test::noColour();
+    const std::string header = render::headerView(m), footer = render::footerView(m),
+                      code = render::codeHeaderView(m);
+    render_test::ansi256Dark();
+    EXPECT_EQ(plain(render::headerView(m)), plain(header)) << c.name;
+    EXPECT_EQ(plain(render::footerView(m)), plain(footer)) << c.name;
+    EXPECT_EQ(plain(render::codeHeaderView(m)), plain(code)) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Header
+
+TEST(Header, RowsCellForCell) {
+  render_test::noColour();
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  m.currentTab = 1;
+  const auto got = lines(render::headerView(m));
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(got[0], " ┌" + repeat("─", 23) + "┐" + std::string(53, ' ') + " ");
+  EXPECT_EQ(got[1], "┌┤Available ujust recipes├" + repeat("─", 53) + "┐");
+  EXPECT_EQ(got[2], "│└" + repeat("─", 23) + "┘" + std::string(53, ' ') + "│");
+  EXPECT_EQ(plain(got[3]), tabRow("Apps", "General", "System"));
+  EXPECT_EQ(got[4], "├" + repeat("─", 78) + "┤");
+  EXPECT_EQ(got[5], "│" + std::string(18, ' ') + "← → Change Category | ↑ ↓ Navigate Recipes" +
+                        std::string(18, ' ') + "│");
+  EXPECT_EQ(got[6], "│" + std::string(8, ' ') +
+                        "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Exit" +
+                        std::string(9, ' ') + "│");
+  EXPECT_EQ(got[7], got[4]);
+}
+
+TEST(Header, TabRowKeepsBothArrowsWithoutNeighbours) {
+  render_test::noColour();
+  struct Case {
+    const char* label;
+    catalogue::Catalogue cat;
+    std::int64_t tab;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"first tab", smallCatalogue(), 0, tabRow("", "Apps", "General")},
+      {"last tab", smallCatalogue(), 2, tabRow("General", "System", "")},
+      {"single category", render_test::makeCatalogue({{"General", {}}}), 0,
+       tabRow("", "General", "")},
+      {"no category at all", render_test::makeCatalogue({}), 0, tabRow("", "", "")},
+  };
+  for (const auto& c : cases) {
+    auto m = sizedModel(c.cat, 80, 24);
+    m.currentTab = c.tab;
+    EXPECT_EQ(plain(lines(render::headerView(m))[3]), c.want) << c.label;
+  }
+}
+
+TEST(Header, TabZonesCoverArrowAndNeighbourCells) {
+  render_test::noColour();
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  m.currentTab = 1;
+  term::zones().scan(render::headerView(m));
+  const auto left = term::zones().get("leftTab");
+  const auto right = term::zones().get("rightTab");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(std::vector<int>({left->startX, left->startY, left->endX, left->endY}),
+            std::vector<int>({1, 3, 25, 3}));
+  EXPECT_EQ(std::vector<int>({right->startX, right->startY, right->endX, right->endY}),
+            std::vector<int>({54, 3, 78, 3}));
+  EXPECT_FALSE(term::zones().get("textInput"));
+}
+
+TEST(Header, ActiveTabIsBoldUnderlinedInTheTabColour) {
+  render_test::ansi256Dark();
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  m.currentTab = 1;
+  const std::string row = lines(render::headerView(m))[3];
+  // #acd7e6 is entry 152 of the 256-colour palette.
+  EXPECT_NE(row.find("\x1b[1;4;38;5;152;4mG"), std::string::npos) << row;
+  // Neighbour names and arrows carry no colour.
+  EXPECT_NE(row.find(" ←  "), std::string::npos);
+  EXPECT_NE(row.find("Apps"), std::string::npos);
+}
+
+TEST(Header, SearchRowReplacesTheTabsAndChangesTheHelp) {
+  render_test::noColour();
+  struct Case {
+    const char* label;
+    bool focused;
+    std::string keys;
+    int before;
+  };
+  const Case cases[] = {
+      {"focused", true, "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Unfocus Search",
+       3},
+      {"not focused", false, "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Exit", 8},
+  };
+  for (const auto& c : cases) {
+    auto m = sizedModel(smallCatalogue(), 80, 24);
+    m.showSearch = true;
+    if (c.focused) m.textInput.focus();
+    const std::string header = render::headerView(m);
+    const auto got = lines(header);
+    ASSERT_EQ(got.size(), 8u) << c.label;
+    // An empty field: the prompt, the cursor cell and 75 blanks.
+    EXPECT_EQ(plain(got[3]), "│> " + std::string(76, ' ') + "│") << c.label;
+    EXPECT_EQ(got[5], "│" + centred("↑ ↓ Navigate Recipes", 78) + "│") << c.label;
+    EXPECT_EQ(got[6],
+              "│" + std::string(static_cast<std::size_t>(c.before), ' ') + c.keys +
+                  std::string(static_cast<std::size_t>(78 - c.before) - c.keys.size(), ' ') + "│")
+        << c.label;
+
+    term::zones().scan(header);
+    const auto zone = term::zones().get("textInput");
+    ASSERT_TRUE(zone) << c.label;
+    EXPECT_EQ(std::vector<int>({zone->startX, zone->startY, zone->endX, zone->endY}),
+              std::vector<int>({0, 3, 79, 3}))
+        << c.label;
+    EXPECT_FALSE(term::zones().get("leftTab")) << c.label;
+  }
+}
+
+TEST(Header, FocusedCursorIsReverseVideoOnlyWithColour) {
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  m.showSearch = true;
+  m.textInput.focus();
+  render_test::ansi256Dark();
+  EXPECT_NE(render::headerView(m).find("\x1b[7m \x1b[0m"), std::string::npos);
+  render_test::noColour();
+  EXPECT_EQ(render::headerView(m).find("\x1b[7m"), std::string::npos);
+}
+
+TEST(Header, WrappingCategoryNameAddsHeaderLines) {
+  render_test::ansi256Dark();
+  auto m = sizedModel(render_test::makeCatalogue({{"Development Tools And Extras!!", {}}}), 80, 24);
+  const auto got = lines(render::headerView(m));
+  // The underlined name is cut after 28 cells; its last two cells make a
+  // second line of the tab row.
+  ASSERT_EQ(got.size(), 9u);
+  EXPECT_NE(plain(got[4]).find(centred("!!", 28)), std::string::npos) << plain(got[4]);
+  EXPECT_EQ(term::displayWidth(got[3]), term::displayWidth(got[4]));
+}
+
+// ---------------------------------------------------------------------------
+// Footer
+
+TEST(Footer, BoxCellForCell) {
+  render_test::noColour();
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  m.currentTab = 1;
+  const auto got = lines(render::footerView(m));
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(got[0], "├" + repeat("─", 78) + "┤");
+  EXPECT_EQ(got[1], "│ " + leftAligned("Selected: update", 76) + " │");
+  EXPECT_EQ(got[2], kBlank78);
+  EXPECT_EQ(got[3], "│ " + leftAligned("Update the system, flatpaks and containers", 76) + " │");
+  EXPECT_EQ(got[4], kBlank78);
+  EXPECT_EQ(got[5], kBlank78);
+  EXPECT_EQ(got[6], kBlank78);
+  EXPECT_EQ(got[7], kBottom);
+}
+
+TEST(Footer, NameAndSelectedShareALineUntilTheAttributeBytesPushItDown) {
+  struct Case {
+    bool colour;
+    int nameLength;
+    bool ownLine;
+  };
+  const Case cases[] = {
+      {true, 55, false},
+      {true, 56, true},
+      {false, 66, false},
+      {false, 67, true},
+  };
+  for (const auto& c : cases) {
+    c.colour ? render_test::ansi256Dark() : render_test::noColour();
+    const std::string name(static_cast<std::size_t>(c.nameLength), 'n');
+    auto m = sizedModel(render_test::makeCatalogue({{"General", {{name, "", 0}}}}), 80, 24);
+    const auto got = lines(plain(render::footerView(m)));
+    ASSERT_EQ(got.size(), 8u);
+    const std::string label =
+        (c.colour ? "colour, " : "no colour, ") + std::to_string(c.nameLength);
+    if (c.ownLine) {
+      EXPECT_EQ(got[1], "│ " + leftAligned("Selected:", 76) + " │") << label;
+      EXPECT_EQ(got[2], "│ " + leftAligned(name, 76) + " │") << label;
+    } else {
+      EXPECT_EQ(got[1], "│ " + leftAligned("Selected: " + name, 76) + " │") << label;
+      EXPECT_EQ(got[2], kBlank78) << label;
+    }
+  }
+}
+
+TEST(Footer, NameIsBoldInTheSelectionColour) {
+  render_test::ansi256Dark();
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  m.currentTab = 1;
+  EXPECT_NE(render::footerView(m).find("\x1b[1;35mupdate\x1b[0m"), std::string::npos);
+}
+
+TEST(Footer, GrowsOneRowPerExtraDescriptionLine) {
+  render_test::noColour();
+  struct Case {
+    int words;  // nine-letter words; seven fit on a line
+    std::size_t rows;
+  };
+  const Case cases[] = {{28, 8}, {29, 9}, {42, 10}};
+  for (const auto& c : cases) {
+    std::string description;
+    for (int i = 0; i < c.words; ++i) description += (i ? " " : "") + std::string("abcdefghi");
+    auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}), 80, 24);
+    const auto got = lines(render::footerView(m));
+    EXPECT_EQ(got.size(), c.rows) << c.words << " words";
+    EXPECT_EQ(got.back(), kBottom);
+    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
+  }
+}
+
+TEST(Footer, OverlongFirstWordLeavesTwoBlankRowsAndWidensTheBox) {
+  render_test::noColour();
+  const std::string word(90, 'w');
+  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", word, 0}}}}), 80, 24);
+  const auto got = lines(render::footerView(m));
+  ASSERT_EQ(got.size(), 8u);
+  const std::string blank = "│" + std::string(92, ' ') + "│";
+  EXPECT_EQ(got[2], blank);
+  EXPECT_EQ(got[3], blank);
+  EXPECT_EQ(got[4], "│ " + word + " │");
+  for (std::size_t i = 1; i < got.size(); ++i) EXPECT_EQ(term::displayWidth(got[i]), 94) << i;
+}
+
+TEST(Footer, NoHighlightedRecipeShowsSelectedAlone) {
+  render_test::noColour();
+  struct Case {
+    const char* label;
+    std::function<browser::model()> build;
+  };
+  const Case cases[] = {
+      {"empty catalogue", [] { return sizedModel(render_test::makeCatalogue({}), 80, 24); }},
+      {"search without match",
+       [] {
+         auto m = sizedModel(smallCatalogue(), 80, 24);
+         m.showSearch = true;
+         m.searchQuery = "zzz";
+         return m;
+       }},
+      {"index past the list's end",
+       [] {
+         auto m = sizedModel(smallCatalogue(), 80, 24);
+         m.selectedRecipe = 7;
+         return m;
+       }},
+  };
+  for (const auto& c : cases) {
+    const auto got = lines(plain(render::footerView(c.build())));
+    ASSERT_EQ(got.size(), 8u) << c.label;
+    EXPECT_EQ(got[1], "│ " + leftAligned("Selected:", 76) + " │") << c.label;
+    for (std::size_t i = 2; i < 7; ++i) EXPECT_EQ(got[i], kBlank78) << c.label << " row " << i;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Code panel title
+
+TEST(CodeTitle, Table) {
+  render_test::noColour();
+  struct Case {
+    const char* label;
+    std::string name;
+    bool sideBySide;
+    std::vector<std::string> want;
+  };
+  const std::string longName(80, 'n');
+  const Case cases[] = {
+      {"back button",
+       "update",
+       false,
+       {" ┌" + repeat("─", 8) + "┐" + std::string(68, ' ') + " ",
+        "┌┤← update├" + repeat("─", 68) + "┐",
+        "│└" + repeat("─", 8) + "┘" + std::string(68, ' ') + "│"}},
+      {"side by side",
+       "update",
+       true,
+       {" ┌" + repeat("─", 6) + "┐" + std::string(70, ' ') + " ",
+        "┌┤update├" + repeat("─", 70) + "┐",
+        "│└" + repeat("─", 6) + "┘" + std::string(70, ' ') + "│"}},
+      {"no recipe, back button",
+       "",
+       false,
+       {" ┌──┐" + std::string(74, ' ') + " ", "┌┤← ├" + repeat("─", 74) + "┐",
+        "│└──┘" + std::string(74, ' ') + "│"}},
+      {"no recipe, side by side",
+       "",
+       true,
+       {" ┌┐" + std::string(76, ' ') + " ", "┌┤├" + repeat("─", 76) + "┐",
+        "│└┘" + std::string(76, ' ') + "│"}},
+      {"title wider than the panel",
+       longName,
+       true,
+       {" ┌" + repeat("─", 80) + "┐ ", "┌┤" + longName + "├┐", "│└" + repeat("─", 80) + "┘│"}},
+  };
+  for (const auto& c : cases) {
+    const auto cat = c.name.empty() ? render_test::makeCatalogue({})
+                                    : render_test::makeCatalogue({{"General", {{c.name, "", 0}}}});
+    auto m = sizedModel(cat, c.sideBySide ? 160 : 80, 24);
+    EXPECT_EQ(lines(plain(render::codeHeaderView(m))), c.want) << c.label;
+  }
+}
+
+TEST(CodeTitle, BackButtonZoneIsTheArrowAndItsSpace) {
+  render_test::noColour();
+  auto m = sizedModel(smallCatalogue(), 80, 24);
+  term::zones().scan(render::codeHeaderView(m));
+  const auto zone = term::zones().get("backButton");
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(std::vector<int>({zone->startX, zone->startY, zone->endX, zone->endY}),
+            std::vector<int>({2, 1, 3, 1}));
+
+  m.dualView = true;
+  term::zones().scan(render::codeHeaderView(m));
+  EXPECT_FALSE(term::zones().get("backButton"));
+}
+
+TEST(CodeTitle, TitleIsBoldInTheTextColour) {
+  auto m = sizedModel(smallCatalogue(), 160, 24);
+  m.currentTab = 1;
+  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
+  EXPECT_NE(render::codeHeaderView(m).find("\x1b[1;38;5;230mupdate\x1b[0m"), std::string::npos);
+  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, false);
+  EXPECT_NE(render::codeHeaderView(m).find("\x1b[1;38;5;240mupdate\x1b[0m"), std::string::npos);
+}
+
+}  // namespace
