@@ -1,0 +1,565 @@
+#include "tests/e2e/harness.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path sourceDir() {
+  return TOVREL_SOURCE_DIR;
+}
+fs::path binaryPath() {
+  return TOVREL_BINARY;
+}
+fs::path sampleRecipes() {
+  return sourceDir() / "examples" / "just";
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "tovrel-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+fs::path TempDir::write(const std::string& relative, std::string_view content) const {
+  const fs::path file = path_ / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return file;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// ---------------------------------------------------------------------------
+// Fake ujust
+
+namespace {
+
+// Single-quoted for the shell, so that any text can be printed verbatim.
+std::string shellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+FakeUjust::FakeUjust(std::string say, int status) {
+  const std::string dir = shellQuote(dir_.path().string());
+  const fs::path script =
+      dir_.write("bin/ujust",
+                 "#!/bin/sh\n"
+                 "printf '%s\\n' \"$@\" > " +
+                     dir + "/args\n" + "cat > " + dir + "/stdin\n" + "printf '%s' " +
+                     shellQuote(say) + "\n" + "exit " + std::to_string(status) + "\n");
+  fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
+
+bool FakeUjust::ran() const {
+  return fs::exists(dir_.path() / "args");
+}
+
+std::vector<std::string> FakeUjust::args() const {
+  std::vector<std::string> lines;
+  std::istringstream in(readFile(dir_.path() / "args"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string FakeUjust::stdinText() const {
+  return readFile(dir_.path() / "stdin");
+}
+
+// ---------------------------------------------------------------------------
+// The recipe directory's mount point
+//
+// On a host without the recipe directory the mount point has to exist before
+// it can be bound over. The directories made for that are removed when the
+// test process ends, so the host is left as it was.
+
+namespace {
+
+std::once_flag mountPointOnce;
+std::vector<fs::path> createdDirs;
+
+void removeCreatedDirs() {
+  for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) {
+    ::rmdir(it->c_str());  // only if still empty: never removes anything of the host
+  }
+}
+
+void ensureMountPoint() {
+  std::call_once(mountPointOnce, [] {
+    fs::path partial;
+    for (const auto& part : fs::path(kRecipeDir)) {
+      partial /= part;
+      if (::mkdir(partial.c_str(), 0755) == 0) {
+        createdDirs.push_back(partial);
+      } else if (errno != EEXIST) {
+        throw std::runtime_error("cannot create " + partial.string() + ": " + std::strerror(errno));
+      }
+    }
+    if (!createdDirs.empty()) std::atexit(removeCreatedDirs);
+  });
+}
+
+void setNonBlocking(int fd) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// Everything the forked child needs, prepared before the fork: between fork and
+// exec only async-signal-safe calls are made.
+struct ChildPlan {
+  std::vector<std::string> argvStore;
+  std::vector<std::string> envStore;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+  std::string recipes;
+};
+
+// The child reports a failed step through a close-on-exec pipe: the step's
+// number and errno. An empty read in the parent means exec succeeded.
+struct ChildFailure {
+  int step;
+  int error;
+};
+
+const char* stepName(int step) {
+  static const char* const names[] = {"setsid",  "controlling terminal", "redirect",
+                                      "unshare", "make mounts private",  "bind recipes",
+                                      "execve"};
+  return step >= 0 && step < 7 ? names[step] : "?";
+}
+
+[[noreturn]] void childFail(int reportFd, int step) {
+  const ChildFailure failure{step, errno};
+  (void)!::write(reportFd, &failure, sizeof failure);
+  ::_exit(127);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Session
+
+Session::Session(Options options)
+    : options_(std::move(options)), rows_(options_.rows), cols_(options_.cols) {
+  ensureMountPoint();
+  vt_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vt_, 1);
+  vtScreen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(vtScreen_, 1);
+  vterm_screen_reset(vtScreen_, 1);
+  // Queries such as the cursor-position report are answered into the pty.
+  vterm_output_set_callback(vt_, &Session::onTerminalReply, this);
+  spawn();
+}
+
+Session::~Session() {
+  if (pid_ > 0 && !status_) {
+    ::kill(pid_, SIGKILL);
+    reap(true);
+  }
+  closeFd(master_);
+  closeFd(slave_);
+  closeFd(stdinPipe_);
+  closeFd(outPipe_);
+  if (vt_ != nullptr) vterm_free(vt_);
+}
+
+void Session::spawn() {
+  ChildPlan plan;
+  plan.argvStore.push_back(binaryPath().string());
+  for (const auto& a : options_.args) plan.argvStore.push_back(a);
+
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  env["TERM"] = "xterm-256color";
+  for (const auto& [name, value] : options_.env) {
+    if (value) {
+      env[name] = *value;
+    } else {
+      env.erase(name);
+    }
+  }
+  if (options_.pathFirst) {
+    const auto path = env.find("PATH");
+    env["PATH"] = options_.pathFirst->string() +
+                  (path != env.end() && !path->second.empty() ? ":" + path->second : "");
+  }
+  for (const auto& [name, value] : env) plan.envStore.push_back(name + "=" + value);
+  for (auto& s : plan.argvStore) plan.argv.push_back(s.data());
+  plan.argv.push_back(nullptr);
+  for (auto& s : plan.envStore) plan.envp.push_back(s.data());
+  plan.envp.push_back(nullptr);
+  plan.recipes = options_.recipes.value_or(sampleRecipes()).string();
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(cols_);
+  if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+
+  int inPipe[2] = {-1, -1};
+  int outPipe[2] = {-1, -1};
+  if (options_.noTerminal && ::pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  stdoutPiped_ = options_.noTerminal || options_.output == Output::Pipe;
+  if (stdoutPiped_ && ::pipe2(outPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    // Child. Descriptors 0-2 are set up first; everything else is close-on-exec.
+    if (::setsid() < 0) childFail(report[1], 0);
+    if (options_.noTerminal) {
+      if (::dup2(inPipe[0], 0) < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(outPipe[1], 2) < 0) {
+        childFail(report[1], 2);
+      }
+    } else {
+      if (::ioctl(slave_, TIOCSCTTY, 0) != 0) childFail(report[1], 1);
+      int in = slave_;
+      if (options_.input == Input::DevNull) {
+        in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (in < 0) childFail(report[1], 2);
+      }
+      const int out = options_.output == Output::Pipe ? outPipe[1] : slave_;
+      if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(slave_, 2) < 0) {
+        childFail(report[1], 2);
+      }
+    }
+    if (::unshare(CLONE_NEWNS) != 0) childFail(report[1], 3);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) childFail(report[1], 4);
+    if (::mount(plan.recipes.c_str(), kRecipeDir, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+      childFail(report[1], 5);
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
+    childFail(report[1], 6);
+  }
+
+  ::close(report[1]);
+  if (inPipe[0] >= 0) ::close(inPipe[0]);
+  if (outPipe[1] >= 0) ::close(outPipe[1]);
+  stdinPipe_ = inPipe[1];
+  outPipe_ = outPipe[0];
+
+  ChildFailure failure{};
+  ssize_t got;
+  do {
+    got = ::read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    reap(true);
+    throw std::runtime_error(std::string("starting the binary failed at ") +
+                             stepName(failure.step) + ": " + std::strerror(failure.error));
+  }
+  setNonBlocking(master_);
+  if (outPipe_ >= 0) setNonBlocking(outPipe_);
+}
+
+void Session::onTerminalReply(const char* bytes, size_t len, void* self) {
+  auto* session = static_cast<Session*>(self);
+  while (len > 0) {
+    const ssize_t n = ::write(session->master_, bytes, len);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    bytes += n;
+    len -= static_cast<size_t>(n);
+  }
+}
+
+void Session::feed(const char* data, size_t len) {
+  vterm_input_write(vt_, data, len);
+}
+
+void Session::reap(bool block) {
+  if (pid_ <= 0 || status_) return;
+  int raw = 0;
+  pid_t got;
+  do {
+    got = ::waitpid(pid_, &raw, block ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return;
+  if (WIFEXITED(raw)) {
+    status_ = WEXITSTATUS(raw);
+  } else if (WIFSIGNALED(raw)) {
+    status_ = 128 + WTERMSIG(raw);
+  } else {
+    status_ = -1;
+  }
+}
+
+bool Session::pump(std::chrono::milliseconds wait) {
+  pollfd fds[2] = {{master_, POLLIN, 0}, {outPipe_, POLLIN, 0}};
+  const nfds_t count = outPipe_ >= 0 ? 2 : 1;
+  const int ready = ::poll(fds, count, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;
+  bool any = false;
+  char buffer[8192];
+  for (nfds_t i = 0; i < count; ++i) {
+    if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+    if (n > 0) {
+      any = true;
+      // Piped standard output is shown on the screen too, as if a terminal
+      // displayed it; the pty then only carries standard error.
+      if (fds[i].fd == outPipe_ || !stdoutPiped_) output_.append(buffer, static_cast<size_t>(n));
+      feed(buffer, static_cast<size_t>(n));
+    } else if (n == 0 && fds[i].fd == outPipe_) {
+      closeFd(outPipe_);  // every writer is gone
+    }
+  }
+  return any;
+}
+
+bool Session::waitFor(const std::function<bool()>& ready, std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (true) {
+    if (ready()) return true;
+    if (Clock::now() >= end) return false;
+    if (!pump(50ms)) {
+      reap(false);
+      // Once the child has ended and nothing more is pending, nothing can change.
+      if (status_ && !pump(0ms)) return ready();
+    }
+  }
+}
+
+bool Session::waitForText(std::string_view text, std::chrono::milliseconds deadline) {
+  return waitFor([&] { return screenContains(text); }, deadline);
+}
+
+bool Session::waitForScreen(std::chrono::milliseconds deadline) {
+  return waitFor(
+      [&] {
+        if (!altScreenActive()) return false;
+        for (int r = 0; r < rows_; ++r) {
+          if (!row(r).empty()) return true;
+        }
+        return false;
+      },
+      deadline);
+}
+
+int Session::waitExit(std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (!status_ && Clock::now() < end) {
+    pump(20ms);
+    reap(false);
+  }
+  if (!status_) {
+    ::kill(pid_, SIGKILL);
+    reap(true);
+    return -1;
+  }
+  // The slave is still open on our side, so no end-of-file arrives: read until quiet.
+  while (pump(50ms)) {
+  }
+  return *status_;
+}
+
+void Session::send(std::string_view bytes) {
+  const int fd = options_.noTerminal ? stdinPipe_ : master_;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pump(10ms);  // the child may be blocked writing to us
+        continue;
+      }
+      throw std::runtime_error(std::string("write to child: ") + std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void Session::press(int col, int row) {
+  send("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M");
+}
+
+void Session::release(int col, int row) {
+  send("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "m");
+}
+
+void Session::click(int col, int row) {
+  press(col, row);
+  release(col, row);
+}
+
+void Session::resize(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, cols);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the child
+}
+
+void Session::signal(int sig) {
+  if (pid_ > 0 && !status_) ::kill(pid_, sig);
+}
+
+namespace {
+
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string Session::row(int r) const {
+  std::string text;
+  if (r < 0 || r >= rows_) return text;
+  for (int c = 0; c < cols_;) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vtScreen_, VTermPos{r, c}, &cell);
+    if (cell.chars[0] == 0) {
+      text += ' ';
+    } else {
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        appendUtf8(text, cell.chars[i]);
+      }
+    }
+    c += cell.width > 0 ? cell.width : 1;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string Session::screen() const {
+  std::string text;
+  for (int r = 0; r < rows_; ++r) {
+    text += row(r);
+    text += '\n';
+  }
+  return text;
+}
+
+int Session::findRow(std::string_view text) const {
+  for (int r = 0; r < rows_; ++r) {
+    if (row(r).find(text) != std::string::npos) return r;
+  }
+  return -1;
+}
+
+CellAttrs Session::attrs(int row, int col) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vtScreen_, VTermPos{row, col}, &cell);
+  CellAttrs a;
+  a.bold = cell.attrs.bold != 0;
+  a.italic = cell.attrs.italic != 0;
+  a.underline = cell.attrs.underline != 0;
+  a.reverse = cell.attrs.reverse != 0;
+  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
+    a.fgIndex = cell.fg.indexed.idx;
+  }
+  return a;
+}
+
+namespace {
+constexpr std::string_view kLeaveAlt = "\033[?1049l";
+constexpr std::string_view kEnterAlt = "\033[?1049h";
+}  // namespace
+
+std::string Session::outputAfterAltScreen() const {
+  const auto at = output_.rfind(kLeaveAlt);
+  if (at == std::string::npos) return {};
+  return output_.substr(at + kLeaveAlt.size());
+}
+
+bool Session::altScreenActive() const {
+  const auto entered = output_.rfind(kEnterAlt);
+  if (entered == std::string::npos) return false;
+  const auto left = output_.rfind(kLeaveAlt);
+  return left == std::string::npos || left < entered;
+}
+
+termios Session::terminalSettings() const {
+  termios settings{};
+  ::tcgetattr(master_, &settings);
+  return settings;
+}
+
+}  // namespace e2e

@@ -1,0 +1,195 @@
+#pragma once
+// Drives the real ujust-tovrel binary in a pseudo-terminal and reads its screen
+// through libvterm, so that scenarios check what a user would actually see.
+//
+// Every run happens in a private mount namespace in which a chosen directory is
+// bound at the fixed recipe directory; the host's own recipes (if any) are never
+// seen and never touched.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Deadlines are generous because the sanitizer build is slow; every wait
+// returns as soon as its condition holds.
+inline constexpr std::chrono::milliseconds kDeadline = 20s;
+
+// Key bytes as a terminal in normal cursor mode sends them.
+namespace keys {
+inline constexpr std::string_view up = "\033[A";
+inline constexpr std::string_view down = "\033[B";
+inline constexpr std::string_view right = "\033[C";
+inline constexpr std::string_view left = "\033[D";
+inline constexpr std::string_view enter = "\r";
+inline constexpr std::string_view esc = "\033";
+inline constexpr std::string_view ctrlC = "\x03";
+}  // namespace keys
+
+// The directory the program reads its recipes from.
+inline constexpr const char* kRecipeDir = "/usr/share/ublue-os/just";
+
+std::filesystem::path sourceDir();
+std::filesystem::path binaryPath();
+// The sample recipes shipped with the project.
+std::filesystem::path sampleRecipes();
+
+// A fresh directory under the system temp dir, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes (or replaces) a file below this directory, creating parents.
+  std::filesystem::path write(const std::string& relative, std::string_view content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+// A stand-in for the host's `ujust`: records its arguments one per line in
+// args, everything it read on standard input in stdin, prints `say` and exits
+// with `status`.
+class FakeUjust {
+ public:
+  explicit FakeUjust(std::string say = "fake ujust ran\n", int status = 0);
+
+  std::filesystem::path binDir() const { return dir_.path() / "bin"; }
+  bool ran() const;
+  std::vector<std::string> args() const;
+  std::string stdinText() const;
+
+ private:
+  TempDir dir_;
+};
+
+enum class Input {
+  Pty,      // standard input is the pseudo-terminal
+  DevNull,  // standard input is /dev/null; the pty stays the controlling terminal
+};
+
+enum class Output {
+  Pty,   // standard output is the pseudo-terminal
+  Pipe,  // standard output is a pipe read by the harness; input stays on the pty
+};
+
+struct Options {
+  std::vector<std::string> args{};
+  int cols = 80;
+  int rows = 24;
+  // Bound at the recipe directory; defaults to the sample recipes.
+  std::optional<std::filesystem::path> recipes{};
+  // Variables to set (a value) or remove (nullopt) in the inherited environment.
+  // TERM is xterm-256color unless set here.
+  std::map<std::string, std::optional<std::string>> env{};
+  // Put first on PATH.
+  std::optional<std::filesystem::path> pathFirst{};
+  Input input = Input::Pty;
+  Output output = Output::Pty;
+  // No pseudo-terminal and no controlling terminal at all: a new session whose
+  // standard input and output are pipes.
+  bool noTerminal = false;
+};
+
+struct CellAttrs {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool reverse = false;
+  // Palette index of the foreground colour; nullopt for the default colour or
+  // a direct (24-bit) colour.
+  std::optional<int> fgIndex;
+};
+
+class Session {
+ public:
+  explicit Session(Options options = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void send(std::string_view bytes);
+  // SGR mouse report of the left button at a 0-based cell.
+  void press(int col, int row);
+  void release(int col, int row);
+  void click(int col, int row);
+  void resize(int cols, int rows);
+  void signal(int sig);
+
+  // Reads the child's output until `ready` holds or the deadline passes; also
+  // gives up once the child has exited and all its output has been read.
+  bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds deadline = kDeadline);
+  bool waitForText(std::string_view text, std::chrono::milliseconds deadline = kDeadline);
+  // The alternate screen is active and a frame has been drawn into it.
+  bool waitForScreen(std::chrono::milliseconds deadline = kDeadline);
+
+  // Waits for the child to end and reads all its output. Returns the exit
+  // status, 128 + the signal number when it was killed by a signal, or -1 when
+  // it did not end in time (it is then killed).
+  int waitExit(std::chrono::milliseconds deadline = kDeadline);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  // One screen row as UTF-8, trailing blanks removed.
+  std::string row(int r) const;
+  // The whole screen, rows separated by line breaks (for failure messages).
+  std::string screen() const;
+  // Index of the first row containing text, or -1.
+  int findRow(std::string_view text) const;
+  bool screenContains(std::string_view text) const { return findRow(text) >= 0; }
+  CellAttrs attrs(int row, int col) const;
+
+  // Everything the child wrote to its standard output: the pty, or the pipe
+  // with Output::Pipe or noTerminal. Piped output is drawn on the screen too.
+  const std::string& output() const { return output_; }
+  // Bytes written after the alternate screen was last left; empty when it
+  // was never left.
+  std::string outputAfterAltScreen() const;
+  bool altScreenActive() const;
+
+  // Terminal settings of the pty as they stand now.
+  termios terminalSettings() const;
+
+ private:
+  void spawn();
+  // Reads whatever is available within `wait`; returns true if anything came.
+  bool pump(std::chrono::milliseconds wait);
+  void feed(const char* data, size_t len);
+  void reap(bool block);
+  static void onTerminalReply(const char* bytes, size_t len, void* self);
+
+  Options options_;
+  int rows_;
+  int cols_;
+  int master_ = -1;
+  int slave_ = -1;      // kept open so that output is never lost when the child ends
+  int stdinPipe_ = -1;  // our end of the child's standard input (noTerminal)
+  int outPipe_ = -1;    // our end of the child's standard output (Pipe or noTerminal)
+  bool stdoutPiped_ = false;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string output_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* vtScreen_ = nullptr;
+};
+
+}  // namespace e2e

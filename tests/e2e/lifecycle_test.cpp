@@ -1,0 +1,171 @@
+// Starting and ending the program: command line, terminal set-up and restore,
+// signals, and the ways it runs without an ordinary terminal.
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.hpp"
+
+namespace e2e {
+namespace {
+
+// Checks `text` against a shape in which '9' stands for a decimal digit and
+// 'x' for a lower-case hexadecimal digit; every other character is literal.
+bool hasShape(std::string_view text, std::string_view shape) {
+  if (text.size() != shape.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (shape[i]) {
+      case '9':
+        if (c < '0' || c > '9') return false;
+        break;
+      case 'x':
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        break;
+      default:
+        if (c != shape[i]) return false;
+    }
+  }
+  return true;
+}
+
+struct VersionCase {
+  std::vector<std::string> args;
+  bool printsVersion;
+};
+
+class VersionFlag : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionFlag, OnlyTheFirstArgumentCounts) {
+  Session s({.args = GetParam().args});
+  if (GetParam().printsVersion) {
+    EXPECT_EQ(s.waitExit(), 0);
+    const std::string& out = s.output();
+    // The pty turns the line feed into CR LF.
+    const std::string prefix = "ujust-tovrel version ";
+    ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+    const std::string line = out.substr(prefix.size());
+    EXPECT_TRUE(hasShape(line,
+                         "9999-99-99-999999, commit xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx, "
+                         "built at 9999-99-99T99:99:99Z\r\n"))
+        << line;
+    EXPECT_FALSE(s.altScreenActive());
+    EXPECT_EQ(out.find("\033["), std::string::npos) << "the terminal must not be touched";
+  } else {
+    ASSERT_TRUE(s.waitForScreen()) << s.output();
+    EXPECT_EQ(s.output().find("ujust-tovrel version"), std::string::npos);
+    s.send("q");
+    EXPECT_EQ(s.waitExit(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, VersionFlag,
+    ::testing::Values(VersionCase{{"-v"}, true}, VersionCase{{"--version"}, true},
+                      VersionCase{{"-v", "extra", "args"}, true},
+                      VersionCase{{"--version", "-h"}, true}, VersionCase{{"-h"}, false},
+                      VersionCase{{"info", "-v"}, false}, VersionCase{{"-V"}, false},
+                      VersionCase{{"--version=1"}, false}));
+
+struct QuitCase {
+  const char* name;
+  std::string_view keys;
+};
+
+class QuitKey : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitKey, EndsCleanlyWithoutLaunching) {
+  FakeUjust ujust;
+  Session s({.pathFirst = ujust.binDir()});
+  const termios before = s.terminalSettings();
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  EXPECT_TRUE(s.altScreenActive());
+
+  s.send(GetParam().keys);
+  EXPECT_EQ(s.waitExit(), 0) << s.screen();
+  EXPECT_FALSE(s.altScreenActive());
+  EXPECT_EQ(s.outputAfterAltScreen(), "") << "nothing may follow the browser";
+  EXPECT_FALSE(ujust.ran());
+
+  // The pty is back in the mode it was in before the program started.
+  const termios after = s.terminalSettings();
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitKey,
+                         ::testing::Values(QuitCase{"q", "q"}, QuitCase{"esc", keys::esc},
+                                           QuitCase{"ctrl_c", keys::ctrlC}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Signals, TerminateEndsLikeQuit) {
+  FakeUjust ujust;
+  Session s({.pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(s.outputAfterAltScreen(), "");
+  EXPECT_FALSE(ujust.ran());
+}
+
+TEST(Signals, InterruptFromOutsideIsAnError) {
+  FakeUjust ujust;
+  Session s({.pathFirst = ujust.binDir()});
+  const termios before = s.terminalSettings();
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.signal(SIGINT);
+  EXPECT_EQ(s.waitExit(), 1);
+  // The loop was running, so the interrupt is reported as having killed it.
+  EXPECT_EQ(s.outputAfterAltScreen(),
+            "Error running program: program was killed: program was interrupted\r\n");
+  EXPECT_FALSE(ujust.ran());
+  const termios after = s.terminalSettings();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+TEST(Terminal, KeysComeFromTheControllingTerminalWhenStdinIsRedirected) {
+  FakeUjust ujust;
+  Session s({.pathFirst = ujust.binDir(), .input = Input::DevNull});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0) << s.screen();
+  EXPECT_EQ(s.outputAfterAltScreen(), "");
+}
+
+TEST(Terminal, WithoutAnyTerminalItFailsBeforeTouchingTheScreen) {
+  Session s({.noTerminal = true});
+  EXPECT_EQ(s.waitExit(), 1);
+  const std::string prefix = "Error running program: could not open a new TTY: ";
+  const std::string& out = s.output();
+  ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+  // One line: the cause follows, then the line break ends the output.
+  EXPECT_GT(out.size(), prefix.size() + 1);
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  EXPECT_EQ(out.find("\033["), std::string::npos) << out;
+}
+
+TEST(Terminal, OutputToAPipeStaysAtTheInitializingText) {
+  Session s({.output = Output::Pipe});
+  // No size ever arrives when standard output is not a terminal. The harness
+  // shows the piped output on its screen, as a terminal would.
+  ASSERT_TRUE(s.waitForText("Initializing...")) << s.output();
+  EXPECT_EQ(s.row(0), "");
+  EXPECT_EQ(s.row(1), "  Initializing...");
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(s.outputAfterAltScreen(), "");
+  EXPECT_EQ(s.output().find("Available ujust recipes"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
