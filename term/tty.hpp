@@ -1,0 +1,67 @@
+#pragma once
+// The terminal as the program loop uses it: where keys come from, raw mode,
+// the window size, and writing whole byte strings.
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace term {
+
+// The operating system's text for an errno value.
+std::string errnoText(int err);
+
+// The descriptor keys are read from: standard input when it is a terminal,
+// otherwise a newly opened "/dev/tty" (which close() closes again).
+class InputTerminal {
+ public:
+  InputTerminal() = default;
+  InputTerminal(const InputTerminal&) = delete;
+  InputTerminal& operator=(const InputTerminal&) = delete;
+  ~InputTerminal() { close(); }
+
+  // On failure returns the cause and leaves nothing open.
+  std::optional<std::string> open();
+  void close();
+  int fd() const { return fd_; }
+  // Gives the descriptor up without closing it (for a reader that could not
+  // be stopped and may still be using it).
+  void release() {
+    fd_ = -1;
+    owned_ = false;
+  }
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+};
+
+// Raw mode as cfmakeraw sets it; the former settings come back on restore().
+class RawMode {
+ public:
+  // On failure returns the cause and changes nothing.
+  std::optional<std::string> enter(int fd);
+  void restore();
+  bool active() const { return active_; }
+
+ private:
+  int fd_ = -1;
+  bool active_ = false;
+  struct termios saved_ {};
+};
+
+struct TerminalSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The window size of the terminal behind fd; on failure the cause.
+bool queryWindowSize(int fd, TerminalSize& size, std::string& cause);
+
+// Writes all of bytes, going on after interruptions and partial writes.
+// Returns false when the descriptor fails.
+bool writeAll(int fd, std::string_view bytes);
+
+}  // namespace term

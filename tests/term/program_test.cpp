@@ -1,0 +1,287 @@
+// The program loop run for real: a child process runs a tiny model on a
+// pseudo-terminal, and the test types at it and reads what it draws.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "term/program.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Done {
+  std::string what;
+};
+
+// Counts messages and shows the last one; a few keys do more.
+struct TinyModel {
+  int messages = 0;
+  std::string last = "none";
+  int width = 0, height = 0;
+
+  term::Cmd Init() const { return term::Cmd::none(); }
+
+  std::pair<TinyModel, term::Cmd> Update(const term::Msg& msg) const {
+    TinyModel next = *this;
+    ++next.messages;
+    if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
+      next.width = size->width;
+      next.height = size->height;
+      next.last = "size";
+      return {next, term::Cmd::none()};
+    }
+    if (const auto* done = term::customAs<Done>(msg)) {
+      next.last = "task " + done->what;
+      return {next, term::Cmd::none()};
+    }
+    const auto* key = std::get_if<term::KeyMsg>(&msg);
+    if (!key) return {next, term::Cmd::none()};
+    next.last = "key " + key->text;
+    if (key->text == "q") return {next, term::Cmd::quit()};
+    if (key->text == "x") throw std::runtime_error("model broke");
+    if (key->text == "t")
+      return {next, term::Cmd::task([](std::stop_token) -> std::optional<term::Msg> {
+                return term::makeMsg(Done{"finished"});
+              })};
+    if (key->text == "w")  // a task that only ends when told to
+      return {next, term::Cmd::batch({term::Cmd::task([](std::stop_token stop) {
+                                        while (!stop.stop_requested())
+                                          std::this_thread::sleep_for(5ms);
+                                        return std::optional<term::Msg>();
+                                      }),
+                                      term::Cmd::none()})};
+    return {next, term::Cmd::none()};
+  }
+
+  std::string View() const {
+    return "messages " + std::to_string(messages) + "\nlast " + last + "\nsize " +
+           std::to_string(width) + "x" + std::to_string(height);
+  }
+};
+
+// A child on a pseudo-terminal running TinyModel. Its RunResult comes back
+// through a pipe as "ok" or "failed:<error>", then its terminal settings.
+class LoopChild {
+ public:
+  explicit LoopChild(int columns = 90, int rows = 24) {
+    int result[2];
+    EXPECT_EQ(::pipe(result), 0);
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      ::close(result[0]);
+      struct termios before {};
+      ::tcgetattr(STDIN_FILENO, &before);
+      const term::RunResult r = term::runProgram(TinyModel{});
+      struct termios after {};
+      ::tcgetattr(STDIN_FILENO, &after);
+      std::string report = r.failed ? "failed:" + r.error : "ok";
+      report += (before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
+                 before.c_oflag == after.c_oflag)
+                    ? "|restored"
+                    : "|not restored";
+      [[maybe_unused]] auto n = ::write(result[1], report.data(), report.size());
+      ::_exit(0);
+    }
+    ::close(result[1]);
+    result_ = result[0];
+  }
+
+  ~LoopChild() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(result_);
+  }
+
+  // Reads the child's output until `needle` appears in it (or 10 s pass).
+  bool waitFor(const std::string& needle) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (output_.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      if (::poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return output_.find(needle) != std::string::npos;
+        output_.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    return true;
+  }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  void resize(int columns, int rows) {
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  void signal(int sig) { ::kill(pid_, sig); }
+
+  // Waits for the child to end and returns its report.
+  std::string report() {
+    std::string text;
+    char buf[512];
+    struct pollfd p {
+      result_, POLLIN, 0
+    };
+    while (::poll(&p, 1, 10000) > 0) {
+      const ssize_t n = ::read(result_, buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+    drain();
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return text;
+  }
+
+  const std::string& output() const { return output_; }
+
+ private:
+  void drain() {
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
+    while (::poll(&p, 1, 100) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int result_ = -1;
+  std::string output_;
+};
+
+const std::string kStart = "\x1b[?25l\x1b[?1049h\x1b[2J\x1b[H\x1b[?2004h\x1b[?1002h\x1b[?1006h";
+const std::string kRestore =
+    "\x1b[2K\r\x1b[?2004l\x1b[?25h\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1049l";
+
+TEST(ProgramLoop, SetsUpDrawsFirstFrameAndSizeThenQuitsAndRestores) {
+  LoopChild child(90, 24);
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  // The first frame comes before any message.
+  EXPECT_EQ(child.output().rfind(kStart + "\x1b[1;1Hmessages 0", 0), 0u) << child.output();
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+  const std::string& out = child.output();
+  // The final frame (the quit key counted) is drawn before the terminal is restored.
+  const auto final = out.find("key q");
+  const auto restore = out.find(kRestore);
+  ASSERT_NE(final, std::string::npos) << out;
+  ASSERT_NE(restore, std::string::npos) << out;
+  EXPECT_LT(final, restore);
+  EXPECT_EQ(out.size(), restore + kRestore.size()) << "nothing is drawn after the restore";
+}
+
+TEST(ProgramLoop, ResizeAndTaskMessagesReachUpdate) {
+  LoopChild child(90, 24);
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.resize(120, 40);
+  ASSERT_TRUE(child.waitFor("size 120x40"));
+  child.type("t");
+  ASSERT_TRUE(child.waitFor("last task finished"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, QuitStopsTasksThatWaitForTheirStopToken) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("w");
+  ASSERT_TRUE(child.waitFor("last key w")) << child.output();
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, SignalsEndTheLoop) {
+  struct Case {
+    int signal;
+    std::string report;
+  };
+  for (const Case& c :
+       {Case{SIGTERM, "ok|restored"},
+        Case{SIGINT, "failed:program was killed: program was interrupted|restored"}}) {
+    SCOPED_TRACE(c.signal);
+    LoopChild child;
+    ASSERT_TRUE(child.waitFor("size 90x24"));
+    child.signal(c.signal);
+    EXPECT_EQ(child.report(), c.report);
+    EXPECT_NE(child.output().find(kRestore), std::string::npos);
+  }
+}
+
+TEST(ProgramLoop, ExceptionInUpdateRestoresTheTerminalAndFails) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("x");
+  EXPECT_EQ(child.report(), "failed:program was killed: model broke|restored");
+  EXPECT_NE(child.output().find(kRestore), std::string::npos);
+}
+
+TEST(ProgramLoop, ControlCIsAKeyInRawMode) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("\x03");
+  ASSERT_TRUE(child.waitFor("last key ctrl+c"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // no controlling terminal, so "/dev/tty" cannot be opened
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    const term::RunResult r = term::runProgram(TinyModel{});
+    const std::string report = (r.failed ? "failed:" : "ok:") + r.error;
+    std::fprintf(stderr, "%s", "");
+    [[maybe_unused]] auto n = ::write(out[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(text, "failed:could not open a new TTY: No such device or address");
+}
+
+}  // namespace
