@@ -29,9 +29,9 @@ struct LaunchCase {
   int recipeStatus;
 };
 
-class Launch : public ::testing::TestWithParam<LaunchCase> {};
+class RecipeLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
-TEST_P(Launch, EnterRunsTheHighlightedRecipeWithoutStdin) {
+TEST_P(RecipeLaunch, EnterRunsTheHighlightedRecipeWithoutStdin) {
   TempDir recipes;
   recipes.write("00-test.just", kOneRecipe);
   FakeUjust ujust("recipe output\n", GetParam().recipeStatus);
@@ -47,7 +47,7 @@ TEST_P(Launch, EnterRunsTheHighlightedRecipeWithoutStdin) {
   EXPECT_NE(s.findRow("Running recipe: hello-world..."), -1) << s.screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(RecipeStatus, Launch,
+INSTANTIATE_TEST_SUITE_P(RecipeStatus, RecipeLaunch,
                          ::testing::Values(LaunchCase{"succeeds", 0}, LaunchCase{"fails", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
