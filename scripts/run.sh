@@ -30,6 +30,7 @@ if [ "$(id -u)" -eq 0 ]; then
   trap cleanup EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
+  trap 'exit 129' HUP
   dir=""
   IFS=/ read -ra parts <<<"${recipe_dir#/}"
   for part in "${parts[@]}"; do

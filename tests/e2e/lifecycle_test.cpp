@@ -91,6 +91,8 @@ TEST_P(QuitKey, EndsCleanlyWithoutLaunching) {
   EXPECT_FALSE(s.altScreenActive());
   EXPECT_EQ(s.outputAfterAltScreen(), "") << "nothing may follow the browser";
   EXPECT_FALSE(ujust.ran());
+  // The ordinary screen shows what it showed before: here, nothing.
+  EXPECT_EQ(s.screen(), std::string(static_cast<size_t>(s.rows()), '\n')) << s.screen();
 
   // The pty is back in the mode it was in before the program started.
   const termios after = s.terminalSettings();
