@@ -109,13 +109,8 @@ std::optional<Rgb> parseBackgroundAnswer(std::string_view answer) {
   } else if (answer.ends_with("\x1b\\")) {
     answer.remove_suffix(2);
   }
-  if (answer.starts_with("rgb:")) {
-    answer.remove_prefix(4);
-  } else if (answer.starts_with("rgba:")) {
-    answer.remove_prefix(5);
-  } else {
-    return std::nullopt;
-  }
+  if (!answer.starts_with("rgb:")) return std::nullopt;
+  answer.remove_prefix(4);
   int parts[3];
   for (int i = 0; i < 3; ++i) {
     const auto slash = answer.find('/');
