@@ -308,6 +308,27 @@ TEST(View, TooSmallNoticeCentresInsideTheFrame) {
   }
 }
 
+// Sizes so small that the box's own width and height would be zero or
+// negative: the notice still draws, as wide as it needs.
+TEST(View, TooSmallNoticeOnDegenerateSizes) {
+  render_test::noColour();
+  const int sizes[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 40}, {200, 3}};
+  for (const auto& s : sizes) {
+    auto m = browser::initialModelFrom(smallCatalogue());
+    m.ready = true;
+    m.tooSmall = true;
+    m.actualWidth = s[0];
+    m.height = s[1];
+    const std::string frame = m.View();
+    const auto got = lines(frame);
+    EXPECT_GE(got.size(), 4u) << s[0] << "x" << s[1];
+    EXPECT_NE(frame.find("Y"), std::string::npos) << frame;
+    // With room for one cell inside, the box takes the terminal's width.
+    if (s[0] > 2)
+      for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), std::min(80, s[0])) << frame;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A footer taller than at the last window-size message
 
