@@ -21,13 +21,13 @@ struct CaptureOptions {
 struct ProcessResult {
   enum class Outcome { NotFound, StartFailed, Exited, Signaled };
   Outcome outcome = Outcome::NotFound;
-  std::string path;        // the file that was found and run
-  int startErrno = 0;      // for StartFailed
-  int exitCode = 0;        // for Exited
-  int signal = 0;          // for Signaled
+  std::string path;    // the file that was found and run
+  int startErrno = 0;  // for StartFailed
+  int exitCode = 0;    // for Exited
+  int signal = 0;      // for Signaled
   bool coreDumped = false;
-  bool timedOut = false;   // killed because the timeout ran out
-  std::string output;      // everything captured
+  bool timedOut = false;  // killed because the timeout ran out
+  std::string output;     // everything captured
 };
 
 // Runs argv[0] (looked up along PATH) with standard input from /dev/null, the
