@@ -50,7 +50,7 @@ TEST(UpdateFilteredRecipe, OrdersByRankKeepingNameOrderAmongEqualRanks) {
       {"AB", {"ab", "a-b", "xab"}},
       {"zzzzzzzzzzzzzzzz", {}},
       {"x", {"xab"}},
-      {"", {"ab", "a-b", "xab", "b-a"}},
+      {"", {"ab", "a-b", "b-a", "xab"}},
   };
   model m = initialModelFrom(
       testing::makeCatalogue({{"General", {"xab", "b-a", "ab", "a-b"}}}));

@@ -127,7 +127,7 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
       {"click on the left tab", {s80, key("right"), release(10, 3)}, {.tab = 0}},
       {"click on the back button", {s80, key("c"), release(2, 1)}, {.showCode = false}},
       {"click into the field focuses it", {s80, key("s"), key("esc"), release(5, 3)}, {.focused = true}},
-      {"click outside the field blurs it", {s80, key("s"), release(5, 20)}, {.focused = false, .showSearch = true}},
+      {"click outside the field blurs it", {s80, key("s"), release(5, 20)}, {.showSearch = true, .focused = false}},
       {"79 columns is too small", {size(79, 40)}, {.tooSmall = true}},
       {"19 rows is too small", {size(80, 19)}, {.tooSmall = true}},
       {"80x20 fits", {size(80, 20)}, {.tooSmall = false, .dualView = false}},
