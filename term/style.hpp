@@ -79,10 +79,14 @@ int width(std::string_view text);
 // Cuts one line to its first `cells` cells, keeping every escape sequence.
 std::string cutToWidth(std::string_view line, int cells);
 
-// Algorithm of placing a block horizontally in `cells` cells at `position` (0 left, 1 right).
+// Places a block in `cells` cells at `position` (0 left, 1 right): every line
+// gets its filling spaces, an odd one after the line when centred. A block
+// with no room to spare comes back unchanged.
 std::string placeHorizontal(int cells, double position, std::string_view text);
 
-// Joins blocks side by side, aligning shorter ones vertically at `position` (0 top, 1 bottom).
+// Joins blocks side by side, aligning shorter ones vertically at `position`
+// (0 top, 1 bottom; an odd extra line goes on top when centred). Every line of
+// a block is filled to that block's width.
 std::string joinHorizontal(double position, const std::vector<std::string>& blocks);
 
 // What the terminal can show, decided once per process from the environment.
