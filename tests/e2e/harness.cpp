@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -19,7 +20,6 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;
 
@@ -122,31 +122,53 @@ std::string FakeUjust::stdinText() const {
 //
 // On a host without the recipe directory the mount point has to exist before
 // it can be bound over. The directories made for that are removed when the
-// test process ends, so the host is left as it was.
+// last test process using them ends, so the host is left as it was. Several
+// test processes may run at once (two build trees, say): each holds a shared
+// lock on a common file for its whole life and lists there the directories it
+// made; whoever can turn that into an exclusive lock at exit is the last one
+// and removes everything listed. A process that starts meanwhile waits for the
+// removal to finish and then makes the directories afresh.
 
 namespace {
 
+const char* const kMountPointLock = "/tmp/tovrel-e2e-mount-point.lock";
+
 std::once_flag mountPointOnce;
-std::vector<fs::path> createdDirs;
+int mountPointLockFd = -1;
 
 void removeCreatedDirs() {
-  for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) {
-    ::rmdir(it->c_str());  // only if still empty: never removes anything of the host
+  if (::flock(mountPointLockFd, LOCK_EX | LOCK_NB) == 0) {
+    std::vector<std::string> listed;
+    {
+      std::ifstream in(kMountPointLock);
+      for (std::string line; std::getline(in, line);) listed.push_back(line);
+    }
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+      ::rmdir(it->c_str());  // only if empty: never removes anything of the host
+    }
+    (void)!::ftruncate(mountPointLockFd, 0);
   }
+  ::close(mountPointLockFd);
 }
 
 void ensureMountPoint() {
   std::call_once(mountPointOnce, [] {
+    mountPointLockFd = ::open(kMountPointLock, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (mountPointLockFd < 0 || ::flock(mountPointLockFd, LOCK_SH) != 0) {
+      throw std::runtime_error(std::string("cannot lock ") + kMountPointLock + ": " +
+                               std::strerror(errno));
+    }
+    std::atexit(removeCreatedDirs);
     fs::path partial;
     for (const auto& part : fs::path(kRecipeDir)) {
       partial /= part;
       if (::mkdir(partial.c_str(), 0755) == 0) {
-        createdDirs.push_back(partial);
+        const std::string line = partial.string() + "\n";
+        (void)!::write(mountPointLockFd, line.data(), line.size());
       } else if (errno != EEXIST) {
         throw std::runtime_error("cannot create " + partial.string() + ": " + std::strerror(errno));
       }
     }
-    if (!createdDirs.empty()) std::atexit(removeCreatedDirs);
   });
 }
 
