@@ -17,9 +17,13 @@ model initialModelFrom(const catalogue::Catalogue& cat) {
   return m;
 }
 
-model initialModel() { return initialModelFrom(catalogue::loadCatalogue()); }
+model initialModel() {
+  return initialModelFrom(catalogue::loadCatalogue());
+}
 
-term::Cmd model::Init() const { return term::Cmd::none(); }
+term::Cmd model::Init() const {
+  return term::Cmd::none();
+}
 
 const RecipeList& currentRecipes(const model& m) {
   static const RecipeList none;

@@ -33,9 +33,17 @@ std::int64_t walk(const std::u32string& foldedQuery, std::string_view name) {
   std::size_t next = 0;
   std::int64_t rank = 0;
   for (std::size_t i = 0; i < name.size();) {
-    const term::DecodedChar d = term::decodeUtf8(name, i);
-    i += d.len;
-    if (next < foldedQuery.size() && foldChar(d.cp) == foldedQuery[next]) {
+    char32_t c;
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x80) {  // recipe names are ASCII: skip the decoder
+      c = byte;
+      ++i;
+    } else {
+      const term::DecodedChar d = term::decodeUtf8(name, i);
+      c = d.cp;
+      i += d.len;
+    }
+    if (next < foldedQuery.size() && foldChar(c) == foldedQuery[next]) {
       ++next;
     } else {
       ++rank;
@@ -52,21 +60,31 @@ std::int64_t fuzzyRank(std::string_view query, std::string_view name) {
 }
 
 void updateFilteredRecipe(model& m) {
-  auto results = std::make_shared<RecipeList>();
-  if (m.allRecipes) {
-    const std::u32string foldedQuery = fold(m.searchQuery);
-    for (const recipe& r : *m.allRecipes) {
-      if (r.name.size() < m.searchQuery.size()) continue;
-      const std::int64_t rank = walk(foldedQuery, r.name);
-      if (rank < 0) continue;
-      recipe copy = r;
-      copy.similarity = rank;
-      results->push_back(std::move(copy));
-    }
+  // Rank first and order (rank, position) pairs, so that each matching recipe
+  // is copied once, straight into its place.
+  struct Match {
+    std::int64_t rank;
+    std::size_t index;
+  };
+  std::vector<Match> matches;
+  static const RecipeList none;
+  const RecipeList& all = m.allRecipes ? *m.allRecipes : none;
+  const std::u32string foldedQuery = fold(m.searchQuery);
+  matches.reserve(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].name.size() < m.searchQuery.size()) continue;
+    const std::int64_t rank = walk(foldedQuery, all[i].name);
+    if (rank >= 0) matches.push_back({rank, i});
   }
   // Stable, so equal ranks keep the name order of allRecipes.
-  std::stable_sort(results->begin(), results->end(),
-                   [](const recipe& a, const recipe& b) { return a.similarity < b.similarity; });
+  std::stable_sort(matches.begin(), matches.end(),
+                   [](const Match& a, const Match& b) { return a.rank < b.rank; });
+  auto results = std::make_shared<RecipeList>();
+  results->reserve(matches.size());
+  for (const Match& match : matches) {
+    results->push_back(all[match.index]);
+    results->back().similarity = match.rank;
+  }
   m.filteredRecipe = std::move(results);
 }
 

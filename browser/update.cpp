@@ -140,7 +140,9 @@ void handleWindowSize(model& m, const term::WindowSizeMsg& size) {
 
 }  // namespace
 
-bool listPanelVisible(const model& m) { return m.dualView || !m.showCode; }
+bool listPanelVisible(const model& m) {
+  return m.dualView || !m.showCode;
+}
 
 void changeTab(model& m, Direction d) {
   if (!listPanelVisible(m)) return;

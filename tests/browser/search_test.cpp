@@ -15,19 +15,19 @@ struct RankCase {
 
 TEST(FuzzyRank, RanksByNameLengthWhenTheQueryIsASubsequence) {
   const RankCase cases[] = {
-      {"AB", "xaYb", 2},          // upper-case query, letters apart
-      {"ba", "ab", -1},           // order matters
-      {"ab", "ab", 0},            // exact
+      {"AB", "xaYb", 2},  // upper-case query, letters apart
+      {"ba", "ab", -1},   // order matters
+      {"ab", "ab", 0},    // exact
       {"ab", "a-b", 1},
       {"ab", "xab", 1},
-      {"", "update", 6},          // empty query: every name, by length
-      {"toolong", "tool", -1},    // longer than the name in bytes
+      {"", "update", 6},        // empty query: every name, by length
+      {"toolong", "tool", -1},  // longer than the name in bytes
       {"UPD", "update-system", 10},
-      {"é", "e", -1},             // non-ASCII query: longer in bytes than the name
-      {"é", "cafe", -1},          // folds to nothing an ASCII name holds
-      {"É", "xé", 1},             // simple lower-case folding beyond ASCII
+      {"é", "e", -1},     // non-ASCII query: longer in bytes than the name
+      {"é", "cafe", -1},  // folds to nothing an ASCII name holds
+      {"É", "xé", 1},     // simple lower-case folding beyond ASCII
       {"aa", "a", -1},
-      {"aa", "aba", 1},           // greedy leftmost walk finds the subsequence
+      {"aa", "aba", 1},  // greedy leftmost walk finds the subsequence
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fuzzyRank(c.query, c.name), c.rank) << c.query << " in " << c.name;
@@ -46,14 +46,11 @@ TEST(UpdateFilteredRecipe, OrdersByRankKeepingNameOrderAmongEqualRanks) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"ab", {"ab", "a-b", "xab"}},
-      {"AB", {"ab", "a-b", "xab"}},
-      {"zzzzzzzzzzzzzzzz", {}},
-      {"x", {"xab"}},
+      {"ab", {"ab", "a-b", "xab"}},      {"AB", {"ab", "a-b", "xab"}},
+      {"zzzzzzzzzzzzzzzz", {}},          {"x", {"xab"}},
       {"", {"ab", "a-b", "b-a", "xab"}},
   };
-  model m = initialModelFrom(
-      testing::makeCatalogue({{"General", {"xab", "b-a", "ab", "a-b"}}}));
+  model m = initialModelFrom(testing::makeCatalogue({{"General", {"xab", "b-a", "ab", "a-b"}}}));
   for (const auto& c : cases) {
     m.searchQuery = c.query;
     updateFilteredRecipe(m);
@@ -63,7 +60,8 @@ TEST(UpdateFilteredRecipe, OrdersByRankKeepingNameOrderAmongEqualRanks) {
 
 TEST(UpdateFilteredRecipe, EqualRanksStayInNameOrderBeyondTwelveResults) {
   // 40 names of the same length: all rank equally for "r".
-  model m = initialModelFrom(testing::makeCatalogue({{"General", testing::numberedNames("r", 40)}}));
+  model m =
+      initialModelFrom(testing::makeCatalogue({{"General", testing::numberedNames("r", 40)}}));
   m.searchQuery = "r";
   updateFilteredRecipe(m);
   EXPECT_EQ(names(*m.filteredRecipe), testing::numberedNames("r", 40));

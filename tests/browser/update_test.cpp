@@ -17,20 +17,36 @@ namespace {
 using term::Cmd;
 using term::Msg;
 
-Msg key(const std::string& text) { return term::KeyMsg{text, text.size() == 1 ? text : "", false, false}; }
-Msg typed(const std::string& text) { return term::KeyMsg{text, text, false, false}; }
-Msg size(int w, int h) { return term::WindowSizeMsg{w, h}; }
+Msg key(const std::string& text) {
+  return term::KeyMsg{text, text.size() == 1 ? text : "", false, false};
+}
+Msg typed(const std::string& text) {
+  return term::KeyMsg{text, text, false, false};
+}
+Msg size(int w, int h) {
+  return term::WindowSizeMsg{w, h};
+}
 Msg mouse(term::MouseButton b, term::MouseAction a, int x, int y) {
   term::MouseMsg m;
   m.x = x, m.y = y, m.button = b, m.action = a;
   return m;
 }
-Msg release(int x, int y) { return mouse(term::MouseButton::Left, term::MouseAction::Release, x, y); }
-Msg press(int x, int y) { return mouse(term::MouseButton::Left, term::MouseAction::Press, x, y); }
-Msg wheelDown(int x, int y) { return mouse(term::MouseButton::WheelDown, term::MouseAction::Press, x, y); }
-Msg wheelUp(int x, int y) { return mouse(term::MouseButton::WheelUp, term::MouseAction::Press, x, y); }
+Msg release(int x, int y) {
+  return mouse(term::MouseButton::Left, term::MouseAction::Release, x, y);
+}
+Msg press(int x, int y) {
+  return mouse(term::MouseButton::Left, term::MouseAction::Press, x, y);
+}
+Msg wheelDown(int x, int y) {
+  return mouse(term::MouseButton::WheelDown, term::MouseAction::Press, x, y);
+}
+Msg wheelUp(int x, int y) {
+  return mouse(term::MouseButton::WheelUp, term::MouseAction::Press, x, y);
+}
 
-std::vector<Msg> repeat(const Msg& msg, int n) { return std::vector<Msg>(n, msg); }
+std::vector<Msg> repeat(const Msg& msg, int n) {
+  return std::vector<Msg>(n, msg);
+}
 std::vector<Msg> concat(std::initializer_list<std::vector<Msg>> parts) {
   std::vector<Msg> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -72,62 +88,97 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
   const Msg s80 = size(80, 24);
   const Msg s160 = size(160, 24);
   const std::vector<Case> cases = {
-      {"down twice", {s80, key("down"), key("down")}, {.selected = 2, .offset = 0, .cmd = Cmd::Kind::None}},
+      {"down twice",
+       {s80, key("down"), key("down")},
+       {.selected = 2, .offset = 0, .cmd = Cmd::Kind::None}},
       {"up on the first row", {s80, key("up")}, {.selected = 0}},
       {"down past the viewport scrolls one row per step",
-       concat({{s80}, repeat(key("down"), 9)}), {.selected = 9, .offset = 2}},
+       concat({{s80}, repeat(key("down"), 9)}),
+       {.selected = 9, .offset = 2}},
       {"down on the last row of a short list",
-       concat({{s80, key("right")}, repeat(key("down"), 5)}), {.tab = 1, .selected = 2}},
-      {"left on the first tab keeps the highlight", {s80, key("down"), key("left")}, {.tab = 0, .selected = 1}},
+       concat({{s80, key("right")}, repeat(key("down"), 5)}),
+       {.tab = 1, .selected = 2}},
+      {"left on the first tab keeps the highlight",
+       {s80, key("down"), key("left")},
+       {.tab = 0, .selected = 1}},
       {"right on the last tab keeps the highlight",
-       {s80, key("right"), key("right"), key("down"), key("right")}, {.tab = 2, .selected = 1}},
-      {"a tab change resets the highlight", {s80, key("down"), key("right")}, {.tab = 1, .selected = 0}},
+       {s80, key("right"), key("right"), key("down"), key("right")},
+       {.tab = 2, .selected = 1}},
+      {"a tab change resets the highlight",
+       {s80, key("down"), key("right")},
+       {.tab = 1, .selected = 0}},
       {"s opens the search focused without moving the list",
        concat({{s80}, repeat(key("down"), 9), {key("s")}}),
        {.selected = 0, .offset = 2, .showSearch = true, .focused = true, .cmd = Cmd::Kind::None}},
-      {"q quits while the field has focus", {s80, key("s"), key("q")}, {.focused = true, .cmd = Cmd::Kind::Quit}},
+      {"q quits while the field has focus",
+       {s80, key("s"), key("q")},
+       {.focused = true, .cmd = Cmd::Kind::Quit}},
       {"ctrl+c quits", {s80, key("ctrl+c")}, {.cmd = Cmd::Kind::Quit, .chosen = ""}},
-      {"first esc blurs the field", {s80, key("s"), key("esc")},
+      {"first esc blurs the field",
+       {s80, key("s"), key("esc")},
        {.showSearch = true, .focused = false, .cmd = Cmd::Kind::None}},
-      {"second esc quits", {s80, key("s"), key("esc"), key("esc")}, {.cmd = Cmd::Kind::Quit, .chosen = ""}},
-      {"s with the field blurred closes the search", {s80, key("s"), key("esc"), key("s")},
+      {"second esc quits",
+       {s80, key("s"), key("esc"), key("esc")},
+       {.cmd = Cmd::Kind::Quit, .chosen = ""}},
+      {"s with the field blurred closes the search",
+       {s80, key("s"), key("esc"), key("s")},
        {.showSearch = false, .focused = false}},
-      {"upper-case Q, alt+q and qq do not quit", {s80, key("Q"), key("alt+q"), typed("qq")},
+      {"upper-case Q, alt+q and qq do not quit",
+       {s80, key("Q"), key("alt+q"), typed("qq")},
        {.cmd = Cmd::Kind::None}},
       {"c opens the code panel", {s80, key("c")}, {.showCode = true}},
-      {"arrows move nothing while the code panel fills the screen", {s80, key("c"), key("down"), key("right")},
+      {"arrows move nothing while the code panel fills the screen",
+       {s80, key("c"), key("down"), key("right")},
        {.tab = 0, .selected = 0}},
       {"s while the code panel fills the screen", {s80, key("c"), key("s")}, {.showSearch = false}},
-      {"s beside the code panel", {s160, key("c"), key("s")}, {.showSearch = true, .dualView = true}},
-      {"c typed into the focused field", {s80, key("s"), key("c")}, {.showCode = false, .showSearch = true}},
-      {"enter chooses the highlighted recipe", {s80, key("down"), key("enter")},
+      {"s beside the code panel",
+       {s160, key("c"), key("s")},
+       {.showSearch = true, .dualView = true}},
+      {"c typed into the focused field",
+       {s80, key("s"), key("c")},
+       {.showCode = false, .showSearch = true}},
+      {"enter chooses the highlighted recipe",
+       {s80, key("down"), key("enter")},
        {.cmd = Cmd::Kind::Quit, .chosen = "app001"}},
-      {"enter on an empty search result does nothing", {s80, key("s"), typed("zzz"), key("enter")},
+      {"enter on an empty search result does nothing",
+       {s80, key("s"), typed("zzz"), key("enter")},
        {.selected = 0, .cmd = Cmd::Kind::None, .chosen = ""}},
-      {"click on a row highlights it", {s80, release(2, 11)}, {.selected = 3, .cmd = Cmd::Kind::None}},
-      {"second click on the highlighted row chooses it", {s80, release(2, 11), release(5, 11)},
+      {"click on a row highlights it",
+       {s80, release(2, 11)},
+       {.selected = 3, .cmd = Cmd::Kind::None}},
+      {"second click on the highlighted row chooses it",
+       {s80, release(2, 11), release(5, 11)},
        {.cmd = Cmd::Kind::Quit, .chosen = "app003"}},
-      {"one click on the first row chooses it at once", {s80, release(2, 8)},
+      {"one click on the first row chooses it at once",
+       {s80, release(2, 8)},
        {.cmd = Cmd::Kind::Quit, .chosen = "app000"}},
       {"a press alone does nothing", {s80, press(2, 11)}, {.selected = 0}},
       {"click right of the name selects nothing", {s80, release(40, 11)}, {.selected = 0}},
       {"click on the last cell of the name", {s80, release(8, 10)}, {.selected = 2}},
       {"click one cell past the name", {s80, release(9, 10)}, {.selected = 0}},
-      {"stale zones still act while too small", {s80, size(79, 24), release(2, 11)},
+      {"stale zones still act while too small",
+       {s80, size(79, 24), release(2, 11)},
        {.selected = 3, .tooSmall = true}},
-      {"wheel over the list moves the highlight", {s80, wheelDown(10, 10), wheelDown(10, 10), wheelUp(10, 10)},
+      {"wheel over the list moves the highlight",
+       {s80, wheelDown(10, 10), wheelDown(10, 10), wheelUp(10, 10)},
        {.selected = 1, .offset = 0}},
       {"wheel over the header does nothing", {s80, wheelDown(10, 2)}, {.selected = 0}},
       {"wheel over the footer does nothing", {s80, wheelDown(10, 20)}, {.selected = 0}},
-      {"wheel over the code panel leaves the list", {s160, key("c"), wheelDown(100, 10)},
+      {"wheel over the code panel leaves the list",
+       {s160, key("c"), wheelDown(100, 10)},
        {.selected = 0, .showCode = true}},
-      {"resize does not move the offset", concat({{s80}, repeat(key("down"), 9), {size(80, 30)}}),
+      {"resize does not move the offset",
+       concat({{s80}, repeat(key("down"), 9), {size(80, 30)}}),
        {.selected = 9, .offset = 2}},
       {"click on the right tab", {s80, key("down"), release(60, 3)}, {.tab = 1, .selected = 0}},
       {"click on the left tab", {s80, key("right"), release(10, 3)}, {.tab = 0}},
       {"click on the back button", {s80, key("c"), release(2, 1)}, {.showCode = false}},
-      {"click into the field focuses it", {s80, key("s"), key("esc"), release(5, 3)}, {.focused = true}},
-      {"click outside the field blurs it", {s80, key("s"), release(5, 20)}, {.showSearch = true, .focused = false}},
+      {"click into the field focuses it",
+       {s80, key("s"), key("esc"), release(5, 3)},
+       {.focused = true}},
+      {"click outside the field blurs it",
+       {s80, key("s"), release(5, 20)},
+       {.showSearch = true, .focused = false}},
       {"79 columns is too small", {size(79, 40)}, {.tooSmall = true}},
       {"19 rows is too small", {size(80, 19)}, {.tooSmall = true}},
       {"80x20 fits", {size(80, 20)}, {.tooSmall = false, .dualView = false}},
@@ -188,8 +239,7 @@ TEST_F(UpdateTable, FirstSizeCreatesTheViewportsAndLaterOnesOnlyResize) {
 
 TEST_F(UpdateTable, TypingInTheFieldRebuildsTheResults) {
   model m = start();
-  for (const Msg& msg : {size(80, 24), key("s"), typed("s"), typed("2")})
-    m = m.Update(msg).first;
+  for (const Msg& msg : {size(80, 24), key("s"), typed("s"), typed("2")}) m = m.Update(msg).first;
   EXPECT_EQ(m.searchQuery, "s2");
   ASSERT_EQ(currentRecipes(m).size(), 1u);
   EXPECT_EQ(currentRecipes(m)[0].name, "s2");

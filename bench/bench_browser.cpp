@@ -1,0 +1,63 @@
+// Cost of one message through Update and View with a large catalogue. The
+// figures should not grow with the number of recipes for a "down" key, and stay
+// well under a millisecond for a keystroke that changes the search query.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "browser/model.hpp"
+#include "term/style.hpp"
+
+namespace {
+
+browser::model sizedModel(int recipes) {
+  catalogue::Catalogue cat;
+  cat.categories = {"General"};
+  for (int i = 0; i < recipes; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "recipe-%05d-update", i);
+    catalogue::recipe r{name, "Does the thing number " + std::to_string(i), 0};
+    cat.recipesByCat["General"].push_back(r);
+    cat.allRecipes.push_back(r);
+  }
+  term::setColorEnvironmentForTesting(term::ColorProfile::TrueColor, true);
+  browser::model m = browser::initialModelFrom(cat);
+  m = m.Update(term::WindowSizeMsg{80, 40}).first;
+  // Somewhere in the middle of the list, so the viewport is scrolled.
+  for (int i = 0; i < 40; ++i) m = m.Update(term::KeyMsg{"down", "", false, false}).first;
+  return m;
+}
+
+void BM_DownKeyUpdateAndView(benchmark::State& state) {
+  const browser::model start = sizedModel(static_cast<int>(state.range(0)));
+  const term::Msg down = term::KeyMsg{"down", "", false, false};
+  const term::Msg up = term::KeyMsg{"up", "", false, false};
+  browser::model m = start;
+  bool goingDown = true;
+  for (auto _ : state) {
+    m = m.Update(goingDown ? down : up).first;
+    goingDown = !goingDown;
+    benchmark::DoNotOptimize(m.View());
+  }
+}
+BENCHMARK(BM_DownKeyUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchKeystrokeUpdateAndView(benchmark::State& state) {
+  browser::model m = sizedModel(static_cast<int>(state.range(0)));
+  m = m.Update(term::KeyMsg{"s", "s", false, false}).first;
+  m = m.Update(term::KeyMsg{"r", "r", false, false}).first;
+  const term::Msg type = term::KeyMsg{"9", "9", false, false};
+  const term::Msg erase = term::KeyMsg{"backspace", "", false, false};
+  bool typing = true;
+  for (auto _ : state) {
+    // Alternating "r9" and "r": each message changes the query and rebuilds the results.
+    m = m.Update(typing ? type : erase).first;
+    typing = !typing;
+    benchmark::DoNotOptimize(m.View());
+  }
+}
+BENCHMARK(BM_SearchKeystrokeUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
