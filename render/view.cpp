@@ -34,7 +34,10 @@ std::string model::View() const {
     // The colour capability and the background are settled by the first
     // styled text; styling one row keeps that in the very first frame, where
     // it happens when the terminal size is still unknown.
-    if (!currentRecipes(*this).empty()) render::listRow(*this, 0);
+    if (!currentRecipes(*this).empty())
+      render::listRow(*this, 0);
+    else if (!categories || categories->empty())
+      render::emptyCatalogueRow();
     return "\n  Initializing...";
   }
 
