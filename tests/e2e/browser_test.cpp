@@ -88,6 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"left_comes_back", {keys::right, keys::left}, "install-flatpaks"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NotQuitCase {
+  const char* name;
+  std::string_view bytes;
+};
+
+class NotAQuitKey : public ::testing::TestWithParam<NotQuitCase> {};
+
+// Input that contains the quit letter but is not the "q" key. The arrow that
+// follows is handled only if the program is still running.
+TEST_P(NotAQuitKey, KeepsTheBrowserRunning) {
+  FakeUjust ujust;
+  Session s({.pathFirst = ujust.binDir()});
+  ASSERT_TRUE(waitForHighlight(s, "install-flatpaks")) << s.screen();
+  s.send(GetParam().bytes);
+  s.send(keys::down);
+  EXPECT_TRUE(waitForHighlight(s, "install-brew")) << s.screen();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_FALSE(ujust.ran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, NotAQuitKey,
+                         ::testing::Values(NotQuitCase{"alt_q", "\033q"},
+                                           NotQuitCase{"two_letters_in_one_read", "qq"},
+                                           NotQuitCase{"pasted_q", "\033[200~q\033[201~"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Mouse, ClickHighlightsThenLaunches) {
   FakeUjust ujust;
   Session s({.pathFirst = ujust.binDir()});

@@ -90,14 +90,14 @@ std::string shellQuote(std::string_view text) {
 
 }  // namespace
 
-FakeUjust::FakeUjust(std::string say, int status) {
+FakeUjust::FakeUjust(std::string say, int status, std::string then) {
   const std::string dir = shellQuote(dir_.path().string());
   const fs::path script =
       dir_.write("bin/ujust",
                  "#!/bin/sh\n"
                  "printf '%s\\n' \"$@\" > " +
                      dir + "/args\n" + "cat > " + dir + "/stdin\n" + "printf '%s' " +
-                     shellQuote(say) + "\n" + "exit " + std::to_string(status) + "\n");
+                     shellQuote(say) + "\n" + then + "\nexit " + std::to_string(status) + "\n");
   fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
 }
@@ -218,6 +218,9 @@ const char* stepName(int step) {
 
 Session::Session(Options options)
     : options_(std::move(options)), rows_(options_.rows), cols_(options_.cols) {
+  // A child that has ended must not take the test process with it when we
+  // write to its standard input pipe.
+  ::signal(SIGPIPE, SIG_IGN);
   ensureMountPoint();
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);

@@ -67,11 +67,11 @@ class TempDir {
 std::string readFile(const std::filesystem::path& path);
 
 // A stand-in for the host's `ujust`: records its arguments one per line in
-// args, everything it read on standard input in stdin, prints `say` and exits
-// with `status`.
+// args, everything it read on standard input in stdin, prints `say`, runs the
+// shell command `then` (if any) and exits with `status`.
 class FakeUjust {
  public:
-  explicit FakeUjust(std::string say = "fake ujust ran\n", int status = 0);
+  explicit FakeUjust(std::string say = "fake ujust ran\n", int status = 0, std::string then = "");
 
   std::filesystem::path binDir() const { return dir_.path() / "bin"; }
   bool ran() const;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,21 @@ TEST(Launch, MissingUjustIsNotReported) {
   s.send(keys::enter);
   EXPECT_EQ(s.waitExit(), 0);
   EXPECT_EQ(s.outputAfterAltScreen(), kBanner);
+}
+
+TEST(Launch, CtrlCAtTheTerminalInterruptsTheRecipeAndTheProgram) {
+  TempDir recipes;
+  recipes.write("00-test.just", kOneRecipe);
+  FakeUjust ujust("waiting\n", 0, "sleep 60");
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.waitForText("waiting")) << s.screen();
+
+  // The terminal is back in its ordinary mode, so Ctrl+C is the interrupt
+  // signal for the whole foreground group, and the program no longer catches it.
+  s.send(keys::ctrlC);
+  EXPECT_EQ(s.waitExit(), 128 + SIGINT);
 }
 
 }  // namespace
