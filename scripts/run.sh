@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the browser. Where the system has recipes installed it browses them;
+# Starts the browser. Where the system has recipe files installed it browses them;
 # otherwise it browses the bundled samples in examples/just, seen at the
 # system's recipe directory through a private mount namespace, with the sample
 # `ujust` of examples/bin first on PATH. The recipe chosen in the browser runs
@@ -10,7 +10,10 @@ binary=${1:?usage: scripts/run.sh BINARY}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 recipe_dir=/usr/share/ublue-os/just
 
-if [ -d "$recipe_dir" ]; then
+shopt -s nullglob
+installed=("$recipe_dir"/*.just)
+shopt -u nullglob
+if [ "${#installed[@]}" -gt 0 ]; then
   exec "$binary"
 fi
 
