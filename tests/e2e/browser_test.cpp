@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -252,10 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"ci", {{"CI", "true"}, {"NO_COLOR", std::nullopt}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::filesystem::path dir(std::string(rest.substr(0, colon)));
+    if (::access((dir / program).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return false;
+}
+
 // The demo path: the sample ujust hands the samples to the real `just`, whose
 // dry run fills the code panel, and Enter then runs the recipe for real.
 TEST(SampleUjust, DryRunInTheCodePanelThenTheRecipeRuns) {
-  if (::system("command -v just >/dev/null 2>&1") != 0) GTEST_SKIP() << "just is not installed";
+  if (!onPath("just")) GTEST_SKIP() << "the just command runner is not installed";
   Session s({.pathFirst = sourceDir() / "examples" / "bin"});
   ASSERT_TRUE(waitForHighlight(s, "install-flatpaks")) << s.screen();
   s.send("c");
