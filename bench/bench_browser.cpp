@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/model.hpp"
+#include "browser/search.hpp"
 #include "term/style.hpp"
 
 namespace {
@@ -59,5 +60,22 @@ void BM_SearchKeystrokeUpdateAndView(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchKeystrokeUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The search rebuild alone: rank every name, order the matches, copy them.
+void BM_SearchRebuild(benchmark::State& state) {
+  browser::model m = sizedModel(static_cast<int>(state.range(0)));
+  bool longer = true;
+  for (auto _ : state) {
+    m.searchQuery = longer ? "r9" : "r";
+    longer = !longer;
+    browser::updateFilteredRecipe(m);
+    benchmark::DoNotOptimize(m.filteredRecipe);
+  }
+}
+BENCHMARK(BM_SearchRebuild)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
