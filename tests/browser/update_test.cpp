@@ -54,12 +54,19 @@ std::vector<Msg> concat(std::initializer_list<std::vector<Msg>> parts) {
 }
 
 struct Expect {
-  std::optional<std::int64_t> tab, selected;
-  std::optional<int> offset;
-  std::optional<bool> showCode, showSearch, focused, tooSmall, dualView;
-  std::optional<Cmd::Kind> cmd;
-  std::optional<std::string> chosen;
+  std::optional<std::int64_t> tab = {}, selected = {};
+  std::optional<int> offset = {};
+  std::optional<bool> showCode = {}, showSearch = {}, focused = {}, tooSmall = {}, dualView = {};
+  std::optional<Cmd::Kind> cmd = {};
+  std::optional<std::string> chosen = {};
 };
+
+template <class T, class U>
+void expectField(const char* field, const std::optional<T>& expected, const U& actual) {
+  if (expected.has_value()) {
+    EXPECT_EQ(actual, *expected) << field;
+  }
+}
 
 struct Case {
   const char* what;
@@ -199,16 +206,16 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
       (void)m.View();
     }
     const Expect& e = c.expect;
-    if (e.tab) EXPECT_EQ(m.currentTab, *e.tab);
-    if (e.selected) EXPECT_EQ(m.selectedRecipe, *e.selected);
-    if (e.offset) EXPECT_EQ(m.mainViewport.yOffset, *e.offset);
-    if (e.showCode) EXPECT_EQ(m.showCode, *e.showCode);
-    if (e.showSearch) EXPECT_EQ(m.showSearch, *e.showSearch);
-    if (e.focused) EXPECT_EQ(m.textInput.focused, *e.focused);
-    if (e.tooSmall) EXPECT_EQ(m.tooSmall, *e.tooSmall);
-    if (e.dualView) EXPECT_EQ(m.dualView, *e.dualView);
-    if (e.cmd) EXPECT_EQ(last.kind(), *e.cmd);
-    if (e.chosen) EXPECT_EQ(chosenRecipe(), *e.chosen);
+    expectField("currentTab", e.tab, m.currentTab);
+    expectField("selectedRecipe", e.selected, m.selectedRecipe);
+    expectField("offset", e.offset, m.mainViewport.yOffset);
+    expectField("showCode", e.showCode, m.showCode);
+    expectField("showSearch", e.showSearch, m.showSearch);
+    expectField("focused", e.focused, m.textInput.focused);
+    expectField("tooSmall", e.tooSmall, m.tooSmall);
+    expectField("dualView", e.dualView, m.dualView);
+    expectField("command", e.cmd, last.kind());
+    expectField("chosenRecipe", e.chosen, chosenRecipe());
   }
 }
 

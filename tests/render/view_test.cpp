@@ -324,8 +324,11 @@ TEST(View, TooSmallNoticeOnDegenerateSizes) {
     EXPECT_GE(got.size(), 4u) << s[0] << "x" << s[1];
     EXPECT_NE(frame.find("Y"), std::string::npos) << frame;
     // With room for one cell inside, the box takes the terminal's width.
-    if (s[0] > 2)
-      for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), std::min(80, s[0])) << frame;
+    if (s[0] > 2) {
+      for (const auto& l : got) {
+        EXPECT_EQ(term::displayWidth(l), std::min(80, s[0])) << frame;
+      }
+    }
   }
 }
 

@@ -145,7 +145,9 @@ TEST(ColorBackground, ColorFgBgAndDarkness) {
   for (const auto& c : cases) {
     const auto bg = term::backgroundFromColorFgBg(c.value);
     ASSERT_EQ(bg.has_value(), c.dark.has_value()) << c.value;
-    if (bg) EXPECT_EQ(term::isDark(*bg), *c.dark) << c.value;
+    if (bg) {
+      EXPECT_EQ(term::isDark(*bg), *c.dark) << c.value;
+    }
   }
   EXPECT_TRUE(term::isDark({0x7f, 0x7f, 0x7f}));
   EXPECT_FALSE(term::isDark({0x80, 0x80, 0x80}));
