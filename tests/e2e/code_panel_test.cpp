@@ -1,0 +1,300 @@
+// The code panel on the real binary: the dry run of the highlighted recipe,
+// alone on a narrow terminal or beside the list on a wide one, its back
+// button, wheel scrolling and failures.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr int kPanelWidth = 80;
+constexpr int kTitleRow = 1;
+constexpr int kFirstTextRow = 3;
+constexpr int kFirstListRow = 8;
+
+constexpr std::string_view kRecipes =
+    "# First\n"
+    "alpha:\n"
+    "    @echo alpha\n"
+    "\n"
+    "# Second\n"
+    "beta:\n"
+    "    @echo beta\n"
+    "\n"
+    "# Third\n"
+    "gamma:\n"
+    "    @echo gamma\n";
+
+// A stand-in ujust whose dry run names the recipe it was asked about.
+constexpr const char* kNamingDryRun =
+    "if [ \"$1\" = -n ]; then printf 'dry run of %s\\n' \"$2\"; fi";
+
+// `count` screen cells of a row from column `first`, blanks included. Every
+// character drawn here (ASCII, box drawing, arrows, the highlight marker)
+// takes one cell.
+std::string cells(const Session& s, int row, int first, int count) {
+  const std::string text = s.row(row);
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    chars.push_back(text.substr(i, len));
+    i += len;
+  }
+  chars.resize(static_cast<size_t>(s.cols()), " ");
+  std::string out;
+  for (int c = first; c < first + count && c < s.cols(); ++c) out += chars[static_cast<size_t>(c)];
+  return out;
+}
+
+// The text on a code panel row between its side borders, trailing blanks
+// removed; "" when the row is not framed like a text row of the panel.
+std::string codeText(const Session& s, int row, int panelCol) {
+  const std::string framed = cells(s, row, panelCol, kPanelWidth);
+  const std::string border = "│";
+  if (framed.rfind(border, 0) != 0 || framed.size() < 2 * border.size() ||
+      framed.compare(framed.size() - border.size(), border.size(), border) != 0) {
+    return "";
+  }
+  std::string inner = framed.substr(border.size(), framed.size() - 2 * border.size());
+  inner.erase(inner.find_last_not_of(' ') + 1);
+  return inner;
+}
+
+// Some list row of the browser panel carries the highlight marker and `name`.
+bool highlighted(const Session& s, const std::string& name) {
+  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
+    if (cells(s, r, 0, kPanelWidth).rfind("│▶ " + name + " ", 0) == 0) return true;
+  }
+  return false;
+}
+
+bool titleNames(const Session& s, int panelCol, const std::string& title) {
+  return cells(s, kTitleRow, panelCol, kPanelWidth).rfind("┌┤" + title + "├", 0) == 0;
+}
+
+std::string wheel(bool down, int col, int row) {
+  return "\033[<" + std::string(down ? "65" : "64") + ";" + std::to_string(col + 1) + ";" +
+         std::to_string(row + 1) + "M";
+}
+
+std::string bottomEdge() {
+  std::string edge = "└";
+  for (int i = 0; i < kPanelWidth - 2; ++i) edge += "─";
+  return edge + "┘";
+}
+
+TEST(CodePanel, FillsANarrowTerminalAndTheBackButtonClosesIt) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust("", 0, kNamingDryRun);
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+  EXPECT_FALSE(ujust.ran()) << "no dry run while the panel is closed";
+
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] {
+    return titleNames(s, 0, "← alpha") && cells(s, kTitleRow, 2, 1) == "←" &&
+           codeText(s, kFirstTextRow, 0) == "dry run of alpha" &&
+           s.row(s.rows() - 1) == bottomEdge();
+  })) << s.screen();
+  EXPECT_EQ(s.findRow("Available ujust recipes"), -1) << s.screen();
+  EXPECT_EQ(ujust.args(), (std::vector<std::string>{"-n", "alpha"}));
+  EXPECT_EQ(ujust.stdinText(), "") << "the dry run must read end-of-file, not the terminal";
+
+  // The arrows move nothing while the list is hidden.
+  s.send(keys::down);
+  s.click(2, kTitleRow);
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.findRow("Available ujust recipes") == kTitleRow && s.findRow("dry run of") == -1 &&
+           highlighted(s, "alpha");
+  })) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(CodePanel, StandsBesideTheListOnAWideTerminalAndFollowsTheHighlight) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust("", 0, kNamingDryRun);
+  Session s({.cols = 2 * kPanelWidth, .recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] {
+    return titleNames(s, kPanelWidth, "alpha") &&
+           codeText(s, kFirstTextRow, kPanelWidth) == "dry run of alpha" &&
+           cells(s, s.rows() - 1, kPanelWidth, kPanelWidth) == bottomEdge();
+  })) << s.screen();
+  // The list keeps the left half, and there is no back button.
+  EXPECT_NE(cells(s, kTitleRow, 0, kPanelWidth).find("Available ujust recipes"), std::string::npos)
+      << s.screen();
+  EXPECT_TRUE(highlighted(s, "alpha")) << s.screen();
+  EXPECT_EQ(s.row(kTitleRow).find("←"), std::string::npos) << s.screen();
+
+  s.send(keys::down);
+  ASSERT_TRUE(s.waitFor([&] {
+    return highlighted(s, "beta") && titleNames(s, kPanelWidth, "beta") &&
+           codeText(s, kFirstTextRow, kPanelWidth) == "dry run of beta";
+  })) << s.screen();
+
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.findRow("dry run of") == -1 &&
+           cells(s, kTitleRow, kPanelWidth, kPanelWidth) == std::string(kPanelWidth, ' ') &&
+           cells(s, s.rows() - 1, kPanelWidth, kPanelWidth) == std::string(kPanelWidth, ' ');
+  })) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(CodePanel, WheelScrollsTheDryRunByThreeLines) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust("", 0,
+                  "if [ \"$1\" = -n ]; then i=1; while [ $i -le 60 ]; do echo \"line $i\"; "
+                  "i=$((i + 1)); done; fi");
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == "line 1"; })) << s.screen();
+  const auto firstLine = [&](const std::string& line) {
+    return s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == line; });
+  };
+
+  const int col = 10;
+  const int row = 10;
+  s.send(wheel(true, col, row));
+  ASSERT_TRUE(firstLine("line 4")) << s.screen();
+
+  // A click over the text does not scroll; the next wheel step starts from
+  // where the last one left off.
+  s.click(col, row);
+  s.send(wheel(true, col, row));
+  ASSERT_TRUE(firstLine("line 7")) << s.screen();
+  s.send(wheel(false, col, row));
+  ASSERT_TRUE(firstLine("line 4")) << s.screen();
+
+  // Scrolling stops where the last line stands on the last row above the
+  // bottom edge. The output ends in a line feed, so its last line is the
+  // empty one after "line 60": 20 text rows show lines 42 to 60 and that one.
+  std::string steps;
+  for (int i = 0; i < 20; ++i) steps += wheel(true, col, row);
+  s.send(steps);
+  ASSERT_TRUE(s.waitFor([&] {
+    return codeText(s, kFirstTextRow, 0) == "line 42" &&
+           codeText(s, s.rows() - 3, 0) == "line 60" &&
+           s.row(s.rows() - 2) == "│" + std::string(kPanelWidth - 2, ' ') + "│" &&
+           s.row(s.rows() - 1) == bottomEdge();
+  })) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+struct FailureCase {
+  const char* name;
+  std::string say;
+  int status;
+  std::string then;
+  bool onPath;
+  std::string shown;
+};
+
+class DryRunFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(DryRunFailure, ShowsOnlyTheFailure) {
+  const FailureCase& c = GetParam();
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust(c.say, c.status, c.then);
+  TempDir emptyBin;
+  Options options{.recipes = recipes.path()};
+  if (c.onPath) {
+    options.pathFirst = ujust.binDir();
+  } else {
+    options.env["PATH"] = emptyBin.path().string();
+  }
+  Session s(options);
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+
+  s.send("c");
+  // Nothing of what the command printed shows, on any row.
+  const auto onlyTheFailure = [&] {
+    if (!titleNames(s, 0, "← alpha") || codeText(s, kFirstTextRow, 0) != c.shown) return false;
+    for (int r = kFirstTextRow + 1; r < s.rows() - 1; ++r) {
+      if (s.row(r) != "│" + std::string(kPanelWidth - 2, ' ') + "│") return false;
+    }
+    return s.row(s.rows() - 1) == bottomEdge();
+  };
+  ASSERT_TRUE(s.waitFor(onlyTheFailure)) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePanel, DryRunFailure,
+    ::testing::Values(FailureCase{"exit_status", "printed before failing\n", 2, "", true,
+                                  "exit status 2"},
+                      FailureCase{"signal", "printed before the signal\n", 0, "kill -TERM $$", true,
+                                  "signal: terminated"},
+                      FailureCase{"not_found", "", 0, "", false,
+                                  "exec: \"ujust\": executable file not found in $PATH"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::filesystem::path dir(std::string(rest.substr(0, colon)));
+    if (::access((dir / program).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return false;
+}
+
+// The sample ujust over the real `just`: the panel shows what just would run,
+// with variables filled in and dependencies first.
+TEST(CodePanel, SampleUjustShowsTheRealDryRun) {
+  if (!onPath("just")) GTEST_SKIP() << "the just command runner is not installed";
+  Session s({.cols = 2 * kPanelWidth, .pathFirst = sourceDir() / "examples" / "bin"});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "install-flatpaks"); })) << s.screen();
+  // The General tab is the fourth: Apps, Dev-Tools, Gaming, General.
+  for (int i = 0; i < 3; ++i) s.send(keys::right);
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "info"); })) << s.screen();
+
+  s.send("c");
+  // The dry-run line is 79 columns: it wraps before its last word.
+  ASSERT_TRUE(s.waitFor([&] {
+    return codeText(s, kFirstTextRow, kPanelWidth) ==
+               "echo \"Would print the image name, the stable channel and the booted" &&
+           codeText(s, kFirstTextRow + 1, kPanelWidth) == "deployment\"";
+  })) << s.screen();
+
+  s.send(keys::down);
+  ASSERT_TRUE(s.waitFor([&] {
+    return highlighted(s, "update") &&
+           codeText(s, kFirstTextRow, kPanelWidth) ==
+               "echo \"Would check that the network is up before updating\"" &&
+           codeText(s, kFirstTextRow + 1, kPanelWidth) == "echo \"Would run: rpm-ostree upgrade\"";
+  })) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+}  // namespace
+}  // namespace e2e

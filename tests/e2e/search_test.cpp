@@ -1,0 +1,252 @@
+// The search row on the real binary: opening, typing, ranking, focus, closing,
+// paste, quitting and launching a result, read back from the screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/harness.hpp"
+
+namespace e2e {
+namespace {
+
+constexpr int kSearchRow = 3;
+constexpr int kHelpLineOne = 5;
+constexpr int kHelpLineTwo = 6;
+constexpr int kFirstListRow = 8;
+
+// One category whose reading order differs from name order and from the
+// ranking of "ab", so each list the screen shows can be told apart.
+constexpr std::string_view kRecipes =
+    "# With a prefix\n"
+    "xab:\n"
+    "    @echo xab\n"
+    "\n"
+    "# Reversed\n"
+    "ba:\n"
+    "    @echo ba\n"
+    "\n"
+    "# The plain one\n"
+    "ab:\n"
+    "    @echo ab\n"
+    "\n"
+    "# Joined by a hyphen\n"
+    "a-b:\n"
+    "    @echo a-b\n";
+
+// The names on the list rows from the top, without the highlight marker;
+// stops at the first empty row.
+std::vector<std::string> listNames(const Session& s) {
+  std::vector<std::string> names;
+  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
+    std::string text = s.row(r);
+    // "│", then "▶ " or two spaces, then the name.
+    const auto border = std::string_view("│").size();
+    if (text.size() <= border) break;
+    text = text.substr(border);
+    if (text.rfind("▶ ", 0) == 0) {
+      text = text.substr(std::string_view("▶ ").size());
+    } else if (text.rfind("  ", 0) == 0) {
+      text = text.substr(2);
+    }
+    text = text.substr(0, text.find(' '));
+    if (text.empty() || text == "│") break;
+    names.push_back(text);
+  }
+  return names;
+}
+
+// The name on the highlighted row, or "" when no row or several are marked.
+std::string highlightedName(const Session& s) {
+  std::string name;
+  int marked = 0;
+  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
+    const std::string text = s.row(r);
+    const auto at = text.find("▶ ");
+    if (at == std::string::npos) continue;
+    ++marked;
+    name = text.substr(at + std::string_view("▶ ").size());
+    name = name.substr(0, name.find(' '));
+  }
+  return marked == 1 ? name : "";
+}
+
+bool showsList(Session& s, const std::vector<std::string>& names, const std::string& highlighted) {
+  return s.waitFor([&] {
+    return listNames(s) == names && highlightedName(s) == highlighted &&
+           s.row(s.rows() - 7).find("Selected: " + highlighted) != std::string::npos;
+  });
+}
+
+constexpr std::string_view kTabHelp = "← → Change Category | ↑ ↓ Navigate Recipes";
+constexpr std::string_view kSearchHelp = "↑ ↓ Navigate Recipes";
+constexpr std::string_view kBrowsingHelp =
+    "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Exit";
+constexpr std::string_view kFocusedHelp =
+    "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Unfocus Search";
+
+std::string trimmed(std::string text) {
+  const std::string border = "│";
+  if (text.rfind(border, 0) == 0) text = text.substr(border.size());
+  if (text.size() >= border.size() &&
+      text.compare(text.size() - border.size(), border.size(), border) == 0) {
+    text.resize(text.size() - border.size());
+  }
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The two help lines between their borders, without the centring blanks.
+std::pair<std::string, std::string> helpLines(const Session& s) {
+  return {trimmed(s.row(kHelpLineOne)), trimmed(s.row(kHelpLineTwo))};
+}
+
+bool searchRowShows(const Session& s, const std::string& query) {
+  // The cursor cell after the text is a blank; the row ends in the border.
+  return s.row(kSearchRow).rfind("│> " + query + " ", 0) == 0;
+}
+
+// Letters that arrive in one read form one key message, so each letter is
+// written on its own once the previous one is on the screen.
+bool typeQuery(Session& s, const std::string& typedSoFar, std::string_view letters) {
+  std::string query = typedSoFar;
+  for (char letter : letters) {
+    s.send(std::string(1, letter));
+    query += letter;
+    if (!s.waitFor([&] { return searchRowShows(s, query); })) return false;
+  }
+  return true;
+}
+
+struct Fixture {
+  TempDir recipes;
+  FakeUjust ujust;
+  Fixture() { recipes.write("00-search.just", kRecipes); }
+  Options options(int cols = 80) const {
+    return {.cols = cols, .recipes = recipes.path(), .pathFirst = ujust.binDir()};
+  }
+};
+
+TEST(SearchField, OpenTypeBlurCloseAndReopen) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+
+  // An empty query lists every recipe in name order.
+  s.send("s");
+  ASSERT_TRUE(showsList(s, {"a-b", "ab", "ba", "xab"}, "a-b")) << s.screen();
+  EXPECT_TRUE(searchRowShows(s, "")) << s.screen();
+  EXPECT_EQ(helpLines(s), std::make_pair(std::string(kSearchHelp), std::string(kFocusedHelp)))
+      << s.screen();
+
+  // Shortest matching names first; names that do not hold the letters in
+  // order drop out.
+  ASSERT_TRUE(typeQuery(s, "", "ab")) << s.screen();
+  ASSERT_TRUE(showsList(s, {"ab", "a-b", "xab"}, "ab")) << s.screen();
+
+  s.send(keys::esc);
+  ASSERT_TRUE(s.waitFor([&] { return s.row(kHelpLineTwo).find("Esc: Exit") != std::string::npos; }))
+      << s.screen();
+  EXPECT_TRUE(searchRowShows(s, "ab")) << s.screen();
+  s.send(keys::down);
+  ASSERT_TRUE(showsList(s, {"ab", "a-b", "xab"}, "a-b")) << s.screen();
+
+  // Without focus "s" closes the search: the tabs and the category's own list
+  // come back.
+  s.send("s");
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  EXPECT_EQ(s.row(kSearchRow).find("> "), std::string::npos) << s.screen();
+  EXPECT_NE(s.row(kSearchRow).find("General"), std::string::npos) << s.screen();
+  EXPECT_EQ(helpLines(s), std::make_pair(std::string(kTabHelp), std::string(kBrowsingHelp)))
+      << s.screen();
+
+  // Reopening keeps the query and its results, from the first row.
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, "ab"); })) << s.screen();
+  ASSERT_TRUE(showsList(s, {"ab", "a-b", "xab"}, "ab")) << s.screen();
+
+  s.send(keys::esc);
+  ASSERT_TRUE(s.waitFor([&] { return s.row(kHelpLineTwo).find("Esc: Exit") != std::string::npos; }))
+      << s.screen();
+  s.send(keys::esc);
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_FALSE(f.ujust.ran());
+}
+
+TEST(SearchField, CommandLettersAreTypedWhileFocused) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, ""); })) << s.screen();
+
+  // Neither closes the search nor opens the code panel; nothing matches.
+  ASSERT_TRUE(typeQuery(s, "", "sc")) << s.screen();
+  ASSERT_TRUE(s.waitFor([&] {
+    return listNames(s).empty() &&
+           s.row(s.rows() - 7) == "│ Selected:" + std::string(68, ' ') + "│";
+  })) << s.screen();
+  EXPECT_EQ(s.findRow("Available ujust recipes"), 1) << s.screen();
+  EXPECT_FALSE(f.ujust.ran()) << "no dry run: the code panel stayed closed";
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(SearchField, QQuitsWhileTheFieldHasFocus) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, ""); })) << s.screen();
+  ASSERT_TRUE(typeQuery(s, "", "a")) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_FALSE(f.ujust.ran());
+  EXPECT_EQ(s.output().find("> aq"), std::string::npos) << "the q was typed into the query";
+}
+
+TEST(SearchField, BracketedPasteReachesTheQuery) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, ""); })) << s.screen();
+
+  // Several letters and a command letter in one paste, all of them text.
+  s.send("\033[200~xs\033[201~");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, "xs") && listNames(s).empty(); }))
+      << s.screen();
+  s.send("\x7f");  // backspace
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, "x"); })) << s.screen();
+  s.send("\033[200~ab\033[201~");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, "xab"); })) << s.screen();
+  ASSERT_TRUE(showsList(s, {"xab"}, "xab")) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(SearchField, EnterLaunchesTheFirstResult) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, ""); })) << s.screen();
+  ASSERT_TRUE(typeQuery(s, "", "ab")) << s.screen();
+  // The first result is neither the first of the tab nor the first by name.
+  ASSERT_TRUE(showsList(s, {"ab", "a-b", "xab"}, "ab")) << s.screen();
+
+  s.send(keys::enter);
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(f.ujust.args(), std::vector<std::string>{"ab"});
+  EXPECT_EQ(s.outputAfterAltScreen().rfind("\033[2J\033[HRunning recipe: ab...", 0), 0u)
+      << s.outputAfterAltScreen();
+}
+
+}  // namespace
+}  // namespace e2e
