@@ -10,14 +10,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "term/command_runner.hpp"
+#include "term/input_reader.hpp"
 #include "term/program.hpp"
 
 namespace {
@@ -270,7 +277,6 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
     ::dup2(out[1], STDOUT_FILENO);
     const term::RunResult r = term::runProgram(TinyModel{});
     const std::string report = (r.failed ? "failed:" : "ok:") + r.error;
-    std::fprintf(stderr, "%s", "");
     [[maybe_unused]] auto n = ::write(out[1], report.data(), report.size());
     ::_exit(0);
   }
@@ -282,6 +288,104 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
   ::close(out[0]);
   ::waitpid(pid, nullptr, 0);
   EXPECT_EQ(text, "failed:could not open a new TTY: No such device or address");
+}
+
+// The input reader on descriptors that end or fail in ways a terminal rarely does.
+struct ReaderOutcome {
+  std::vector<std::string> keys;
+  std::vector<std::string> failures;
+};
+
+ReaderOutcome readAll(int fd) {
+  ReaderOutcome outcome;
+  std::mutex mutex;
+  term::InputReader reader;
+  std::string cause;
+  term::InputReader::Callbacks callbacks{[&](std::vector<term::Msg> msgs) {
+                                           std::lock_guard lock(mutex);
+                                           for (const auto& m : msgs)
+                                             outcome.keys.push_back(std::get<term::KeyMsg>(m).text);
+                                         },
+                                         [&](std::string why) {
+                                           std::lock_guard lock(mutex);
+                                           outcome.failures.push_back(why);
+                                         }};
+  EXPECT_TRUE(reader.start(fd, callbacks, cause)) << cause;
+  EXPECT_TRUE(reader.waitStopped(10s)) << "the reader stops by itself";
+  reader.finish(10s);
+  return outcome;
+}
+
+TEST(InputReader, EndOfInputStopsReadingWithoutFailure) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ASSERT_EQ(::write(p[1], "ab\r", 3), 3);
+  ::close(p[1]);
+  const ReaderOutcome outcome = readAll(p[0]);
+  ::close(p[0]);
+  EXPECT_EQ(outcome.keys, (std::vector<std::string>{"ab", "enter"}));
+  EXPECT_TRUE(outcome.failures.empty());
+}
+
+TEST(InputReader, ReadFailureIsReportedWithItsCause) {
+  const int dir = ::open("/", O_RDONLY | O_DIRECTORY);  // poll says readable, read fails
+  ASSERT_GE(dir, 0);
+  const ReaderOutcome outcome = readAll(dir);
+  ::close(dir);
+  EXPECT_EQ(outcome.failures, (std::vector<std::string>{"Is a directory"}));
+}
+
+TEST(InputReader, StopsPromptlyWhileWaitingForInput) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  term::InputReader reader;
+  std::string cause;
+  ASSERT_TRUE(reader.start(p[0], {[](std::vector<term::Msg>) {}, [](std::string) {}}, cause));
+  reader.requestStop();
+  EXPECT_TRUE(reader.finish(10s));
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+TEST(CommandRunner, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
+  std::mutex mutex;
+  std::vector<std::string> delivered, failures;
+  term::CommandRunner runner(
+      [&](term::Msg m) {
+        std::lock_guard lock(mutex);
+        delivered.push_back(*term::customAs<std::string>(m));
+      },
+      [&](std::string why) {
+        std::lock_guard lock(mutex);
+        failures.push_back(why);
+      });
+  std::atomic<bool> sawStop{false};
+  const auto value = [](std::string v) {
+    return term::Cmd::task([v](std::stop_token) { return std::optional(term::makeMsg(v)); });
+  };
+  const auto waitsForStop = term::Cmd::task([&](std::stop_token stop) {
+    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+    sawStop = true;
+    return std::optional(term::makeMsg(std::string("too late")));
+  });
+  const auto throws = term::Cmd::task(
+      [](std::stop_token) -> std::optional<term::Msg> { throw std::runtime_error("task broke"); });
+
+  EXPECT_FALSE(runner.run(term::Cmd::none()));
+  EXPECT_FALSE(runner.run(term::Cmd::batch({value("a"), waitsForStop, throws})));
+  EXPECT_TRUE(runner.run(term::Cmd::batch({value("b"), term::Cmd::quit()})));
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::lock_guard lock(mutex);
+    if (delivered.size() == 2 && failures.size() == 1) break;
+    std::this_thread::sleep_for(1ms);
+  }
+  runner.join();
+  EXPECT_TRUE(sawStop);
+  std::sort(delivered.begin(), delivered.end());
+  EXPECT_EQ(delivered, (std::vector<std::string>{"a", "b"}))
+      << "a stopped task's message is dropped";
+  EXPECT_EQ(failures, (std::vector<std::string>{"task broke"}));
 }
 
 }  // namespace
