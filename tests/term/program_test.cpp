@@ -376,8 +376,10 @@ TEST(CommandRunner, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
   EXPECT_TRUE(runner.run(term::Cmd::batch({value("b"), term::Cmd::quit()})));
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {
-    std::lock_guard lock(mutex);
-    if (delivered.size() == 2 && failures.size() == 1) break;
+    {
+      std::lock_guard lock(mutex);
+      if (delivered.size() == 2 && failures.size() == 1) break;
+    }
     std::this_thread::sleep_for(1ms);
   }
   runner.join();
