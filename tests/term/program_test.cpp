@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -81,11 +82,16 @@ struct TinyModel {
   }
 };
 
+// Where the child's standard input and output go, beside the pseudo-terminal.
+enum class Redirect { None, StdinFromNull, StdoutToFile };
+
 // A child on a pseudo-terminal running TinyModel. Its RunResult comes back
-// through a pipe as "ok" or "failed:<error>", then its terminal settings.
+// through a pipe as "ok" or "failed:<error>", then whether its terminal
+// settings came back, then (with standard output in a file) whether any
+// window size reached the model.
 class LoopChild {
  public:
-  explicit LoopChild(int columns = 90, int rows = 24) {
+  explicit LoopChild(int columns = 90, int rows = 24, Redirect redirect = Redirect::None) {
     int result[2];
     EXPECT_EQ(::pipe(result), 0);
     struct winsize ws {};
@@ -94,16 +100,27 @@ class LoopChild {
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       ::close(result[0]);
+      char outPath[] = "/tmp/program_test_out_XXXXXX";
+      if (redirect == Redirect::StdinFromNull) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+      if (redirect == Redirect::StdoutToFile) ::dup2(::mkstemp(outPath), STDOUT_FILENO);
+      // Standard error stays on the terminal whatever else moved.
       struct termios before {};
-      ::tcgetattr(STDIN_FILENO, &before);
+      ::tcgetattr(STDERR_FILENO, &before);
       const term::RunResult r = term::runProgram(TinyModel{});
       struct termios after {};
-      ::tcgetattr(STDIN_FILENO, &after);
+      ::tcgetattr(STDERR_FILENO, &after);
       std::string report = r.failed ? "failed:" + r.error : "ok";
       report += (before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
                  before.c_oflag == after.c_oflag)
                     ? "|restored"
                     : "|not restored";
+      if (redirect == Redirect::StdoutToFile) {
+        char frames[8192] = {};
+        [[maybe_unused]] auto got = ::pread(STDOUT_FILENO, frames, sizeof frames - 1, 0);
+        report += std::strstr(frames, "size 0x0") && !std::strstr(frames, "size 90x24") ? "|unsized"
+                                                                                        : "|sized";
+        ::unlink(outPath);
+      }
       [[maybe_unused]] auto n = ::write(result[1], report.data(), report.size());
       ::_exit(0);
     }
@@ -150,6 +167,18 @@ class LoopChild {
   }
 
   void signal(int sig) { ::kill(pid_, sig); }
+
+  // Waits until the child has put its terminal into raw mode (the master
+  // sees the terminal's settings), for when its output cannot be watched.
+  bool waitForRawMode() {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      struct termios t {};
+      if (::tcgetattr(master_, &t) == 0 && !(t.c_lflag & ICANON)) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
 
   // Waits for the child to end and returns its report.
   std::string report() {
@@ -264,6 +293,23 @@ TEST(ProgramLoop, ControlCIsAKeyInRawMode) {
   ASSERT_TRUE(child.waitFor("last key ctrl+c"));
   child.type("q");
   EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
+  LoopChild child(90, 24, Redirect::StdinFromNull);
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("k");
+  ASSERT_TRUE(child.waitFor("last key k"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, WithStandardOutputInAFileNoSizeArrivesAndQuitStillWorks) {
+  LoopChild child(90, 24, Redirect::StdoutToFile);
+  ASSERT_TRUE(child.waitForRawMode());
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored|unsized");
+  EXPECT_EQ(child.output(), "") << "nothing is drawn on the terminal";
 }
 
 TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
