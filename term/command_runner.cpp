@@ -71,9 +71,4 @@ void CommandRunner::join() {
   workers_.clear();
 }
 
-std::size_t CommandRunner::runningForTesting() {
-  reapFinished();
-  return workers_.size();
-}
-
 }  // namespace term

@@ -32,8 +32,6 @@ class CommandRunner {
   // requestStop() and waits for all workers.
   void join();
 
-  std::size_t runningForTesting();
-
  private:
   struct Worker {
     std::jthread thread;
