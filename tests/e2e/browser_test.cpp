@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
+#include "tests/e2e/screen_queries.hpp"
 
 namespace e2e {
 namespace {
 
 // Screen rows on a terminal of `rows` rows: the list starts below the 8-row
 // header and the footer's first line names the highlighted recipe.
-constexpr int kFirstListRow = 8;
 int selectedRow(int rows) {
   return rows - 7;
 }
@@ -28,21 +28,6 @@ int selectedRow(int rows) {
 //              reset_flatpak_overrides, install-password-manager
 //   Dev-Tools: create-dev-box, ...
 //   System (last tab): toggle-updates, ...
-
-// The name on the row marked as highlighted, or "" when no row or several are.
-std::string highlightedName(const Session& s) {
-  std::string name;
-  int marked = 0;
-  for (int r = kFirstListRow; r < s.rows(); ++r) {
-    const std::string text = s.row(r);
-    const auto at = text.find("▶ ");
-    if (at == std::string::npos) continue;
-    ++marked;
-    name = text.substr(at + std::string_view("▶ ").size());
-    name = name.substr(0, name.find(' '));
-  }
-  return marked == 1 ? name : "";
-}
 
 // Waits until `name` is highlighted and named in the footer.
 bool waitForHighlight(Session& s, const std::string& name) {
@@ -253,18 +238,6 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"no_color", {{"CI", std::nullopt}, {"NO_COLOR", "1"}}, false},
         ColourCase{"ci", {{"CI", "true"}, {"NO_COLOR", std::nullopt}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "";
-  while (!rest.empty()) {
-    const auto colon = rest.find(':');
-    const std::filesystem::path dir(std::string(rest.substr(0, colon)));
-    if (::access((dir / program).c_str(), X_OK) == 0) return true;
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-  }
-  return false;
-}
 
 // The demo path: the sample ujust hands the samples to the real `just`, whose
 // dry run fills the code panel, and Enter then runs the recipe for real.

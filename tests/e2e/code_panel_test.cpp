@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
+#include "tests/e2e/screen_queries.hpp"
 
 namespace e2e {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr int kPanelWidth = 80;
 constexpr int kTitleRow = 1;
 constexpr int kFirstTextRow = 3;
-constexpr int kFirstListRow = 8;
 
 constexpr std::string_view kRecipes =
     "# First\n"
@@ -253,18 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"not_found", "", 0, "", false,
                                   "exec: \"ujust\": executable file not found in $PATH"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "";
-  while (!rest.empty()) {
-    const auto colon = rest.find(':');
-    const std::filesystem::path dir(std::string(rest.substr(0, colon)));
-    if (::access((dir / program).c_str(), X_OK) == 0) return true;
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-  }
-  return false;
-}
 
 // The sample ujust over the real `just`: the panel shows what just would run,
 // with variables filled in and dependencies first.

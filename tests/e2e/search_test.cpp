@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
+#include "tests/e2e/screen_queries.hpp"
 
 namespace e2e {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr int kSearchRow = 3;
 constexpr int kHelpLineOne = 5;
 constexpr int kHelpLineTwo = 6;
-constexpr int kFirstListRow = 8;
 
 // One category whose reading order differs from name order and from the
 // ranking of "ab", so each list the screen shows can be told apart.
@@ -56,21 +56,6 @@ std::vector<std::string> listNames(const Session& s) {
     names.push_back(text);
   }
   return names;
-}
-
-// The name on the highlighted row, or "" when no row or several are marked.
-std::string highlightedName(const Session& s) {
-  std::string name;
-  int marked = 0;
-  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
-    const std::string text = s.row(r);
-    const auto at = text.find("▶ ");
-    if (at == std::string::npos) continue;
-    ++marked;
-    name = text.substr(at + std::string_view("▶ ").size());
-    name = name.substr(0, name.find(' '));
-  }
-  return marked == 1 ? name : "";
 }
 
 bool showsList(Session& s, const std::vector<std::string>& names, const std::string& highlighted) {

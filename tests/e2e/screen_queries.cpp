@@ -1,0 +1,37 @@
+#include "tests/e2e/screen_queries.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace e2e {
+
+std::string highlightedName(const Session& s) {
+  std::string name;
+  int marked = 0;
+  for (int r = kFirstListRow; r < s.rows(); ++r) {
+    const std::string text = s.row(r);
+    const auto at = text.find("▶ ");
+    if (at == std::string::npos) continue;
+    ++marked;
+    name = text.substr(at + std::string_view("▶ ").size());
+    name = name.substr(0, name.find(' '));
+  }
+  return marked == 1 ? name : "";
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::filesystem::path dir(std::string(rest.substr(0, colon)));
+    if (::access((dir / program).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return false;
+}
+
+}  // namespace e2e
