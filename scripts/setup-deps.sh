@@ -7,8 +7,8 @@ debian_packages=(
   build-essential cmake ninja-build pkg-config git
   libre2-dev libicu-dev libvterm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang lld llvm libclang-rt-14-dev
-  nodejs npm util-linux
+  clang libclang-rt-14-dev
+  util-linux
 )
 
 missing=()
@@ -17,6 +17,12 @@ for p in "${debian_packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Node.js may come from another source than Debian (its npm bundled), so only
+# ask Debian for it when the commands are missing.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
