@@ -49,13 +49,15 @@ std::optional<ClipboardProgram> clipboardProgram() {
   return chooseClipboard();
 }
 
-ClipboardText readClipboard(const std::optional<ClipboardProgram>& program) {
+ClipboardText readClipboard(const std::optional<ClipboardProgram>& program, std::stop_token stop) {
   ClipboardText result;
   if (!program || program->argv.empty()) {
     result.error = "no clipboard program found";
     return result;
   }
-  const ProcessResult run = runCaptured(program->argv, CaptureOptions{});
+  CaptureOptions options;
+  options.stop = std::move(stop);
+  const ProcessResult run = runCaptured(program->argv, options);
   switch (run.outcome) {
     case ProcessResult::Outcome::NotFound:
       result.error = "exec: \"" + program->argv[0] + "\": executable file not found in $PATH";

@@ -3,6 +3,7 @@
 // has. The program is chosen once; every paste runs it again.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ClipboardText {
 };
 
 // Runs the clipboard program and returns its standard output.
-ClipboardText readClipboard(const std::optional<ClipboardProgram>& program);
+// Stops early (as a failure) when `stop` is requested.
+ClipboardText readClipboard(const std::optional<ClipboardProgram>& program,
+                            std::stop_token stop = {});
 
 }  // namespace term

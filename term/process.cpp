@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -121,6 +122,9 @@ void recordExit(ProcessResult& result, int status) {
   }
 }
 
+// A stoppable run looks at its stop request this often.
+constexpr int kStopCheckMillis = 50;
+
 int millisUntil(Clock::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -190,15 +194,23 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
   }
 
   const bool limited = options.timeout.has_value();
+  const bool stoppable = options.stop.stop_possible();
   const Clock::time_point deadline =
       limited ? Clock::now() + *options.timeout : Clock::time_point{};
+  // How long one wait may block: up to the deadline, and in short slices when
+  // a stop request has to be noticed.
+  const auto waitMillis = [&] {
+    const int untilDeadline = limited ? millisUntil(deadline) : -1;
+    if (!stoppable) return untilDeadline;
+    return untilDeadline < 0 ? kStopCheckMillis : std::min(untilDeadline, kStopCheckMillis);
+  };
   int pidFd = -1;
   bool exited = false;
   int status = 0;
   char buf[16384];
 
   while (readFd >= 0 || !exited) {
-    if (limited && Clock::now() >= deadline) {
+    if ((limited && Clock::now() >= deadline) || (stoppable && options.stop.stop_requested())) {
       // The whole group goes, including anything the child left running with
       // our pipe open.
       ::kill(-pid, SIGKILL);
@@ -212,7 +224,7 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
     }
     if (readFd >= 0) {
       pollfd pfd{readFd, POLLIN, 0};
-      const int ready = ::poll(&pfd, 1, limited ? millisUntil(deadline) : -1);
+      const int ready = ::poll(&pfd, 1, waitMillis());
       if (ready < 0 && errno != EINTR) break;
       if (ready <= 0) continue;
       const ssize_t got = ::read(readFd, buf, sizeof buf);
@@ -224,8 +236,9 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
       continue;
     }
     // All output is in; now the end of the child, within the same deadline.
-    if (!limited || waitChild(pid, status, WNOHANG) != 0) {
-      if (!limited) waitChild(pid, status, 0);
+    const bool blocking = !limited && !stoppable;
+    if (blocking || waitChild(pid, status, WNOHANG) != 0) {
+      if (blocking) waitChild(pid, status, 0);
       // An error here (the child was reaped elsewhere) must not loop forever.
       exited = true;
       continue;
@@ -233,7 +246,7 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
     if (pidFd < 0) pidFd = openPidFd(pid);
     if (pidFd >= 0) {
       pollfd pfd{pidFd, POLLIN, 0};
-      ::poll(&pfd, 1, millisUntil(deadline));
+      ::poll(&pfd, 1, waitMillis());
     } else {
       // No process descriptors on this kernel: look again shortly.
       const timespec pause{0, 2 * 1000 * 1000};

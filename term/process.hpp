@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct CaptureOptions {
   bool mergeStderr = false;  // standard error into the same pipe as standard output
   // Kill the child's process group after this long; nullopt waits forever.
   std::optional<std::chrono::milliseconds> timeout;
+  // When stop is requested the child's process group is killed as on a
+  // timeout; lets a runtime that is shutting down end a pending command.
+  std::stop_token stop = {};
 };
 
 struct ProcessResult {

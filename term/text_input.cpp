@@ -56,8 +56,10 @@ Cmd blinkTimer(std::uint64_t generation) {
 }
 
 Cmd pasteCommand() {
-  return Cmd::task([program = clipboardProgram()](std::stop_token) -> std::optional<Msg> {
-    ClipboardText read = readClipboard(program);
+  return Cmd::task([program = clipboardProgram()](std::stop_token stop) -> std::optional<Msg> {
+    // A program that is quitting must not wait for a clipboard program that hangs.
+    ClipboardText read = readClipboard(program, stop);
+    if (stop.stop_requested()) return std::nullopt;
     if (!read.ok) return makeMsg(PasteErrorMsg{std::move(read.error)});
     return makeMsg(PasteMsg{std::move(read.text)});
   });

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "term/text_input.hpp"
@@ -190,6 +192,26 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     EXPECT_EQ(f.lastError, err->error);
     EXPECT_EQ(f.text(), "");
   }
+}
+
+TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {
+  const fs::path path = fs::path(dir_) / "xclip";
+  std::ofstream(path) << "#!/bin/sh\nexec /bin/sleep 30\n";
+  fs::permissions(path, fs::perms::owner_all);
+  term::chooseClipboard();
+  term::TextInput f = focusedField();
+  const term::Cmd paste = f.update(term::KeyMsg{"ctrl+v", "", false, false});
+  ASSERT_EQ(paste.kind(), term::Cmd::Kind::Task);
+  std::stop_source source;
+  std::thread quitting([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    source.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const auto msg = paste.taskFn()(source.get_token());
+  quitting.join();
+  EXPECT_FALSE(msg.has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -254,6 +255,21 @@ TEST_F(ProcessTest, TimeoutKillsTheWholeGroup) {
     ::usleep(10000);
   }
   EXPECT_TRUE(state.empty() || state == "Z") << state;
+}
+
+TEST_F(ProcessTest, StopRequestEndsTheRunWithoutWaitingForTheChild) {
+  script("hang", "echo started; sleep 30");
+  std::stop_source source;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(100ms);
+    source.request_stop();
+  });
+  term::CaptureOptions options;
+  options.stop = source.get_token();
+  const auto r = term::runCaptured({"hang"}, options);
+  stopper.join();
+  EXPECT_EQ(r.outcome, Outcome::Signaled);
+  EXPECT_EQ(r.signal, SIGKILL);
 }
 
 TEST_F(ProcessTest, WithoutTimeoutWaitsForTheEnd) {
