@@ -8,10 +8,18 @@
 namespace catalogue {
 namespace {
 
+// Byte-wise matching: a stray byte that is not UTF-8 (an old Latin-1 comment)
+// must not cut a description short. On UTF-8 text the captures are the same.
+RE2::Options byteOptions() {
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingLatin1);
+  return options;
+}
+
 struct LinePatterns {
-  RE2 group{R"(^\s*\[group\(["']([^"']+)["']\)\])"};
-  RE2 comment{R"(^\s*#\s*(.*))"};
-  RE2 header{R"(^\s*([a-zA-Z0-9_-]+)\s*:\s*.*)"};
+  RE2 group{R"(^\s*\[group\(["']([^"']+)["']\)\])", byteOptions()};
+  RE2 comment{R"(^\s*#\s*(.*))", byteOptions()};
+  RE2 header{R"(^\s*([a-zA-Z0-9_-]+)\s*:\s*.*)", byteOptions()};
 };
 
 const LinePatterns& linePatterns() {

@@ -67,6 +67,8 @@ const RulesCase kRulesCases[] = {
      "General[foo=note, bar=vt]"},
     {"vertical tab after # is kept", "#\vx\nfoo:\n", "General[foo=\vx]"},
     {"carriage return inside a line is text", "# a\rb\nfoo:\n", "General[foo=a\rb]"},
+    {"a byte that is not UTF-8 keeps the whole description", "# caf\xE9 au lait\nfoo:\n",
+     "General[foo=caf\xE9 au lait]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LineRules, ::testing::ValuesIn(kRulesCases));
