@@ -30,7 +30,7 @@ class ZoneTracker {
 
  private:
   mutable std::mutex mutex_;
-  std::map<std::string, int> numbers_;   // id -> marker number
+  std::map<std::string, int> numbers_;  // id -> marker number
   std::map<int, std::string> idsByNumber_;
   std::map<std::string, ZoneRect> zones_;
   int nextNumber_ = 1001;
