@@ -29,9 +29,12 @@ const LinePatterns& linePatterns() {
 
 // Captures need RE2's slower submatch engines, so find out first with a plain
 // match whether there is anything to capture; most lines do not match.
+bool matches(const re2::StringPiece& input, const RE2& pattern) {
+  return pattern.Match(input, 0, input.size(), RE2::UNANCHORED, nullptr, 0);
+}
+
 bool search(const re2::StringPiece& input, const RE2& pattern, re2::StringPiece* capture) {
-  return pattern.Match(input, 0, input.size(), RE2::UNANCHORED, nullptr, 0) &&
-         RE2::PartialMatch(input, pattern, capture);
+  return matches(input, pattern) && RE2::PartialMatch(input, pattern, capture);
 }
 
 std::string_view view(const re2::StringPiece& piece) {
@@ -86,14 +89,22 @@ void RecipeFileParser::line(std::string_view raw) {
     group_ = name.empty() ? std::string(kGeneralCategory) : titleCase(name);
     return;
   }
-  if (mayBeComment(text) && search(input, patterns.comment, &capture)) {
-    pendingDescription_.assign(capture.data(), capture.size());
+  // Once the engine has said that a comment or header line matches, its
+  // capture is plain to see on the trimmed text: everything after "#" and the
+  // white space that follows it, or the leading run of name characters (a
+  // shorter run would leave a name character where white space or ":" must
+  // follow). Working it out here spares the slower capturing engines.
+  if (mayBeComment(text) && matches(input, patterns.comment)) {
+    std::size_t start = 1;
+    while (start < text.size() && isRegexSpace(text[start])) ++start;
+    pendingDescription_.assign(text.substr(start));
     return;
   }
-  if (!mayBeHeader(text) || !search(input, patterns.header, &capture)) return;
+  if (!mayBeHeader(text) || !matches(input, patterns.header)) return;
 
-  const std::string_view name = view(capture);
-  const std::size_t nameEnd = static_cast<std::size_t>(name.data() - text.data()) + name.size();
+  std::size_t nameEnd = 0;
+  while (nameEnd < text.size() && isNameChar(text[nameEnd])) ++nameEnd;
+  const std::string_view name = text.substr(0, nameEnd);
   const bool hidden = name.front() == '_' || contains(text, "alias") ||
                       contains(text, "[private]") || isAssignment(text, nameEnd);
   if (!hidden) {
