@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench fuzz format clean
+.PHONY: deps configure build build-app run test test-sanitize bench fuzz format clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -16,7 +16,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program itself, so that starting it does not wait for the test suites.
+build-app: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ujust-tovrel
+
+run: build-app
 	@scripts/run.sh $(BUILD_DIR)/app/ujust-tovrel
 
 test: build
