@@ -88,6 +88,10 @@ std::string errorText(int err) {
 
 }  // namespace
 
+std::string codePanelText(std::string_view output) {
+  return term::dropIncompleteEscapes(wrapCode(output));
+}
+
 std::string wrapCode(std::string_view text, int limit) {
   const auto lim = static_cast<std::size_t>(limit < 0 ? 0 : limit);
   std::string out;
@@ -193,7 +197,7 @@ void fetchRecipeCode(model& m) {
       {.mergeStderr = true, .timeout = std::chrono::milliseconds(dryRunTimeoutMs.load())});
   const bool succeeded =
       result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;
-  m.codeViewport.setContent(succeeded ? wrapCode(result.output) : dryRunFailureText(result));
+  m.codeViewport.setContent(succeeded ? codePanelText(result.output) : dryRunFailureText(result));
 }
 
 }  // namespace browser
