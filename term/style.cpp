@@ -275,6 +275,9 @@ std::string Style::render(std::string_view input) const {
   if (!anySet()) return expandTabs(input);
   const ColorProfile profile = colorProfile();
   std::string text = normaliseLineEnds(expandTabs(input));
+  // A stray ESC would pair up with whatever the styling puts after it (a
+  // filling space, a border) and hide that cell.
+  if (text.find('\x1b') != std::string::npos) text = dropIncompleteEscapes(text);
 
   const int w = width_.value_or(0);
   if (w > 0) text = wordWrap(text, w - padLeft_ - padRight_);

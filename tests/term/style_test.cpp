@@ -303,3 +303,25 @@ TEST(StyleLayout, JoinHorizontal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stray ESC in the text (a recipe comment may carry one) must not pair up
+// with the filling or the border and hide a cell.
+TEST(StyleRender, StrayEscapeDoesNotSwallowTheFilling) {
+  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
+  const term::Style style = term::Style().width(10).bold();
+  for (const std::string text : {"ab\x1b", "\x1b", "a\x1b\nb", "x\x1b]0;never ended"}) {
+    const std::string out = style.render(text);
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = out.find('\n', start);
+      const std::string line = out.substr(start, end == std::string::npos ? end : end - start);
+      EXPECT_EQ(term::displayWidth(line), 10) << line;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+}
+
+}  // namespace
