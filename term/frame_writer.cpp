@@ -1,6 +1,6 @@
 #include "term/frame_writer.hpp"
 
-#include "term/utf8.hpp"
+#include "term/style.hpp"
 #include "term/width.hpp"
 
 namespace term {
@@ -28,30 +28,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 }  // namespace
 
-std::string cutLine(std::string_view line, int cells) {
-  std::string out;
-  out.reserve(line.size());
-  int used = 0;
-  bool cut = false;
-  for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == '\x1b') {
-      const std::size_t len = escapeSequenceLength(line, i);
-      out.append(line.substr(i, len));
-      i += len;
-      continue;
-    }
-    const DecodedChar d = decodeUtf8(line, i);
-    const int w = charWidth(d.cp);
-    if (!cut && used + w > cells) cut = true;
-    if (!cut) {
-      out.append(line.substr(i, d.len));
-      used += w;
-    }
-    i += d.len;
-  }
-  return out;
-}
-
 void FrameWriter::setSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
@@ -74,7 +50,7 @@ std::string FrameWriter::render(std::string_view frame) {
   std::vector<std::string> rows;
   rows.reserve(lines.size());
   for (std::size_t r = 0; r < lines.size(); ++r) {
-    std::string row = width_ > 0 ? cutLine(lines[r], width_) : std::string(lines[r]);
+    std::string row = width_ > 0 ? cutToWidth(lines[r], width_) : std::string(lines[r]);
     const std::string_view before = r < rows_.size() ? std::string_view(rows_[r]) : "";
     if (row != before) {
       appendCursorTo(out, r);

@@ -14,10 +14,6 @@
 
 namespace term {
 
-// The first `cells` cells of one line; escape sequences are all kept (so an
-// attribute reset after the cut still arrives), characters past the cut are not.
-std::string cutLine(std::string_view line, int cells);
-
 class FrameWriter {
  public:
   // 0 means unknown: no cutting and no limit on rows. A change of size makes

@@ -71,28 +71,6 @@ TEST(FrameWriter, ResizeRepaintsEverythingEvenForTheSameFrame) {
   EXPECT_EQ(w.render("a\nb"), "");
 }
 
-TEST(CutLine, CountsCellsNotBytes) {
-  struct Case {
-    std::string line;
-    int cells;
-    std::string expected;
-  } cases[] = {
-      {"abc", 5, "abc"},
-      {"abc", 0, ""},
-      {"h\xc3\xa9llo", 2, "h\xc3\xa9"},
-      // A wide character that does not fit whole is left out.
-      {"a\xe4\xb8\xad"
-       "b",
-       2, "a"},
-      {"a\xe4\xb8\xad"
-       "b",
-       3, "a\xe4\xb8\xad"},
-      // Escapes count nothing and survive anywhere in the line.
-      {"\x1b[31mab\x1b[0mcd\x1b[2z", 3, "\x1b[31mab\x1b[0mc\x1b[2z"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(term::cutLine(c.line, c.cells), c.expected) << c.line;
-}
-
 // Collects what the scheduler writes and lets a test wait for it.
 class Recorder {
  public:
