@@ -73,7 +73,12 @@ bool mayBeComment(std::string_view text) {
   return text.starts_with('#');
 }
 bool mayBeHeader(std::string_view text) {
-  return !text.empty() && isNameChar(text.front()) && contains(text, ":");
+  // A run of name characters, optional white space, then the colon.
+  std::size_t at = 0;
+  while (at < text.size() && isNameChar(text[at])) ++at;
+  if (at == 0) return false;
+  while (at < text.size() && isRegexSpace(text[at])) ++at;
+  return at < text.size() && text[at] == ':';
 }
 
 }  // namespace
