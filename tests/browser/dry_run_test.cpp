@@ -201,6 +201,13 @@ TEST_F(FetchRecipeCode, ShowsMergedOutputWrappedAndReadsNoInput) {
   EXPECT_EQ(fetch(), (std::vector<std::string>{"out", "err", words(15), words(5), ""}));
 }
 
+TEST_F(FetchRecipeCode, KeepsColoursButDropsBrokenEscapes) {
+  // A complete colour sequence stays; an OSC that never ends would swallow the
+  // rest of its row on screen, border included, so its ESC goes.
+  ujust("printf '\\033[32mok\\033[0m\\n\\033]0;title\\nnext\\n'");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"\x1b[32mok\x1b[0m", "]0;title", "next", ""}));
+}
+
 TEST_F(FetchRecipeCode, SilentSuccessLeavesThePanelBlank) {
   ujust("exit 0");
   EXPECT_EQ(fetch(), (std::vector<std::string>{""}));
