@@ -25,14 +25,14 @@ namespace render_test {
 
 using catalogue::recipe;
 
-struct CategorySpec {
+struct CategoryFixture {
   std::string name;
   std::vector<recipe> recipes;
 };
 
-inline catalogue::Catalogue makeCatalogue(std::initializer_list<CategorySpec> specs) {
+inline catalogue::Catalogue makeCatalogue(std::initializer_list<CategoryFixture> categories) {
   catalogue::Catalogue cat;
-  for (const auto& s : specs) {
+  for (const auto& s : categories) {
     cat.categories.push_back(s.name);
     cat.recipesByCat[s.name] = s.recipes;
     cat.allRecipes.insert(cat.allRecipes.end(), s.recipes.begin(), s.recipes.end());
