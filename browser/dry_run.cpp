@@ -4,11 +4,10 @@
 
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "browser/model.hpp"
+#include "term/errno_text.hpp"
 #include "term/utf8.hpp"
 #include "term/width.hpp"
 
@@ -70,18 +69,7 @@ std::string signalDescription(int sig) {
 // The system's text for an error number, starting in lower case as it does
 // in the middle of a sentence.
 std::string errorText(int err) {
-  char buf[256] = {};
-  // The GNU and the POSIX strerror_r differ in their result; both fill or
-  // return a text, and strerror itself is not safe beside other threads.
-  const auto pick = [&](auto r) -> const char* {
-    if constexpr (std::is_same_v<decltype(r), char*>) {
-      return r;
-    } else {
-      return r == 0 ? buf : nullptr;
-    }
-  };
-  const char* text = pick(strerror_r(err, buf, sizeof buf));
-  std::string s = text != nullptr ? text : "error " + std::to_string(err);
+  std::string s = term::errnoText(err);
   if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
   return s;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
 
+#include "term/errno_text.hpp"
 #include "term/process.hpp"
 
 namespace term {
@@ -63,7 +63,7 @@ ClipboardText readClipboard(const std::optional<ClipboardProgram>& program, std:
       result.error = "exec: \"" + program->argv[0] + "\": executable file not found in $PATH";
       return result;
     case ProcessResult::Outcome::StartFailed:
-      result.error = program->argv[0] + ": " + std::system_category().message(run.startErrno);
+      result.error = program->argv[0] + ": " + errnoText(run.startErrno);
       return result;
     case ProcessResult::Outcome::Signaled:
       result.error = program->argv[0] + ": killed by signal " + std::to_string(run.signal);

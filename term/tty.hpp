@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace term {
+#include "term/errno_text.hpp"
 
-// The operating system's text for an errno value.
-std::string errnoText(int err);
+namespace term {
 
 // The descriptor keys are read from: standard input when it is a terminal,
 // otherwise a newly opened "/dev/tty" (which close() closes again).
