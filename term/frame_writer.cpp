@@ -1,6 +1,7 @@
 #include "term/frame_writer.hpp"
 
 #include "term/style.hpp"
+#include "term/text_lines.hpp"
 #include "term/width.hpp"
 
 namespace term {
@@ -10,20 +11,6 @@ void appendCursorTo(std::string& out, std::size_t row) {
   out += "\x1b[";
   out += std::to_string(row + 1);
   out += ";1H";
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
 }
 
 }  // namespace

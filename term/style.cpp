@@ -5,22 +5,17 @@
 
 #include "term/ansi.hpp"
 #include "term/color.hpp"
+#include "term/text_lines.hpp"
 #include "term/width.hpp"
 #include "term/word_wrap.hpp"
 
 namespace term {
 namespace {
 
-std::vector<std::string> splitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const auto nl = text.find('\n', start);
-    lines.emplace_back(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return lines;
+// Lines the styling steps can change in place.
+std::vector<std::string> ownedLines(std::string_view text) {
+  const std::vector<std::string_view> views = splitLines(text);
+  return {views.begin(), views.end()};
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -281,7 +276,7 @@ std::string Style::render(std::string_view input) const {
 
   const int w = width_.value_or(0);
   if (w > 0) text = wordWrap(text, w - padLeft_ - padRight_);
-  std::vector<std::string> lines = splitLines(text);
+  std::vector<std::string> lines = ownedLines(text);
 
   // Attributes and colour, each line a run of its own.
   if (profile != ColorProfile::NoColor) {
@@ -415,7 +410,7 @@ std::string cutToWidth(std::string_view line, int cells) {
 }
 
 std::string placeHorizontal(int cells, double position, std::string_view text) {
-  std::vector<std::string> lines = splitLines(text);
+  std::vector<std::string> lines = ownedLines(text);
   int widest = 0;
   std::vector<int> widths;
   for (const auto& line : lines) {
@@ -446,7 +441,7 @@ std::string joinHorizontal(double position, const std::vector<std::string>& bloc
   std::vector<int> widths;
   std::size_t tallest = 0;
   for (const auto& b : blocks) {
-    split.push_back(splitLines(b));
+    split.push_back(ownedLines(b));
     widths.push_back(blockWidth(b));
     tallest = std::max(tallest, split.back().size());
   }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "term/text_lines.hpp"
 #include "term/width.hpp"
 
 namespace term {
@@ -16,19 +17,12 @@ Viewport Viewport::create(int width, int height) {
 }
 
 void Viewport::setContent(std::string_view text) {
-  std::vector<std::string> split;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one break
-    if (c == '\n') {
-      split.push_back(std::move(line));
-      line.clear();
-      continue;
-    }
-    line.push_back(c);
+  const std::vector<std::string_view> views = splitLines(text);
+  std::vector<std::string> split(views.begin(), views.end());
+  // CR LF is one break: drop the CR of every line that a line feed ended.
+  for (std::size_t i = 0; i + 1 < split.size(); ++i) {
+    if (!split[i].empty() && split[i].back() == '\r') split[i].pop_back();
   }
-  split.push_back(std::move(line));
   setLines(std::move(split));
 }
 
