@@ -31,13 +31,8 @@ std::string model::View() const {
   if (tooSmall) return tooSmallNotice(*this);
 
   if (!ready) {
-    // The colour capability and the background are settled by the first
-    // styled text; styling one row keeps that in the very first frame, where
-    // it happens when the terminal size is still unknown.
-    if (!currentRecipes(*this).empty())
-      render::listRow(*this, 0);
-    else if (!categories || categories->empty())
-      render::emptyCatalogueRow();
+    // The colour facts belong to the very first frame, which is this one.
+    term::settleColorEnvironment();
     return "\n  Initializing...";
   }
 

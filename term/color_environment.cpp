@@ -76,6 +76,10 @@ bool hasDarkBackground() {
   return f.dark;
 }
 
+void settleColorEnvironment() {
+  if (colorProfile() != ColorProfile::NoColor) (void)hasDarkBackground();
+}
+
 void setColorEnvironmentForTesting(ColorProfile profile, bool darkBackground) {
   Facts& f = facts();
   f.testProfile.store(profile);

@@ -94,6 +94,10 @@ enum class ColorProfile { NoColor, Ansi16, Ansi256, TrueColor };
 
 ColorProfile colorProfile();
 bool hasDarkBackground();
+// Decides both facts now, as the first styled text would (the background is
+// only asked for when colours can be shown), so that the terminal's answer to
+// the background query arrives before anything else reads the terminal.
+void settleColorEnvironment();
 
 // Tests fix both facts instead of probing the environment and the terminal.
 void setColorEnvironmentForTesting(ColorProfile profile, bool darkBackground);
