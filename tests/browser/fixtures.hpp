@@ -7,25 +7,20 @@
 #include <vector>
 
 #include "browser/model.hpp"
+#include "tests/fixtures/catalogue.hpp"
 
 namespace browser::testing {
 
-// A category of `count` recipes named prefix + zero-padded index.
+// Categories given by recipe names; each recipe's description is "about NAME".
 inline catalogue::Catalogue makeCatalogue(
     const std::vector<std::pair<std::string, std::vector<std::string>>>& categories) {
-  catalogue::Catalogue cat;
+  std::vector<fixtures::CategoryFixture> built;
   for (const auto& [category, names] : categories) {
-    cat.categories.push_back(category);
-    for (const auto& name : names) {
-      catalogue::recipe r{name, "about " + name, 0};
-      cat.recipesByCat[category].push_back(r);
-      cat.allRecipes.push_back(r);
-    }
+    fixtures::CategoryFixture c{category, {}};
+    for (const auto& name : names) c.recipes.push_back({name, "about " + name, 0});
+    built.push_back(std::move(c));
   }
-  std::sort(cat.categories.begin(), cat.categories.end());
-  std::sort(cat.allRecipes.begin(), cat.allRecipes.end(),
-            [](const auto& a, const auto& b) { return a.name < b.name; });
-  return cat;
+  return fixtures::makeCatalogue(built);
 }
 
 inline std::vector<std::string> numberedNames(const std::string& prefix, int count) {

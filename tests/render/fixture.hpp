@@ -20,28 +20,14 @@
 #include "term/viewport.hpp"
 #include "term/width.hpp"
 #include "term/zone.hpp"
+#include "tests/fixtures/catalogue.hpp"
 
 namespace render_test {
 
 using catalogue::recipe;
 
-struct CategoryFixture {
-  std::string name;
-  std::vector<recipe> recipes;
-};
-
-inline catalogue::Catalogue makeCatalogue(std::initializer_list<CategoryFixture> categories) {
-  catalogue::Catalogue cat;
-  for (const auto& s : categories) {
-    cat.categories.push_back(s.name);
-    cat.recipesByCat[s.name] = s.recipes;
-    cat.allRecipes.insert(cat.allRecipes.end(), s.recipes.begin(), s.recipes.end());
-  }
-  std::sort(cat.categories.begin(), cat.categories.end());
-  std::sort(cat.allRecipes.begin(), cat.allRecipes.end(),
-            [](const recipe& a, const recipe& b) { return a.name < b.name; });
-  return cat;
-}
+using fixtures::CategoryFixture;
+using fixtures::makeCatalogue;
 
 // Three categories; "General" in the middle holds four recipes.
 inline catalogue::Catalogue smallCatalogue() {
