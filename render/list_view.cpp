@@ -32,22 +32,17 @@ std::string listView(const browser::model& m) {
   const browser::RecipeList& list = browser::currentRecipes(m);
   const bool noCatalogue = !m.categories || m.categories->empty();
   term::Viewport vp = m.mainViewport;
-  const int vFrame = vp.frameStyle.verticalFrameSize();
 
   // The content always has at least one line: an empty list is one empty row
   // (or the notice when nothing was loaded at all).
-  const int lineCount = std::max<int>(1, static_cast<int>(list.size()));
+  const std::size_t lineCount = std::max<std::size_t>(1, list.size());
 
-  // Where setting the whole list as content would leave the offset: a list
-  // that shrank below the offset shows its last page.
-  int offset = vp.yOffset;
-  if (offset > lineCount - 1) offset = std::max(0, lineCount - vp.height + vFrame);
-
-  // The lines drawing would take. Rows that wrap push later ones below the
-  // bottom edge, but never bring in rows past this window, so the window is
-  // enough; the drawing's own height cut drops what does not fit.
-  const int top = std::max(0, offset);
-  const int bottom = std::min(lineCount, std::max(top, offset + vp.height - vFrame));
+  // The offset and lines that setting the whole list would give the drawing.
+  // Rows that wrap push later ones below the bottom edge, but never bring in
+  // rows past this window, so the window is enough; the drawing's own height
+  // cut drops what does not fit.
+  const int offset = vp.offsetForContent(lineCount);
+  const auto [top, bottom] = vp.drawnLines(lineCount, offset);
 
   std::vector<std::string> window;
   window.reserve(static_cast<std::size_t>(bottom - top));

@@ -32,14 +32,29 @@ void Viewport::setLines(std::vector<std::string> newLines) {
   for (const auto& l : newLines) longest = std::max(longest, displayWidth(l));
   lines = std::make_shared<const std::vector<std::string>>(std::move(newLines));
   longestLineWidth = longest;
+  yOffset = offsetForContent(lineCount());
+}
+
+int Viewport::offsetForContent(std::size_t count) const {
   // Content that is shorter than the old position shows its last page; otherwise
   // the position is kept, also for unrelated content.
-  if (yOffset > static_cast<int>(lineCount()) - 1) yOffset = maxYOffset();
+  if (yOffset <= static_cast<int>(count) - 1) return yOffset;
+  return lastPageOffset(count);
+}
+
+int Viewport::lastPageOffset(std::size_t count) const {
+  return std::max(0, static_cast<int>(count) - height + frameStyle.verticalFrameSize());
+}
+
+Viewport::LineRange Viewport::drawnLines(std::size_t count, int offset) const {
+  const int first = std::max(0, offset);
+  const int end = std::min(static_cast<int>(count),
+                           std::max(first, offset + height - frameStyle.verticalFrameSize()));
+  return {first, end};
 }
 
 int Viewport::maxYOffset() const {
-  const int n = static_cast<int>(lineCount());
-  return std::max(0, n - height + frameStyle.verticalFrameSize());
+  return lastPageOffset(lineCount());
 }
 
 void Viewport::setYOffset(int offset) {
@@ -70,9 +85,7 @@ std::string Viewport::view() const {
   const int contentWidth = std::max(0, w - hFrame);
   const int contentHeight = std::max(0, h - vFrame);
 
-  const int n = static_cast<int>(lineCount());
-  const int top = std::max(0, yOffset);
-  const int bottom = std::min(n, std::max(top, yOffset + height - vFrame));
+  const auto [top, bottom] = drawnLines(lineCount(), yOffset);
 
   const int cutWidth = width - hFrame;
   const bool cut = longestLineWidth > cutWidth && cutWidth != 0;

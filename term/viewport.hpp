@@ -33,6 +33,18 @@ struct Viewport {
   void setLines(std::vector<std::string> lines);
 
   std::size_t lineCount() const { return lines ? lines->size() : 0; }
+
+  // Where setting content of `count` lines leaves the offset: a position past
+  // the last line moves to the start of the last page, any other stays.
+  int offsetForContent(std::size_t count) const;
+  // The lines [first, end) that drawing shows of `count` lines at `offset`.
+  struct LineRange {
+    int first = 0;
+    int end = 0;
+  };
+  LineRange drawnLines(std::size_t count, int offset) const;
+  // The offset at which the last of `count` lines stands on the last row.
+  int lastPageOffset(std::size_t count) const;
   int maxYOffset() const;
   void setYOffset(int offset);  // held within 0 and maxYOffset()
 
