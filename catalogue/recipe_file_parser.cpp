@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include "catalogue/parameter_list.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
 
@@ -105,14 +106,33 @@ void RecipeFileParser::line(std::string_view raw) {
     pendingDescription_.assign(text.substr(start));
     return;
   }
-  if (!mayBeHeader(text) || !matches(input, patterns.header)) return;
-
+  // A leading "@" only keeps `just` from echoing the recipe's lines; the name
+  // and everything after it read as they would without it.
+  const std::string_view header = text.starts_with('@') ? text.substr(1) : text;
   std::size_t nameEnd = 0;
-  while (nameEnd < text.size() && isNameChar(text[nameEnd])) ++nameEnd;
-  const std::string_view name = text.substr(0, nameEnd);
-  const bool hidden = name.front() == '_' || contains(text, "alias") ||
-                      contains(text, "[private]") || isAssignment(text, nameEnd);
-  if (!hidden) {
+  while (nameEnd < header.size() && isNameChar(header[nameEnd])) ++nameEnd;
+  if (nameEnd == 0) return;
+
+  bool runnable = true;
+  const re2::StringPiece headerInput(header.data(), header.size());
+  if (mayBeHeader(header) && matches(headerInput, patterns.header)) {
+    runnable = !isAssignment(header, nameEnd);
+  } else {
+    // A header with parameters: a recipe when `ujust NAME` can run it as it
+    // is, otherwise no recipe; a line that is no parameter list is a body line.
+    switch (readParameterList(header.substr(nameEnd))) {
+      case ParameterList::kNotAHeader:
+        return;
+      case ParameterList::kAllOptional:
+        break;
+      case ParameterList::kSomeRequired:
+        runnable = false;
+        break;
+    }
+  }
+  const std::string_view name = header.substr(0, nameEnd);
+  const bool hidden = name.front() == '_' || contains(text, "alias") || contains(text, "[private]");
+  if (runnable && !hidden) {
     out_.add(group_, recipe{std::string(name), pendingDescription_, 0});
   }
   pendingDescription_.clear();
