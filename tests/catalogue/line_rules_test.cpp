@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/catalogue/recipe_dir.hpp"
+#include "tests/fixtures/case_name.hpp"
 
 namespace catalogue::testing {
 namespace {
@@ -71,7 +72,8 @@ const RulesCase kRulesCases[] = {
      "General[foo=caf\xE9 au lait]"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, LineRules, ::testing::ValuesIn(kRulesCases));
+INSTANTIATE_TEST_SUITE_P(Catalogue, LineRules, ::testing::ValuesIn(kRulesCases),
+                         [](const auto& info) { return fixtures::caseName(info.param.label); });
 
 // Windows line ends give the same catalogue as plain line feeds.
 TEST(LineRules, CarriageReturnLineFeedMatchesLineFeed) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
+#include "tests/fixtures/case_name.hpp"
 
 namespace e2e {
 namespace {
@@ -70,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{{"-v", "extra", "args"}, true},
                       VersionCase{{"--version", "-h"}, true}, VersionCase{{"-h"}, false},
                       VersionCase{{"info", "-v"}, false}, VersionCase{{"-V"}, false},
-                      VersionCase{{"--version=1"}, false}));
+                      VersionCase{{"--version=1"}, false}),
+    // What the program does, then the arguments: version_v_extra_args, browser_info_v, ...
+    [](const auto& info) {
+      std::string name = info.param.printsVersion ? "version" : "browser";
+      for (const std::string& arg : info.param.args) name += "_" + fixtures::caseName(arg);
+      return name;
+    });
 
 struct QuitCase {
   const char* name;
