@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/catalogue/recipe_dir.hpp"
+#include "tests/fixtures/case_name.hpp"
 
 namespace catalogue::testing {
 namespace {
@@ -108,11 +109,18 @@ const HeaderCase kEarlierRules[] = {
     {"    key: value", kRecipe, "key"},
 };
 
+// Named by place in the table and the line's words: lines such as "x *args:" and
+// "x +args:" differ only in punctuation.
+const auto kCaseName = [](const auto& info) {
+  return std::to_string(info.index) + "_" + fixtures::caseName(info.param.line);
+};
+
 INSTANTIATE_TEST_SUITE_P(RunnableWithoutArguments, HeaderLines,
-                         ::testing::ValuesIn(kRunnableWithoutArguments));
-INSTANTIATE_TEST_SUITE_P(NeedingArguments, HeaderLines, ::testing::ValuesIn(kNeedingArguments));
-INSTANTIATE_TEST_SUITE_P(BodyLines, HeaderLines, ::testing::ValuesIn(kBodyLines));
-INSTANTIATE_TEST_SUITE_P(EarlierRules, HeaderLines, ::testing::ValuesIn(kEarlierRules));
+                         ::testing::ValuesIn(kRunnableWithoutArguments), kCaseName);
+INSTANTIATE_TEST_SUITE_P(NeedingArguments, HeaderLines, ::testing::ValuesIn(kNeedingArguments),
+                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(BodyLines, HeaderLines, ::testing::ValuesIn(kBodyLines), kCaseName);
+INSTANTIATE_TEST_SUITE_P(EarlierRules, HeaderLines, ::testing::ValuesIn(kEarlierRules), kCaseName);
 
 }  // namespace
 }  // namespace catalogue::testing
