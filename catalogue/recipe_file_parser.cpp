@@ -3,6 +3,7 @@
 #include <re2/re2.h>
 
 #include "catalogue/parameter_list.hpp"
+#include "catalogue/plain_text.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
 
@@ -92,7 +93,9 @@ void RecipeFileParser::line(std::string_view raw) {
 
   if (mayBeGroup(text) && search(input, patterns.group, &capture)) {
     const std::string_view name = trimUnicodeSpace(view(capture));
-    group_ = name.empty() ? std::string(kGeneralCategory) : titleCase(name);
+    // Made plain before title-casing: a replaced control then stands between
+    // words like any other separator.
+    group_ = name.empty() ? std::string(kGeneralCategory) : titleCase(plainText(name));
     return;
   }
   // Once the engine has said that a comment or header line matches, its
@@ -103,7 +106,10 @@ void RecipeFileParser::line(std::string_view raw) {
   if (mayBeComment(text) && matches(input, patterns.comment)) {
     std::size_t start = 1;
     while (start < text.size() && isRegexSpace(text[start])) ++start;
-    pendingDescription_.assign(text.substr(start));
+    const std::string_view comment = text.substr(start);
+    // "#!/usr/bin/env bash" in a recipe body names an interpreter; it
+    // describes nothing, and the next recipe must not take it as its text.
+    if (!comment.starts_with('!')) pendingDescription_ = plainText(comment);
     return;
   }
   // A leading "@" only keeps `just` from echoing the recipe's lines; the name
@@ -131,7 +137,9 @@ void RecipeFileParser::line(std::string_view raw) {
     }
   }
   const std::string_view name = header.substr(0, nameEnd);
-  const bool hidden = name.front() == '_' || contains(text, "alias") || contains(text, "[private]");
+  // A name beginning with "-" would reach `ujust` as an option ("--edit").
+  const bool hidden = name.front() == '_' || name.front() == '-' || contains(text, "alias") ||
+                      contains(text, "[private]");
   if (runnable && !hidden) {
     out_.add(group_, recipe{std::string(name), pendingDescription_, 0});
   }

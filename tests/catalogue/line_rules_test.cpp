@@ -11,6 +11,8 @@
 namespace catalogue::testing {
 namespace {
 
+#define R "\xEF\xBF\xBD"  // U+FFFD
+
 struct RulesCase {
   const char* label;
   std::string content;
@@ -49,8 +51,9 @@ const RulesCase kRulesCases[] = {
     {"description is used once", "# d\nfoo:\nbar:\n", "General[foo=d, bar=]"},
     {"comment markers and spacing", "##  Note\na:\n#\nb:\n#   \nc:\n",
      "General[a=#  Note, b=, c=]"},
-    {"interpreter line in a body becomes pending", "a:\n    #!/usr/bin/bash\n    echo hi\nb:\n",
-     "General[a=, b=!/usr/bin/bash]"},
+    {"interpreter line leaves the pending description alone",
+     "a:\n    #!/usr/bin/bash\n    echo hi\nb:\n# kept\n#!/bin/sh\n#  !spaced\nc:\n",
+     "General[a=, b=, c=kept]"},
     {"recipe needing arguments clears the description, @ header takes it",
      "# installs\ninstall-app NAME:\n# quiet\n@quiet:\nnext:\n", "General[quiet=quiet, next=]"},
     {"private and alias headers clear the description",
@@ -66,8 +69,17 @@ const RulesCase kRulesCases[] = {
     {"unicode white space is trimmed",
      "\xC2\xA0\xE3\x80\x80# note\xE2\x80\x83\nfoo:\xC2\x85\n\v# vt\v\nbar:\n",
      "General[foo=note, bar=vt]"},
-    {"vertical tab after # is kept", "#\vx\nfoo:\n", "General[foo=\vx]"},
-    {"carriage return inside a line is text", "# a\rb\nfoo:\n", "General[foo=a\rb]"},
+    {"vertical tab after # is no white space but a control", "#\vx\nfoo:\n", "General[foo=" R "x]"},
+    {"carriage return inside a line is replaced", "# a\rb\nfoo:\n", "General[foo=a" R "b]"},
+    {"escape sequences and C1 controls in a description",
+     "# copy\x1b]52;c;SU5KRUNURUQ=\x07here\xC2\x9B"
+     "2J\x9d\tend\nfoo:\n",
+     "General[foo=copy" R "here" R "2J" R "\tend]"},
+    {"a replaced control separates the words of a group name",
+     "[group('dev\x1b[1mtools\x85x')]\nfoo:\n[group('\x1b]0;t\x07')]\nbar:\n",
+     "Dev" R "Tools" R "X[foo=] " R "[bar=]"},
+    {"names beginning with - are not recipes and clear the description",
+     "# one\n--edit:\nafter:\n# two\n-x A=\"1\":\nlast:\n", "General[after=, last=]"},
     {"a byte that is not UTF-8 keeps the whole description", "# caf\xE9 au lait\nfoo:\n",
      "General[foo=caf\xE9 au lait]"},
 };
@@ -88,6 +100,8 @@ TEST(LineRules, CarriageReturnLineFeedMatchesLineFeed) {
     EXPECT_EQ(describe(dir.load()), c.expected) << c.label;
   }
 }
+
+#undef R
 
 }  // namespace
 }  // namespace catalogue::testing

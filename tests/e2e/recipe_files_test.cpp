@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
@@ -57,6 +58,51 @@ TEST(RecipeFiles, HeadersWithParametersAreListedOnlyWhenRunnableAsTheyAre) {
   s.send(keys::enter);
   EXPECT_EQ(s.waitExit(), 0);
   EXPECT_EQ(ujust.args(), std::vector<std::string>{"toggle-updates"});
+}
+
+// Every byte the program wrote decodes as UTF-8 without a C1 control; a
+// stray byte in the C1 range would be one to an 8-bit terminal.
+bool holdsC1Control(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead >= 0x80 && lead < 0xC2) return true;  // a stray continuation byte
+    if (lead == 0xC2 && at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) < 0xA0) {
+      return true;  // U+0080..U+009F
+    }
+    at += length;
+  }
+  return false;
+}
+
+TEST(RecipeFiles, CommentsAndGroupNamesReachTheTerminalAsPlainText) {
+  TempDir recipes;
+  recipes.write("00-test.just",
+                "[group('evil\x1b]0;EVIL-TITLE\x07tab\x1b"
+                "c')]\n"
+                "# Copy\x1b]52;c;SU5KRUNURUQ=\x07here\x9b"
+                "2J\x1b[7;66Hnow\xc2\x9d"
+                "x\x1b[99A\n"
+                "first:\n"
+                "    echo first\n");
+  Session s({.recipes = recipes.path()});
+  ASSERT_TRUE(waitForHighlight(s, "first")) << s.screen();
+  EXPECT_NE(s.row(descriptionRow(s)).find("Copy\uFFFDhere\uFFFD2J\uFFFDnow\uFFFDx\uFFFD"),
+            std::string::npos)
+      << s.screen();
+  EXPECT_TRUE(s.screenContains("Evil\uFFFDTab\uFFFD")) << s.screen();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+
+  const std::string& written = s.output();
+  EXPECT_NE(written.find("Copy\xEF\xBF\xBDhere"), std::string::npos);
+  for (const std::string_view injected : {"\x1b]52", "\x1b]0;",
+                                          "\x1b"
+                                          "c",
+                                          "\x1b[7;66H", "\x1b[99A", "SU5KRUNURUQ", "EVIL-TITLE"}) {
+    EXPECT_EQ(written.find(injected), std::string::npos) << ::testing::PrintToString(injected);
+  }
+  EXPECT_FALSE(holdsC1Control(written));
 }
 
 }  // namespace
