@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build build-app run test test-sanitize bench fuzz format clean
+.PHONY: deps configure build build-app run test test-sanitize bench fuzz format rpm clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -37,6 +37,13 @@ bench: build
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
+
+# The source RPM and the binary RPM of HEAD (git archive) into $(BUILD_DIR)/rpm,
+# then rpmlint over the spec and both packages.
+rpm:
+	@scripts/setup-deps.sh rpm
+	@packaging/rpm/build.sh rpm $(BUILD_DIR)/rpm
+	@rpmlint --rpmlintrc packaging/rpm/ujust-tovrel.rpmlintrc packaging/rpm/ujust-tovrel.spec $(BUILD_DIR)/rpm/*.rpm
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs whatever the build, the tests and the demo need and is not there yet.
 # Quiet and quick when everything is present already.
+#
+#   scripts/setup-deps.sh        the build, the tests and the demo
+#   scripts/setup-deps.sh rpm    also what `make rpm` needs (rpm, rpmlint)
 set -euo pipefail
 
 debian_packages=(
@@ -8,8 +11,11 @@ debian_packages=(
   libre2-dev libicu-dev libvterm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  util-linux
+  util-linux scdoc groff-base
 )
+if [ "${1:-}" = rpm ]; then
+  debian_packages+=(rpm rpmlint)
+fi
 
 missing=()
 for p in "${debian_packages[@]}"; do
@@ -38,4 +44,26 @@ fi
 if ! command -v just >/dev/null 2>&1; then
   echo "Installing the just command runner (npm package rust-just)"
   "${sudo_cmd[@]}" npm install -g --silent rust-just >/dev/null
+  hash -r
+fi
+
+is_elf() { [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = 177ELF ]; }
+
+# The npm package's `just` command is a Node.js wrapper that costs about 300 ms
+# a call, which the demo pays on every highlight move with the code panel open.
+# The native binary it wraps answers in a few milliseconds: put that one on
+# PATH ahead of the wrapper.
+if ! is_elf "$(readlink -f "$(command -v just)")" && command -v npm >/dev/null 2>&1; then
+  npm_root=$(npm root -g)
+  for native in "$npm_root"/rust-just/node_modules/rust-just-linux-*/bin/just \
+    "$npm_root"/rust-just-linux-*/bin/just; do
+    if [ -x "$native" ] && is_elf "$native"; then
+      "${sudo_cmd[@]}" ln -sf "$native" /usr/local/bin/just
+      hash -r
+      break
+    fi
+  done
+  if ! is_elf "$(readlink -f "$(command -v just)")"; then
+    echo "setup: the just on PATH is still the slow Node.js wrapper ($(command -v just))" >&2
+  fi
 fi

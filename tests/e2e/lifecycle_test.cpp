@@ -35,6 +35,34 @@ bool hasShape(std::string_view text, std::string_view shape) {
   return true;
 }
 
+// What may follow "ujust-tovrel version " (without the line end): the stamps
+// the build was configured with where it was given any; otherwise a git
+// checkout's own stamps, or dev/none/unknown for a build outside git.
+::testing::AssertionResult isVersionStamp(std::string_view line) {
+  const std::string_view configuredVersion = TOVREL_CONFIGURED_VERSION;
+  const std::string_view configuredCommit = TOVREL_CONFIGURED_COMMIT;
+  const auto commitAt = line.find(", commit ");
+  const auto dateAt = line.find(", built at ");
+  if (commitAt == std::string_view::npos || dateAt == std::string_view::npos || dateAt < commitAt)
+    return ::testing::AssertionFailure() << "not a version line: " << line;
+  const std::string_view version = line.substr(0, commitAt);
+  const std::string_view commit = line.substr(commitAt + 9, dateAt - commitAt - 9);
+  const std::string_view date = line.substr(dateAt + 11);
+
+  const bool released = !configuredVersion.empty() || !configuredCommit.empty();
+  const bool unknown = !released && version == "dev" && commit == "none";
+  if (configuredVersion.empty() ? !(unknown || hasShape(version, "9999-99-99-999999"))
+                                : version != configuredVersion)
+    return ::testing::AssertionFailure() << "version " << version;
+  if (configuredCommit.empty()
+          ? !(unknown || hasShape(commit, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"))
+          : commit != configuredCommit)
+    return ::testing::AssertionFailure() << "commit " << commit;
+  if (unknown ? date != "unknown" : !hasShape(date, "9999-99-99T99:99:99Z"))
+    return ::testing::AssertionFailure() << "date " << date;
+  return ::testing::AssertionSuccess();
+}
+
 struct VersionCase {
   std::vector<std::string> args;
   bool printsVersion;
@@ -47,14 +75,14 @@ TEST_P(VersionFlag, OnlyTheFirstArgumentCounts) {
   if (GetParam().printsVersion) {
     EXPECT_EQ(s.waitExit(), 0);
     const std::string& out = s.output();
-    // The pty turns the line feed into CR LF.
     const std::string prefix = "ujust-tovrel version ";
+    const std::string end = "\r\n";  // the pty turns the line feed into CR LF
     ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
-    const std::string line = out.substr(prefix.size());
-    EXPECT_TRUE(hasShape(line,
-                         "9999-99-99-999999, commit xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx, "
-                         "built at 9999-99-99T99:99:99Z\r\n"))
-        << line;
+    ASSERT_TRUE(out.size() >= prefix.size() + end.size() &&
+                out.compare(out.size() - end.size(), end.size(), end) == 0)
+        << out;
+    EXPECT_TRUE(isVersionStamp(
+        std::string_view(out).substr(prefix.size(), out.size() - prefix.size() - end.size())));
     EXPECT_FALSE(s.altScreenActive());
     EXPECT_EQ(out.find("\033["), std::string::npos) << "the terminal must not be touched";
   } else {
