@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build build-app run test test-sanitize bench fuzz format rpm clean
+.PHONY: deps configure build build-app run test test-sanitize bench bench-pty fuzz format rpm clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -33,6 +33,15 @@ test-sanitize: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do $$b; done
+
+# The program against fzf, fzy and peco in 80x24 pseudo-terminals (as root: the
+# generated recipes are bound at the recipe directory in a private mount namespace).
+# Options go in PTY_BENCH_ARGS, e.g. PTY_BENCH_ARGS="--repeats 3 --json pty.json".
+PTY_BENCH_ARGS ?=
+bench-pty: configure
+	@scripts/setup-bench-peers.sh
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ujust-tovrel pty_bench
+	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel $(PTY_BENCH_ARGS)
 
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

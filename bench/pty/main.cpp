@@ -1,0 +1,219 @@
+// Runs the browser and the fuzzy finders fzf, fzy and peco side by side in
+// 80x24 pseudo-terminals on the same generated recipe names, and prints what
+// each costs: time to the first full frame, key-to-output latency, bytes and
+// CPU per highlight move, and memory. Needs root for the private mount
+// namespace in which the generated recipes are seen at the recipe directory.
+//
+//   pty_bench --browser build/app/ujust-tovrel [--repeats N] [--recipes N]
+//             [--programs ujust-tovrel,fzf,fzy,peco] [--json FILE] [--dump]
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/pty/measure.hpp"
+#include "bench/pty/programs.hpp"
+#include "bench/pty/recipe_namespace.hpp"
+#include "bench/pty/recipe_set.hpp"
+#include "bench/pty/report.hpp"
+
+namespace fs = std::filesystem;
+using namespace ptybench;
+
+namespace {
+
+struct Options {
+  fs::path browser;
+  int repeats = 5;
+  std::size_t recipes = 2000;
+  std::vector<std::string> only;
+  std::optional<fs::path> json;
+  Settings settings;
+};
+
+[[noreturn]] void usage(const std::string& problem) {
+  std::cerr
+      << "pty_bench: " << problem << "\n"
+      << "usage: pty_bench --browser PATH [--repeats N] [--recipes N]\n"
+      << "                 [--programs NAME,NAME...] [--cpu-moves N] [--json FILE] [--dump]\n";
+  std::exit(2);
+}
+
+int positive(const char* text, const char* what) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value <= 0 || value > 1'000'000) {
+    usage(std::string(what) + " takes a positive number");
+  }
+  return static_cast<int>(value);
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> const char* {
+      if (i + 1 >= argc) usage(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--browser") {
+      o.browser = value();
+    } else if (arg == "--repeats") {
+      o.repeats = positive(value(), "--repeats");
+    } else if (arg == "--recipes") {
+      o.recipes = static_cast<std::size_t>(positive(value(), "--recipes"));
+    } else if (arg == "--cpu-moves") {
+      o.settings.cpuMoves = positive(value(), "--cpu-moves");
+    } else if (arg == "--programs") {
+      std::stringstream list(value());
+      for (std::string name; std::getline(list, name, ',');) o.only.push_back(name);
+    } else if (arg == "--json") {
+      o.json = value();
+    } else if (arg == "--dump") {
+      o.settings.dump = true;
+    } else {
+      usage("unknown argument " + arg);
+    }
+  }
+  if (o.browser.empty()) usage("--browser is required");
+  // Enough names for every move the run makes, so none of them hits the end.
+  const auto needed = static_cast<std::size_t>(o.settings.leadMoves + 2 * o.settings.measuredMoves +
+                                               o.settings.cpuMoves + o.settings.rows);
+  if (o.recipes < needed) usage("--recipes must be at least " + std::to_string(needed));
+  return o;
+}
+
+// The executable a name stands for, found before any clock starts.
+std::optional<fs::path> findExecutable(const std::string& name) {
+  if (name.find('/') != std::string::npos) {
+    return ::access(name.c_str(), X_OK) == 0 ? std::optional(fs::absolute(name)) : std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// A small, fixed environment, so that the user's settings (NO_COLOR, CI,
+// FZF_DEFAULT_OPTS, ...) change nothing.
+std::vector<std::string> programEnvironment() {
+  std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                  "PATH=/usr/local/bin:/usr/bin:/bin"};
+  if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+  return env;
+}
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "tovrel-pty-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int run(const Options& o) {
+  const std::vector<std::string> names = recipeNames(o.recipes);
+  const std::string lines = namesAsLines(names);
+
+  struct Entry {
+    Program program;
+    Launch launch;
+  };
+  std::vector<Entry> entries;
+  for (Program& program : benchPrograms(o.browser)) {
+    if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), program.name) == o.only.end()) {
+      continue;
+    }
+    const auto path = findExecutable(program.executable);
+    if (!path) {
+      std::cerr << "pty_bench: " << program.executable << " not found, left out\n";
+      continue;
+    }
+    Launch launch{.path = path->string(), .args = program.args, .env = programEnvironment()};
+    if (program.namesOnStdin) launch.stdinBytes = lines;
+    entries.push_back({std::move(program), std::move(launch)});
+  }
+  if (entries.empty()) usage("no program to run");
+
+  ScratchDir scratch;
+  const fs::path recipes = scratch.path() / "recipes";
+  fs::create_directories(recipes);
+  writeRecipeFile(recipes, names);
+  std::vector<ProgramRuns> results;
+  {
+    RecipeNamespace ns(recipes, scratch.path() / "layer");
+    for (const Entry& e : entries) results.push_back({e.program.name, {}});
+    // Round after round of all programs, so that a busy moment of the machine
+    // falls on all of them rather than on one.
+    for (int round = 0; round < o.repeats; ++round) {
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::cerr << "round " << round + 1 << "/" << o.repeats << ": " << entries[i].program.name
+                  << "\n";
+        results[i].runs.push_back(
+            measureOnce(entries[i].program, entries[i].launch, names, o.settings));
+      }
+    }
+  }
+
+  std::cout << "80x24 pseudo-terminal, " << names.size() << " recipe names; median (min–max) of "
+            << o.repeats << " runs; every figure of a run is itself one value or the median "
+            << "of that run's moves.\n\n";
+  writeTable(std::cout, results, o.settings);
+  std::cout << "\nFirst full frame:\n";
+  for (const Entry& e : entries)
+    std::cout << "- " << e.program.name << ": " << e.program.fullFrameRule << "\n";
+  if (o.json) {
+    std::ofstream out(*o.json);
+    writeJson(out, results, o.settings);
+  }
+  for (const auto& r : results) {
+    for (const auto& runFigures : r.runs) {
+      if (!runFigures.problems.empty()) return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  // Ctrl+C (or a closed output pipe) ends the runs through the destructors, so
+  // no program under test outlives the benchmark and the scratch files go.
+  struct sigaction stop {};
+  stop.sa_handler = [](int) { requestStop(); };
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &stop, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+  try {
+    return run(options);
+  } catch (const std::exception& e) {
+    std::cerr << "pty_bench: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The four programs the benchmark runs: the browser on the generated recipe
+// directory, and the general fuzzy finders fzf, fzy and peco fed the same
+// names on standard input.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/pty/screen.hpp"
+
+namespace ptybench {
+
+struct Program {
+  std::string name;
+  std::string executable;  // a path, or a name looked up on PATH
+  std::vector<std::string> args{};
+  bool namesOnStdin = false;
+  // How the first full frame is recognised on the screen, in words...
+  std::string fullFrameRule{};
+  // ...and as a check, given the names in the order the program lists them.
+  std::function<bool(const Screen&, const std::vector<std::string>&)> fullFrame;
+};
+
+std::vector<Program> benchPrograms(const std::filesystem::path& browser);
+
+}  // namespace ptybench
