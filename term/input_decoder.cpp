@@ -11,6 +11,34 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
+// The longest parameter and intermediate part of any control sequence that
+// means something here is 21 bytes (an SGR mouse report with three six-digit
+// numbers); a cut-off sequence longer than this is skipped, not kept.
+constexpr std::size_t kLongestUsefulParameters = 32;
+
+bool isParameterByte(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+bool isIntermediateByte(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+bool isFinalByte(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
+// Where a printable run that reaches the end of b stops so that a character
+// cut off by the end is kept for the next read: the index of its first byte,
+// or b.size() when the run ends on a whole character.
+std::size_t endOfWholeCharacters(std::string_view b, std::size_t from) {
+  for (std::size_t back = 1; back <= 3 && back <= b.size() - from; ++back) {
+    const std::size_t at = b.size() - back;
+    const auto c = static_cast<unsigned char>(b[at]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    return isCutOffUtf8(b, at) ? at : b.size();
+  }
+  return b.size();
+}
+
 // Invalid bytes become U+FFFD so that every message carries valid UTF-8.
 std::string cleanUtf8(std::string_view s) {
   std::string out;
@@ -213,10 +241,53 @@ void addAlt(Msg& msg) {
 }  // namespace
 
 std::vector<Msg> InputDecoder::decode(std::string_view bytes) {
+  if (pending_.empty()) return decodeAll(bytes, false);
+  std::string joined = std::move(pending_);
+  pending_.clear();
+  joined.append(bytes);
+  return decodeAll(joined, false);
+}
+
+std::vector<Msg> InputDecoder::flush() {
+  // A skipped sequence that never got its final byte is simply over.
+  skip_ = Skip::None;
+  const std::string tail = std::move(pending_);
+  pending_.clear();
+  return decodeAll(tail, true);
+}
+
+std::vector<Msg> InputDecoder::decodeAll(std::string_view b, bool readEndsHere) {
+  readEndsHere_ = readEndsHere;
   std::vector<Msg> out;
-  std::size_t i = inPaste_ ? continuePaste(bytes, 0, out) : 0;
-  while (i < bytes.size()) i = decodeOne(bytes, i, out);
+  std::size_t i = skip_ != Skip::None ? continueSkip(b) : 0;
+  if (inPaste_) i = continuePaste(b, i, out);
+  while (i < b.size()) {
+    const std::size_t next = decodeOne(b, i, out);
+    if (next == kCutOff) {
+      pending_.assign(b.substr(i));
+      break;
+    }
+    i = next;
+  }
   return out;
+}
+
+std::size_t InputDecoder::continueSkip(std::string_view b) {
+  // The same rules as decodeCsi's scan: parameter bytes, then intermediate
+  // bytes, then one final byte that ends the sequence; any other byte ends it
+  // too but is decoded on its own.
+  std::size_t i = 0;
+  for (; i < b.size(); ++i) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (skip_ == Skip::Parameters && isParameterByte(c)) continue;
+    if (isIntermediateByte(c)) {
+      skip_ = Skip::Intermediates;
+      continue;
+    }
+    skip_ = Skip::None;
+    return isFinalByte(c) ? i + 1 : i;
+  }
+  return i;
 }
 
 std::size_t InputDecoder::decodeOne(std::string_view b, std::size_t i, std::vector<Msg>& out) {
@@ -236,6 +307,10 @@ std::size_t InputDecoder::decodeOne(std::string_view b, std::size_t i, std::vect
     if (d < 0x20 || d == 0x7F) break;
     ++j;
   }
+  if (j == b.size() && !readEndsHere_) {
+    j = endOfWholeCharacters(b, i);
+    if (j == i) return kCutOff;
+  }
   KeyMsg k;
   k.chars = cleanUtf8(b.substr(i, j - i));
   k.text = k.chars;
@@ -246,12 +321,14 @@ std::size_t InputDecoder::decodeOne(std::string_view b, std::size_t i, std::vect
 std::size_t InputDecoder::decodeEscape(std::string_view b, std::size_t i, std::vector<Msg>& out) {
   const std::size_t n = b.size();
   if (i + 1 >= n) {
+    if (!readEndsHere_) return kCutOff;
     out.push_back(namedKey("esc"));
     return n;
   }
   const auto d = static_cast<unsigned char>(b[i + 1]);
   if (d == '[' || d == 'O') {
     if (i + 2 >= n) {
+      if (!readEndsHere_) return kCutOff;
       KeyMsg k;
       k.chars = std::string(1, static_cast<char>(d));
       k.text = "alt+" + k.chars;
@@ -265,9 +342,13 @@ std::size_t InputDecoder::decodeEscape(std::string_view b, std::size_t i, std::v
   }
   if (d == kEsc) {
     // ESC before a sequence is Alt with that key; ESC ESC otherwise is Alt+Esc.
+    if (i + 2 >= n && !readEndsHere_) return kCutOff;
     if (i + 2 < n && (b[i + 2] == '[' || b[i + 2] == 'O')) {
       std::vector<Msg> inner;
       const std::size_t next = decodeEscape(b, i + 1, inner);
+      if (next == kCutOff) return kCutOff;
+      // A paste begun here that goes on in later reads gets its Alt when it ends.
+      if (inPaste_) altPaste_ = true;
       for (auto& m : inner) {
         addAlt(m);
         out.push_back(std::move(m));
@@ -285,6 +366,7 @@ std::size_t InputDecoder::decodeEscape(std::string_view b, std::size_t i, std::v
     out.push_back(namedKey("alt+" + controlName(d), true));
     return i + 2;
   }
+  if (!readEndsHere_ && isCutOffUtf8(b, i + 1)) return kCutOff;
   const DecodedChar ch = decodeUtf8(b, i + 1);
   KeyMsg k;
   k.chars = cleanUtf8(b.substr(i + 1, ch.len));
@@ -298,13 +380,18 @@ std::size_t InputDecoder::decodeCsi(std::string_view b, std::size_t i, std::vect
   const std::size_t n = b.size();
   std::size_t j = i + 2;
   const std::size_t paramStart = j;
-  while (j < n && b[j] >= 0x30 && b[j] <= 0x3F) ++j;
+  while (j < n && isParameterByte(static_cast<unsigned char>(b[j]))) ++j;
   const std::size_t paramEnd = j;
-  while (j < n && b[j] >= 0x20 && b[j] <= 0x2F) ++j;
-  if (j >= n) return n;  // cut off: nothing more of it can be read
+  while (j < n && isIntermediateByte(static_cast<unsigned char>(b[j]))) ++j;
+  if (j >= n) {
+    if (readEndsHere_) return n;  // cut off for good: dropped
+    if (n - paramStart <= kLongestUsefulParameters) return kCutOff;
+    skip_ = paramEnd == n ? Skip::Parameters : Skip::Intermediates;
+    return n;
+  }
   const char final = b[j];
   const std::size_t end = j + 1;
-  if (static_cast<unsigned char>(final) < 0x40 || static_cast<unsigned char>(final) > 0x7E)
+  if (!isFinalByte(static_cast<unsigned char>(final)))
     return j;  // not a control sequence after all; the odd byte is decoded on its own
   const std::string_view params = b.substr(paramStart, paramEnd - paramStart);
   const bool hasIntermediates = paramEnd != j;
@@ -312,7 +399,7 @@ std::size_t InputDecoder::decodeCsi(std::string_view b, std::size_t i, std::vect
 
   if (final == 'M' && params.empty()) {
     // Legacy mouse report: three bytes follow, each offset by 32.
-    if (end + 3 > n) return n;
+    if (end + 3 > n) return readEndsHere_ ? n : kCutOff;
     const int code = static_cast<unsigned char>(b[end]) - 32;
     const int column = static_cast<unsigned char>(b[end + 1]) - 32;
     const int row = static_cast<unsigned char>(b[end + 2]) - 32;
@@ -375,6 +462,8 @@ std::size_t InputDecoder::continuePaste(std::string_view b, std::size_t i, std::
   k.text = "[" + k.chars + "]";
   k.paste = true;
   out.push_back(std::move(k));
+  if (altPaste_) addAlt(out.back());
+  altPaste_ = false;
   inPaste_ = false;
   paste_.clear();
   paste_.shrink_to_fit();

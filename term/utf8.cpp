@@ -29,6 +29,35 @@ DecodedChar decodeUtf8(std::string_view s, std::size_t i) {
   return {cp, need + 1, true};
 }
 
+bool isCutOffUtf8(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return false;
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  std::size_t need;
+  // The second byte's range rules out overlong forms, surrogates and values
+  // past U+10FFFF, so only a tail that can still become valid counts.
+  unsigned char low = 0x80, high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else {
+    return false;
+  }
+  const std::size_t have = s.size() - i - 1;
+  if (have >= need) return false;
+  for (std::size_t k = 1; k <= have; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacementChar;
   if (cp < 0x80) {

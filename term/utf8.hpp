@@ -18,6 +18,10 @@ struct DecodedChar {
 // Decodes the character that starts at byte i of s (i < s.size()).
 DecodedChar decodeUtf8(std::string_view s, std::size_t i);
 
+// True when s[i..] is the beginning of a valid multi-byte character whose
+// last bytes s does not hold yet.
+bool isCutOffUtf8(std::string_view s, std::size_t i);
+
 void appendUtf8(std::string& out, char32_t cp);
 
 std::u32string toU32(std::string_view s);

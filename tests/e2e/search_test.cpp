@@ -216,6 +216,33 @@ TEST(SearchField, BracketedPasteReachesTheQuery) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+TEST(SearchField, MouseReportsCutByTheEndOfAReadTypeNothing) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(showsList(s, {"a-b", "ab", "ba", "xab"}, "a-b")) << s.screen();
+
+  // Wheel steps over the list, more of them at once than one read of the
+  // terminal takes (4096 bytes), so that a read ends inside a report; then
+  // one report written in two pieces.
+  const std::string wheelDown = "\033[<65;11;11M";
+  std::string burst;
+  while (burst.size() <= 4800) burst += wheelDown;
+  s.send(burst);
+  s.send("\033[<65;11;");
+  s.send("11M");
+  ASSERT_TRUE(showsList(s, {"a-b", "ab", "ba", "xab"}, "xab")) << s.screen();
+
+  // A letter typed after them is all the query holds.
+  s.send("a");
+  ASSERT_TRUE(s.waitFor([&] { return s.row(kSearchRow).find("a ") != std::string::npos; }))
+      << s.screen();
+  EXPECT_TRUE(searchRowShows(s, "a")) << s.row(kSearchRow);
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST(SearchField, EnterLaunchesTheFirstResult) {
   Fixture f;
   Session s(f.options());

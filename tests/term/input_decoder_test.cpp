@@ -65,17 +65,34 @@ std::string describe(const Msg& msg) {
   return "other";
 }
 
+// In a list of reads: no byte comes for 50 ms here, so the reader flushes.
+const std::string kQuiet = "<quiet>";
+
+// Decodes the reads as the reader does: each one as it comes, and after a
+// quiet spell (and after the last read) whatever the decoder kept back. A
+// "quiet" line in the result marks that the reader had to wait for it.
 std::vector<std::string> decodeReads(const std::vector<std::string>& reads) {
   InputDecoder decoder;
   std::vector<std::string> out;
-  for (const auto& r : reads)
+  const auto quiet = [&] {
+    if (!decoder.hasPending()) return;
+    out.push_back("quiet");
+    for (const auto& m : decoder.flush()) out.push_back(describe(m));
+  };
+  for (const auto& r : reads) {
+    if (r == kQuiet) {
+      quiet();
+      continue;
+    }
     for (const auto& m : decoder.decode(r)) out.push_back(describe(m));
+  }
+  quiet();
   return out;
 }
 
 struct Case {
   const char* name;
-  std::vector<std::string> reads;  // each element is what one read returned
+  std::vector<std::string> reads;  // each element is what one read returned, or kQuiet
   std::vector<std::string> expected;
 };
 
@@ -113,7 +130,7 @@ const Case kCases[] = {
      {"key ctrl+@", "key ctrl+\\", "key ctrl+]", "key ctrl+^", "key ctrl+_"}},
 
     // Escape and Alt.
-    {"lone_esc", {"\x1b"}, {"key esc"}},
+    {"lone_esc_waits_for_quiet", {"\x1b"}, {"quiet", "key esc"}},
     {"alt_letter",
      {"\x1b"
       "d"},
@@ -125,10 +142,11 @@ const Case kCases[] = {
     {"alt_utf8_letter", {"\x1b\xc3\xa9"}, {"key alt+\xc3\xa9 chars=\xc3\xa9 alt"}},
     {"alt_backspace", {"\x1b\x7f"}, {"key alt+backspace alt"}},
     {"alt_enter_and_alt_ctrl", {"\x1b\r\x1b\x01"}, {"key alt+enter alt", "key alt+ctrl+a alt"}},
-    {"alt_esc", {"\x1b\x1b"}, {"key alt+esc alt"}},
+    {"alt_esc", {"\x1b\x1b"}, {"quiet", "key alt+esc alt"}},
+    {"alt_esc_then_letter", {"\x1b\x1bq"}, {"key alt+esc alt", "key q chars=q"}},
     {"esc_before_arrow_is_alt_arrow", {"\x1b\x1b[A"}, {"key alt+up alt"}},
-    {"alt_bracket_at_end_of_read", {"\x1b["}, {"key alt+[ chars=[ alt"}},
-    {"alt_capital_o_at_end_of_read", {"\x1bO"}, {"key alt+O chars=O alt"}},
+    {"alt_bracket_after_quiet", {"\x1b["}, {"quiet", "key alt+[ chars=[ alt"}},
+    {"alt_capital_o_after_quiet", {"\x1bO"}, {"quiet", "key alt+O chars=O alt"}},
 
     // Cursor keys, CSI and SS3.
     {"arrows_csi",
@@ -196,12 +214,49 @@ const Case kCases[] = {
     {"keys_around_paste",
      {"x\x1b[200~p\x1b[201~y"},
      {"key x chars=x", "key [p] chars=p paste", "key y chars=y"}},
+    {"paste_after_extra_esc_is_alt_also_over_two_reads",
+     {"\x1b\x1b[200~a", "b\x1b[201~", "\x1b\x1b[200~c\x1b[201~"},
+     {"key alt+[ab] chars=ab alt paste", "key alt+[c] chars=c alt paste"}},
     {"empty_paste", {"\x1b[200~\x1b[201~"}, {"key [] paste"}},
 
-    // Dropped: cut off, unknown, malformed.
-    {"cut_off_csi_dropped", {"\x1b[1;5"}, {}},
-    {"cut_off_sgr_mouse_dropped", {"\x1b[<0;10"}, {}},
-    {"cut_off_x10_mouse_dropped", {"\x1b[M\x20"}, {}},
+    // Cut off by the end of a read and completed by the next one.
+    {"esc_then_rest_of_arrow", {"\x1b", "[B"}, {"key down"}},
+    {"csi_then_final_byte", {"\x1b[", "B"}, {"key down"}},
+    {"ss3_then_letter", {"\x1bO", "A"}, {"key up"}},
+    {"modified_arrow_split_in_parameters", {"\x1b[1;", "5C"}, {"key ctrl+right"}},
+    {"sgr_mouse_split_in_parameters", {"\x1b[<64;10;", "5M"}, {"mouse wheelup press 9,4"}},
+    {"wheel_burst_cut_inside_second_report",
+     {"\x1b[<65;3;4M\x1b[<65;3", ";4M"},
+     {"mouse wheeldown press 2,3", "mouse wheeldown press 2,3"}},
+    {"sgr_mouse_over_three_reads", {"\x1b", "[<0;1", "0;5m"}, {"mouse left release 9,4"}},
+    {"x10_mouse_split", {"\x1b[M\x20", "\x2a\x25"}, {"mouse left press 9,4"}},
+    {"alt_letter_split", {"\x1b", "d"}, {"key alt+d chars=d alt"}},
+    {"esc_esc_then_arrow", {"\x1b\x1b", "[A"}, {"key alt+up alt"}},
+    {"paste_start_marker_split", {"\x1b[20", "0~hi\x1b[201~"}, {"key [hi] chars=hi paste"}},
+    {"utf8_character_split", {"h\xc3", "\xa9"}, {"key h chars=h", "key \xc3\xa9 chars=\xc3\xa9"}},
+    {"alt_utf8_character_split",
+     {"\x1b\xe2\x96", "\xb6"},
+     {"key alt+\xe2\x96\xb6 chars=\xe2\x96\xb6 alt"}},
+
+    // Cut off, then 50 ms of quiet: decoded as a read that ended there.
+    {"esc_then_quiet_then_letter", {"\x1b", kQuiet, "d"}, {"quiet", "key esc", "key d chars=d"}},
+    {"cut_off_csi_dropped", {"\x1b[1;5"}, {"quiet"}},
+    {"cut_off_sgr_mouse_dropped_rest_is_text",
+     {"\x1b[<0;10", kQuiet, ";5M"},
+     {"quiet", "key ;5M chars=;5M"}},
+    {"cut_off_x10_mouse_dropped", {"\x1b[M\x20"}, {"quiet"}},
+    {"cut_off_utf8_becomes_replacement",
+     {"a\xe2\x96"},
+     {"key a chars=a", "quiet", "key \xef\xbf\xbd\xef\xbf\xbd chars=\xef\xbf\xbd\xef\xbf\xbd"}},
+    // Too long to mean anything: skipped across reads without being kept.
+    {"endless_sequence_skipped_to_its_final_byte",
+     {"\x1b[" + std::string(100, ';'), std::string(4000, '1'), " !Aq"},
+     {"key q chars=q"}},
+    {"endless_sequence_ends_at_an_odd_byte",
+     {"\x1b[" + std::string(100, '2'), " 5q"},
+     {"key 5q chars=5q"}},
+
+    // Dropped: unknown, malformed.
     {"unknown_csi_dropped_rest_kept", {"\x1b[99~\x1b[5n\x1b[?1;2cq"}, {"key q chars=q"}},
     {"unknown_ss3_dropped", {"\x1bOzq"}, {"key q chars=q"}},
     {"stray_paste_end_dropped", {"\x1b[201~"}, {}},

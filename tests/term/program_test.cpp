@@ -381,6 +381,98 @@ TEST(InputReader, ReadFailureIsReportedWithItsCause) {
   EXPECT_EQ(outcome.failures, (std::vector<std::string>{"Is a directory"}));
 }
 
+// Collects what a running reader hands on, for tests that keep feeding it.
+class ReaderProbe {
+ public:
+  explicit ReaderProbe(int fd) {
+    std::string cause;
+    EXPECT_TRUE(reader_.start(fd,
+                              {[this](std::vector<term::Msg> msgs) {
+                                 std::lock_guard lock(mutex_);
+                                 for (const auto& m : msgs)
+                                   keys_.push_back(std::get<term::KeyMsg>(m).text);
+                               },
+                               [this](std::string why) {
+                                 std::lock_guard lock(mutex_);
+                                 keys_.push_back("failed: " + why);
+                               },
+                               [this] {
+                                 std::lock_guard lock(mutex_);
+                                 keys_.push_back("hung up");
+                               }},
+                              cause))
+        << cause;
+  }
+  ~ReaderProbe() {
+    reader_.requestStop();
+    reader_.finish(10s);
+  }
+
+  // Waits (up to 10 s) until this many things came, and returns them.
+  std::vector<std::string> waitFor(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard lock(mutex_);
+        if (keys_.size() >= count) return keys_;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    std::lock_guard lock(mutex_);
+    return keys_;
+  }
+
+  term::InputReader& reader() { return reader_; }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> keys_;
+  term::InputReader reader_;
+};
+
+TEST(InputReader, CutOffSequenceIsDecodedAfterAQuietSpell) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ReaderProbe probe(p[0]);
+  // Nothing follows the escape byte, so once no byte has come for a while it
+  // is the Escape key, without any further read.
+  ASSERT_EQ(::write(p[1], "a\x1b", 2), 2);
+  EXPECT_EQ(probe.waitFor(2), (std::vector<std::string>{"a", "esc"}));
+  ::close(p[1]);
+  ::close(p[0]);
+}
+
+TEST(InputReader, TerminalThatHangsUpIsReportedAsGone) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  struct termios raw {};
+  ::tcgetattr(slave, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(slave, TCSANOW, &raw);
+  ReaderProbe probe(slave);
+  ASSERT_EQ(::write(master, "k", 1), 1);
+  EXPECT_EQ(probe.waitFor(1), (std::vector<std::string>{"k"}));
+  ::close(master);
+  EXPECT_EQ(probe.waitFor(2), (std::vector<std::string>{"k", "hung up"}));
+  ::close(slave);
+}
+
+TEST(InputReader, PausedReaderLeavesInputInTheTerminal) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ReaderProbe probe(p[0]);
+  ASSERT_TRUE(probe.reader().pause(10s));
+  ASSERT_EQ(::write(p[1], "xy", 2), 2);
+  std::this_thread::sleep_for(50ms);
+  int unread = 0;
+  ::ioctl(p[0], FIONREAD, &unread);
+  EXPECT_EQ(unread, 2) << "a paused reader reads nothing";
+  probe.reader().resume();
+  EXPECT_EQ(probe.waitFor(1), (std::vector<std::string>{"xy"}));
+  ::close(p[1]);
+  ::close(p[0]);
+}
+
 TEST(InputReader, StopsPromptlyWhileWaitingForInput) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
