@@ -18,6 +18,8 @@ struct LoopEvent {
     Terminate,  // end normally, as if the quit command ran
     Interrupt,  // end with the interrupt failure
     Fail,       // end with `error`, a failure of the running loop
+    HangUp,     // the terminal is gone: end as a failure, with nothing more to say
+    Suspend,    // give the terminal back and stop until continued
   };
   Kind kind = Kind::Message;
   Msg msg;
@@ -27,6 +29,8 @@ struct LoopEvent {
   static LoopEvent terminate() { return {Kind::Terminate, {}, {}}; }
   static LoopEvent interrupt() { return {Kind::Interrupt, {}, {}}; }
   static LoopEvent fail(std::string text) { return {Kind::Fail, {}, std::move(text)}; }
+  static LoopEvent hangUp() { return {Kind::HangUp, {}, {}}; }
+  static LoopEvent suspend() { return {Kind::Suspend, {}, {}}; }
 };
 
 class EventQueue {

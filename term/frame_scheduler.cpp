@@ -18,6 +18,11 @@ void FrameScheduler::setSize(int width, int height) {
   writer_.setSize(width, height);
 }
 
+void FrameScheduler::invalidate() {
+  std::lock_guard lock(mutex_);
+  writer_.invalidate();
+}
+
 void FrameScheduler::submit(std::string frame) {
   std::lock_guard lock(mutex_);
   if (!running_) return;

@@ -29,6 +29,8 @@ class FrameScheduler {
 
   void start();
   void setSize(int width, int height);
+  // The next frame is written whole rather than as a difference.
+  void invalidate();
   void submit(std::string frame);
   // Ends the timer. With `flush` a frame still waiting is written first;
   // without, it is dropped. Nothing is written after stop().

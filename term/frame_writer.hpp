@@ -21,6 +21,10 @@ class FrameWriter {
   // moved or lost what it showed.
   void setSize(int width, int height);
 
+  // The screen no longer shows what was written (it was erased, or someone
+  // else drew on it): the next frame is written whole.
+  void invalidate() { repaint_ = true; }
+
   // The bytes to write for this frame; empty when the screen needs no change.
   std::string render(std::string_view frame);
 

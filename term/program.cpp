@@ -1,10 +1,13 @@
 #include "term/program.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "term/command_runner.hpp"
 #include "term/event_queue.hpp"
@@ -34,7 +37,45 @@ constexpr auto kAltScreenPause = std::chrono::milliseconds(10);
 struct Ending {
   bool failed = false;
   std::string error;  // the failure's own text, without the "killed" prefix
+  bool hungUp = false;
 };
+
+// What puts the terminal into the program's modes, at the start and after a stop.
+std::string setupBytes(const ProgramOptions& options) {
+  std::string bytes(kHideCursor);
+  if (options.altScreen) bytes += kEnterAltScreen;
+  bytes += kPasteOn;
+  if (options.mouseCellMotion) bytes += kMouseOn;
+  return bytes;
+}
+
+// What gives the terminal back, at the end and before a stop.
+std::string restoreBytes(const ProgramOptions& options) {
+  std::string bytes(kEraseLine);
+  bytes += kPasteOff;
+  bytes += kShowCursor;
+  bytes += kMouseOff;
+  if (options.altScreen) bytes += kLeaveAltScreen;
+  return bytes;
+}
+
+// Stops the process as SIGTSTP does by default, then returns once continued.
+// Where the kernel refuses to stop it (a process group that no shell
+// controls), this returns at once.
+void stopAsByDefault() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  struct sigaction former {};
+  ::sigaction(SIGTSTP, &byDefault, &former);
+  sigset_t tstp, mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::pthread_sigmask(SIG_UNBLOCK, &tstp, &mask);
+  ::raise(SIGTSTP);
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  ::sigaction(SIGTSTP, &former, nullptr);
+}
 
 std::string describe(const std::exception_ptr& e) {
   try {
@@ -65,16 +106,12 @@ class Session {
     Ending ending = loop();
     restore(ending);
     if (!ending.failed) return {};
-    return {true, std::string(kKilledPrefix) + ending.error};
+    return {true, std::string(kKilledPrefix) + ending.error, ending.hungUp};
   }
 
  private:
   Ending loop() {
-    std::string start(kHideCursor);
-    if (options_.altScreen) start += kEnterAltScreen;
-    start += kPasteOn;
-    if (options_.mouseCellMotion) start += kMouseOn;
-    writeAll(STDOUT_FILENO, start);
+    writeAll(STDOUT_FILENO, setupBytes(options_));
     frames_.start();
 
     try {
@@ -90,7 +127,8 @@ class Session {
         [q](std::vector<Msg> msgs) {
           for (auto& m : msgs) q->push(LoopEvent::message(std::move(m)));
         },
-        [q](std::string why) { q->push(LoopEvent::fail("error reading input: " + why)); }};
+        [q](std::string why) { q->push(LoopEvent::fail("error reading input: " + why)); },
+        [q] { q->push(LoopEvent::hangUp()); }};
     if (!reader_.start(input_.fd(), std::move(callbacks), cause))
       return {true, "could not start reading input: " + cause};
 
@@ -110,6 +148,15 @@ class Session {
           return {true, "program was interrupted"};
         case LoopEvent::Kind::Fail:
           return {true, std::move(event.error)};
+        case LoopEvent::Kind::HangUp:
+          return {true, "the terminal hung up", true};
+        case LoopEvent::Kind::Suspend:
+          try {
+            if (auto failure = suspend()) return {true, std::move(*failure)};
+          } catch (...) {
+            return {true, describe(std::current_exception())};
+          }
+          continue;
         case LoopEvent::Kind::Message:
           break;
       }
@@ -122,6 +169,36 @@ class Session {
         return {true, describe(std::current_exception())};
       }
     }
+  }
+
+  // Gives the terminal back as at a normal end, stops, and once continued
+  // takes it again and draws the whole frame afresh. Bytes typed meanwhile wait
+  // in the terminal and are read after. Returns a failure's text when the
+  // terminal cannot be taken back.
+  std::optional<std::string> suspend() {
+    reader_.pause(kInputStopWait);
+    frames_.stop(false);
+    writeAll(STDOUT_FILENO, restoreBytes(options_));
+    if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
+    raw_.restore();
+
+    stopAsByDefault();
+
+    if (auto cause = raw_.reenter()) return "error entering raw mode: " + *cause;
+    writeAll(STDOUT_FILENO, setupBytes(options_));
+    frames_.start();
+    redrawAll();
+    reader_.resume();
+    // The window may have changed while another program had the terminal.
+    if (::isatty(STDOUT_FILENO)) queue_->push(sizeEvent());
+    return std::nullopt;
+  }
+
+  // Draws the current frame whole, whatever the screen showed before: the
+  // entry point for a screen whose contents are unknown.
+  void redrawAll() {
+    frames_.invalidate();
+    frames_.submit(model_.view());
   }
 
   static LoopEvent sizeEvent() {
@@ -149,12 +226,7 @@ class Session {
     reader_.requestStop();
     if (!ending.failed) reader_.waitStopped(kInputStopWait);
     frames_.stop(!ending.failed);
-    std::string end(kEraseLine);
-    end += kPasteOff;
-    end += kShowCursor;
-    end += kMouseOff;
-    if (options_.altScreen) end += kLeaveAltScreen;
-    writeAll(STDOUT_FILENO, end);
+    writeAll(STDOUT_FILENO, restoreBytes(options_));
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
     // The terminal is back; now wait for the threads that may still run.
@@ -183,9 +255,24 @@ RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& opti
   InputTerminal input;
   if (auto cause = input.open()) return {true, "could not open a new TTY: " + *cause};
 
+  // A stop request is honoured only where job control is in use: a shell
+  // without it starts programs with SIGTSTP ignored.
+  std::vector<int> watched = {SIGINT, SIGTERM};
+  struct sigaction tstp {};
+  if (::sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler != SIG_IGN)
+    watched.push_back(SIGTSTP);
   SignalWatcher signals;
-  signals.start({SIGINT, SIGTERM}, [queue](int sig) {
-    queue->push(sig == SIGINT ? LoopEvent::interrupt() : LoopEvent::terminate());
+  signals.start(watched, [queue](int sig) {
+    switch (sig) {
+      case SIGINT:
+        queue->push(LoopEvent::interrupt());
+        break;
+      case SIGTSTP:
+        queue->push(LoopEvent::suspend());
+        break;
+      default:
+        queue->push(LoopEvent::terminate());
+    }
   });
 
   RawMode raw;

@@ -30,7 +30,8 @@ struct ProgramOptions {
 
 struct RunResult {
   bool failed = false;
-  std::string error;  // the failure's text when failed
+  std::string error;    // the failure's text when failed
+  bool hungUp = false;  // failed because the terminal went away; nobody is left to tell
 };
 
 // Type-erased model so that the loop itself is ordinary compiled code.

@@ -44,6 +44,19 @@ std::optional<std::string> RawMode::enter(int fd) {
   return std::nullopt;
 }
 
+std::optional<std::string> RawMode::reenter() {
+  if (fd_ < 0) return errnoText(EBADF);
+  struct termios raw = saved_;
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  while (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
+    if (errno != EINTR) return errnoText(errno);
+  }
+  active_ = true;
+  return std::nullopt;
+}
+
 void RawMode::restore() {
   if (!active_) return;
   while (::tcsetattr(fd_, TCSANOW, &saved_) != 0 && errno == EINTR) {

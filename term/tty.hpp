@@ -43,6 +43,9 @@ class RawMode {
   // On failure returns the cause and changes nothing.
   std::optional<std::string> enter(int fd);
   void restore();
+  // Raw mode again after restore(), keeping the settings saved by enter() as
+  // the ones to come back to.
+  std::optional<std::string> reenter();
   bool active() const { return active_; }
 
  private:

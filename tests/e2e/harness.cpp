@@ -199,10 +199,21 @@ struct ChildFailure {
 };
 
 const char* stepName(int step) {
-  static const char* const names[] = {"setsid",  "controlling terminal", "redirect",
-                                      "unshare", "make mounts private",  "bind recipes",
-                                      "execve"};
-  return step >= 0 && step < 7 ? names[step] : "?";
+  static const char* const names[] = {"setsid",    "controlling terminal", "redirect",
+                                      "unshare",   "make mounts private",  "bind recipes",
+                                      "execve",    "fork the job",         "own process group",
+                                      "foreground"};
+  return step >= 0 && step < 10 ? names[step] : "?";
+}
+
+// The parent of a job: waits for it and ends with its status (128 + N for a
+// signal N), as a shell reports it. Only async-signal-safe calls.
+[[noreturn]] void waitForJob(pid_t job) {
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0) {
+    if (errno != EINTR) ::_exit(127);
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 [[noreturn]] void childFail(int reportFd, int step) {
@@ -233,6 +244,7 @@ Session::Session(Options options)
 }
 
 Session::~Session() {
+  if (programPid_ != pid_ && programPid_ > 0 && !status_) ::kill(programPid_, SIGKILL);
   if (pid_ > 0 && !status_) {
     ::kill(pid_, SIGKILL);
     reap(true);
@@ -320,6 +332,22 @@ void Session::spawn() {
     if (::mount(plan.recipes.c_str(), kRecipeDir, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
       childFail(report[1], 5);
     }
+    if (options_.jobControl) {
+      const pid_t job = ::fork();
+      if (job < 0) childFail(report[1], 7);
+      if (job > 0) {
+        ::close(report[1]);  // the job's exec alone ends the report
+        ::close(master_);    // so that closing it in the harness hangs the terminal up
+        waitForJob(job);
+      }
+      if (::setpgid(0, 0) != 0) childFail(report[1], 8);
+      // A process group that is not yet in the foreground may only take the
+      // terminal with SIGTTOU out of the way.
+      ::signal(SIGTTOU, SIG_IGN);
+      if (::tcsetpgrp(STDERR_FILENO, ::getpgrp()) != 0) childFail(report[1], 9);
+      ::signal(SIGTTOU, SIG_DFL);
+    }
+    if (options_.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
     ::signal(SIGPIPE, SIG_DFL);
     ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
     childFail(report[1], 6);
@@ -344,6 +372,8 @@ void Session::spawn() {
   }
   setNonBlocking(master_);
   if (outPipe_ >= 0) setNonBlocking(outPipe_);
+  // The job made itself the terminal's foreground group before its exec.
+  programPid_ = options_.jobControl ? ::tcgetpgrp(master_) : pid_;
 }
 
 void Session::onTerminalReply(const char* bytes, size_t len, void* self) {
@@ -489,7 +519,18 @@ void Session::resize(int cols, int rows) {
 }
 
 void Session::signal(int sig) {
-  if (pid_ > 0 && !status_) ::kill(pid_, sig);
+  if (programPid_ > 0 && !status_) ::kill(programPid_, sig);
+}
+
+void Session::hangUp() {
+  closeFd(master_);
+}
+
+bool Session::stopped() const {
+  // The state is the field after the command name, which ends at the last ')'.
+  const std::string stat = readFile("/proc/" + std::to_string(programPid_) + "/stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
 namespace {

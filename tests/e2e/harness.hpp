@@ -108,6 +108,13 @@ struct Options {
   // No pseudo-terminal and no controlling terminal at all: a new session whose
   // standard input and output are pipes.
   bool noTerminal = false;
+  // Started the way a job-control shell starts a job: in a process group of
+  // its own in the foreground of the terminal, below a parent in the same
+  // session (which only waits for it). Only then does a stop really stop it;
+  // the kernel does not stop a process group that no shell could continue.
+  bool jobControl = false;
+  // SIGHUP ignored, as under nohup.
+  bool ignoreHangUp = false;
 };
 
 struct CellAttrs {
@@ -133,7 +140,13 @@ class Session {
   void release(int col, int row);
   void click(int col, int row);
   void resize(int cols, int rows);
+  // Sends sig to the program.
   void signal(int sig);
+  // Closes the terminal's master side, as when the terminal window is closed.
+  // Nothing more is read from the program afterwards.
+  void hangUp();
+  // Whether the program is stopped (by a job-control signal).
+  bool stopped() const;
 
   // Reads the child's output until `ready` holds or the deadline passes; also
   // gives up once the child has exited and all its output has been read.
@@ -185,7 +198,8 @@ class Session {
   int stdinPipe_ = -1;  // our end of the child's standard input (noTerminal)
   int outPipe_ = -1;    // our end of the child's standard output (Pipe or noTerminal)
   bool stdoutPiped_ = false;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;         // the child the harness waits for
+  pid_t programPid_ = -1;  // the process running the binary: pid_, or its child with jobControl
   std::optional<int> status_;
   std::string output_;
   VTerm* vt_ = nullptr;

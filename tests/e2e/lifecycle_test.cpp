@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
+#include "tests/e2e/screen_queries.hpp"
 #include "tests/fixtures/case_name.hpp"
 
 namespace e2e {
@@ -169,6 +170,88 @@ TEST(Signals, InterruptFromOutsideIsAnError) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
+
+constexpr std::string_view kThreeRecipes =
+    "# First\n"
+    "alpha:\n"
+    "    @echo alpha\n"
+    "\n"
+    "# Second\n"
+    "bravo:\n"
+    "    @echo bravo\n"
+    "\n"
+    "# Third\n"
+    "charlie:\n"
+    "    @echo charlie\n";
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag;
+}
+
+TEST(Signals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  TempDir recipes;
+  recipes.write("00-test.just", kThreeRecipes);
+  FakeUjust ujust;
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir(), .jobControl = true});
+  const termios cooked = s.terminalSettings();
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "alpha"; })) << s.screen();
+
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); })) << s.screen();
+  EXPECT_FALSE(s.altScreenActive());
+  EXPECT_TRUE(sameModes(s.terminalSettings(), cooked)) << "the shell gets its own modes back";
+  const std::string stopped = s.output();
+  // Mouse reporting and bracketed paste are off and the cursor shows again,
+  // all before the alternate screen is left.
+  const auto left = stopped.rfind("\033[?1049l");
+  const auto given = stopped.rfind("\033[?2004l\033[?25h\033[?1002l\033[?1003l\033[?1006l");
+  EXPECT_LT(given, left);
+  EXPECT_EQ(left + 8, stopped.size()) << "nothing is drawn after the terminal is given back";
+
+  // Typed while the program is stopped: waits in the terminal.
+  s.send(keys::down);
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([&] { return s.altScreenActive() && highlightedName(s) == "bravo"; }))
+      << s.screen();
+  const termios raw = s.terminalSettings();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  // The whole frame is drawn again, also the rows that did not change.
+  const std::string redrawn = s.output().substr(stopped.size());
+  EXPECT_NE(redrawn.find("Available ujust recipes"), std::string::npos) << redrawn;
+  EXPECT_NE(redrawn.find("\033[?1002h\033[?1006h"), std::string::npos) << redrawn;
+  EXPECT_NE(redrawn.find("\033[?2004h"), std::string::npos) << redrawn;
+
+  s.send(keys::down);
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "charlie"; })) << s.screen();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_TRUE(sameModes(s.terminalSettings(), cooked));
+  EXPECT_EQ(s.outputAfterAltScreen(), "");
+}
+
+struct HangUpCase {
+  const char* name;
+  bool ignoreHangUp;
+  int status;
+};
+
+class HangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(HangUp, ClosingTheTerminalEndsTheProgramAtOnce) {
+  FakeUjust ujust;
+  Session s({.pathFirst = ujust.binDir(), .ignoreHangUp = GetParam().ignoreHangUp});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.hangUp();
+  // With SIGHUP ignored the program finds the terminal gone when it reads.
+  EXPECT_EQ(s.waitExit(1s), GetParam().status) << "not ended within a second";
+  EXPECT_FALSE(ujust.ran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HangUp,
+                         ::testing::Values(HangUpCase{"hang_up_signal_by_default", false,
+                                                      128 + SIGHUP},
+                                           HangUpCase{"hang_up_signal_ignored", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Terminal, KeysComeFromTheControllingTerminalWhenStdinIsRedirected) {
   FakeUjust ujust;

@@ -278,6 +278,20 @@ TEST(ProgramLoop, SignalsEndTheLoop) {
   }
 }
 
+TEST(ProgramLoop, StopRequestGivesTheTerminalBackAndThenRedrawsEverything) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.signal(SIGTSTP);
+  // No shell controls this child's process group, so the kernel does not
+  // stop it and it takes the terminal back at once: the same bytes as at the
+  // end, the same as at the start, then the whole frame on an erased screen.
+  ASSERT_TRUE(child.waitFor(kRestore + kStart + "\x1b[2J\x1b[1;1Hmessages ")) << child.output();
+  child.type("k");
+  ASSERT_TRUE(child.waitFor("last key k"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
 TEST(ProgramLoop, ExceptionInUpdateRestoresTheTerminalAndFails) {
   LoopChild child;
   ASSERT_TRUE(child.waitFor("size 90x24"));
