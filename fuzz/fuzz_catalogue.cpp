@@ -1,15 +1,18 @@
 // Feeds arbitrary bytes as the content of one recipe file and checks that the
-// resulting catalogue is consistent.
+// resulting catalogue is consistent and that no control character or escape
+// sequence of the input survives in a description or a category name.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "catalogue/catalogue_builder.hpp"
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
+#include "fuzz/shown_text_checks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   catalogue::CatalogueBuilder builder;
@@ -33,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (perCategory != cat.allRecipes.size() || cat.recipesByCat.size() != cat.categories.size())
     std::abort();
   for (const catalogue::recipe& r : cat.allRecipes) {
-    if (r.name.empty() || r.name.front() == '_') std::abort();
+    if (r.name.empty() || r.name.front() == '_' || r.name.front() == '-') std::abort();
+    if (fuzz_checks::holdsControl(r.description, {.tab = true})) std::abort();
+  }
+  for (const std::string& category : cat.categories) {
+    if (fuzz_checks::holdsControl(category, {.tab = true})) std::abort();
   }
   return 0;
 }

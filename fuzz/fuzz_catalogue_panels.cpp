@@ -1,0 +1,72 @@
+// Recipe-file text from the fuzz data is loaded, and the browser panel's
+// header (one per category tab) and footer (one per recipe) are drawn for it
+// as the program draws them. What comes out may hold line feeds and the
+// program's own SGR styling, and no other control or escape sequence.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "browser/model.hpp"
+#include "catalogue/catalogue_builder.hpp"
+#include "catalogue/line_splitter.hpp"
+#include "catalogue/recipe_file_parser.hpp"
+#include "fuzz/shown_text_checks.hpp"
+#include "render/panels.hpp"
+#include "term/style.hpp"
+#include "term/zone.hpp"
+
+namespace {
+
+catalogue::Catalogue load(std::string_view content) {
+  catalogue::CatalogueBuilder builder;
+  {
+    catalogue::RecipeFileParser parser(builder);
+    catalogue::LineSplitter splitter(4096, [&parser](std::string_view line, bool overLong) {
+      if (!overLong) parser.line(line);
+    });
+    splitter.feed(content);
+    splitter.finish();
+  }
+  return std::move(builder).finish();
+}
+
+// The frame text as it is written: zone markers stripped.
+void check(const std::string& panel) {
+  const std::string shown = term::zones().scan(panel);
+  if (fuzz_checks::holdsControl(shown, {.lineFeed = true, .sgr = true})) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool once = [] {
+    term::setColorEnvironmentForTesting(term::ColorProfile::TrueColor, true);
+    return true;
+  }();
+  (void)once;
+  const catalogue::Catalogue cat =
+      load(std::string_view(reinterpret_cast<const char*>(data), size));
+  browser::model m = browser::initialModelFrom(cat);
+
+  // A few tabs and rows are enough to reach every drawing path; more would
+  // only slow the fuzzer down.
+  constexpr std::size_t kMaxTabs = 8;
+  constexpr std::size_t kMaxFooters = 16;
+  const std::size_t tabs = std::clamp<std::size_t>(cat.categories.size(), 1, kMaxTabs);
+  for (std::size_t tab = 0; tab < tabs; ++tab) {
+    m.currentTab = static_cast<std::int64_t>(tab);
+    m.selectedRecipe = 0;
+    check(render::headerView(m));
+    const std::size_t rows =
+        std::clamp<std::size_t>(browser::currentRecipes(m).size(), 1, kMaxFooters / tabs);
+    for (std::size_t row = 0; row < rows; ++row) {
+      m.selectedRecipe = static_cast<std::int64_t>(row);
+      check(render::footerView(m));
+    }
+  }
+  return 0;
+}
