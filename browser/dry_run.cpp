@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/model.hpp"
+#include "term/control_filter.hpp"
 #include "term/errno_text.hpp"
 #include "term/utf8.hpp"
 #include "term/width.hpp"
@@ -77,7 +78,8 @@ std::string errorText(int err) {
 }  // namespace
 
 std::string codePanelText(std::string_view output) {
-  return term::dropIncompleteEscapes(wrapCode(output));
+  // Filtered first, so that the wrapper measures what will be drawn.
+  return wrapCode(term::filterControls(output, term::KeptSequences::Sgr));
 }
 
 std::string wrapCode(std::string_view text, int limit) {

@@ -16,8 +16,8 @@ namespace browser {
 // one column per byte. Bytes that are not UTF-8 come out as U+FFFD.
 std::string wrapCode(std::string_view text, int limit = 78);
 
-// What the code panel shows for a successful dry run's output: wrapped, and
-// without broken escape sequences that would spill over the rest of the screen.
+// What the code panel shows for a successful dry run's output: colour kept,
+// every other control and escape sequence replaced by U+FFFD, then wrapped.
 std::string codePanelText(std::string_view output);
 
 // What the code panel shows when the dry run did not succeed.

@@ -5,6 +5,7 @@
 
 #include "term/ansi.hpp"
 #include "term/color.hpp"
+#include "term/control_filter.hpp"
 #include "term/text_lines.hpp"
 #include "term/width.hpp"
 #include "term/word_wrap.hpp"
@@ -267,12 +268,13 @@ int Style::verticalFrameSize() const {
 }
 
 std::string Style::render(std::string_view input) const {
-  if (!anySet()) return expandTabs(input);
+  if (!anySet()) return filterControls(expandTabs(input), KeptSequences::SgrAndZoneMarkers);
   const ColorProfile profile = colorProfile();
-  std::string text = normaliseLineEnds(expandTabs(input));
-  // A stray ESC would pair up with whatever the styling puts after it (a
-  // filling space, a border) and hide that cell.
-  if (text.find('\x1b') != std::string::npos) text = dropIncompleteEscapes(text);
+  // Controls and broken sequences would move the cursor or pair up with
+  // whatever the styling puts after them (a filling space, a border) and hide
+  // that cell; they show as replacement characters instead.
+  std::string text =
+      filterControls(normaliseLineEnds(expandTabs(input)), KeptSequences::SgrAndZoneMarkers);
 
   const int w = width_.value_or(0);
   if (w > 0) text = wordWrap(text, w - padLeft_ - padRight_);

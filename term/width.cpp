@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include "term/escape_sequence.hpp"
 #include "term/utf8.hpp"
 
 namespace term {
@@ -24,58 +25,7 @@ int charWidth(char32_t cp) {
 }
 
 std::size_t escapeSequenceLength(std::string_view s, std::size_t i) {
-  std::size_t j = i + 1;
-  if (j >= s.size()) return 1;
-  const auto kind = static_cast<unsigned char>(s[j]);
-  if (kind == '[') {
-    // Parameter and intermediate bytes, then one final byte. Anything else
-    // (a line feed, a stray byte) ends a malformed sequence before it, so a
-    // broken sequence can never swallow the next line.
-    for (++j; j < s.size(); ++j) {
-      const auto b = static_cast<unsigned char>(s[j]);
-      if (b >= 0x40 && b <= 0x7E) return j + 1 - i;
-      if (b < 0x20 || b > 0x3F) return j - i;
-    }
-    return s.size() - i;
-  }
-  if (kind == ']') {
-    for (++j; j < s.size(); ++j) {
-      if (s[j] == '\a') return j + 1 - i;
-      if (s[j] == '\x1b' && j + 1 < s.size() && s[j + 1] == '\\') return j + 2 - i;
-      if (s[j] == '\n') return j - i;
-    }
-    return s.size() - i;
-  }
-  // ESC and one printable ASCII character; before anything else it stands alone.
-  return (kind >= 0x20 && kind <= 0x7E) ? 2 : 1;
-}
-
-std::string dropIncompleteEscapes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != '\x1b') {
-      out.push_back(text[i++]);
-      continue;
-    }
-    const std::string_view seq = text.substr(i, escapeSequenceLength(text, i));
-    const auto last = static_cast<unsigned char>(seq.back());
-    bool complete = false;
-    if (seq.size() >= 3 && seq[1] == '[') {
-      complete = last >= 0x40 && last <= 0x7E;
-    } else if (seq.size() >= 3 && seq[1] == ']') {
-      complete = last == '\a' || (seq.size() >= 4 && seq.ends_with("\x1b\\"));
-    } else {
-      complete = seq.size() == 2 && seq[1] != '[' && seq[1] != ']';
-    }
-    if (complete) {
-      out += seq;
-      i += seq.size();
-    } else {
-      ++i;
-    }
-  }
-  return out;
+  return escapeSpanAt(s, i).length;
 }
 
 int displayWidth(std::string_view line) {

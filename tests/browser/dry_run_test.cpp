@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using browser::wrapCode;
 
+const std::string kFffd = "\xef\xbf\xbd";
+
 std::string rep(std::string_view s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -80,6 +82,19 @@ TEST(WrapCode, BreaksAsTheCodePanelNeeds) {
   for (const WrapCase& c : cases) {
     EXPECT_EQ(wrapCode(c.in), c.out) << c.name;
   }
+}
+
+TEST(CodePanelText, WrapsWhatWillBeDrawn) {
+  const std::vector<WrapCase> cases = {
+      {"colour takes no room and stays", "\x1b[31m" + rep("x", 38) + " " + rep("y", 39) + "\x1b[0m",
+       "\x1b[31m" + rep("x", 38) + " " + rep("y", 39) + "\x1b[0m"},
+      {"a replaced control takes the cell its U+FFFD does", rep("x", 38) + "\x01 " + rep("y", 39),
+       rep("x", 38) + kFffd + "\n" + rep("y", 39)},
+      {"a replaced sequence is one cell, not its length",
+       "\x1b]8;;http://example.com/\x1b\\" + rep("x", 37) + " " + rep("y", 39),
+       kFffd + rep("x", 37) + " " + rep("y", 39)},
+  };
+  for (const WrapCase& c : cases) EXPECT_EQ(browser::codePanelText(c.in), c.out) << c.name;
 }
 
 TEST(DryRunFailureText, NamesWhatWentWrong) {
@@ -201,11 +216,16 @@ TEST_F(FetchRecipeCode, ShowsMergedOutputWrappedAndReadsNoInput) {
   EXPECT_EQ(fetch(), (std::vector<std::string>{"out", "err", words(15), words(5), ""}));
 }
 
-TEST_F(FetchRecipeCode, KeepsColoursButDropsBrokenEscapes) {
-  // A complete colour sequence stays; an OSC that never ends would swallow the
-  // rest of its row on screen, border included, so its ESC goes.
-  ujust("printf '\\033[32mok\\033[0m\\n\\033]0;title\\nnext\\n'");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"\x1b[32mok\x1b[0m", "]0;title", "next", ""}));
+TEST_F(FetchRecipeCode, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
+  // Clipboard write, window title, terminal reset, cursor moves, a lone CR, a
+  // raw C1 byte and an OSC that never ends: each shows as one U+FFFD.
+  ujust(
+      "printf '\\033[32mok\\033[0m\\n\\033]52;c;aGk=\\007a\\033]0;t\\033\\\\b\\033c\\033[2J"
+      "\\033[Hc\\rd\\205e\\n\\033]0;title\\nnext\\r\\n'");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"\x1b[32mok\x1b[0m",
+                                               kFffd + "a" + kFffd + "b" + kFffd + kFffd + kFffd +
+                                                   "c" + kFffd + "d" + kFffd + "e",
+                                               kFffd, "next", ""}));
 }
 
 TEST_F(FetchRecipeCode, SilentSuccessLeavesThePanelBlank) {

@@ -26,21 +26,4 @@ TEST(DisplayWidth, CountsCellsNotBytes) {
   for (const auto& c : cases) EXPECT_EQ(term::displayWidth(c.text), c.width) << c.what;
 }
 
-TEST(DropIncompleteEscapes, KeepsWholeSequencesAndDropsBrokenOnes) {
-  const struct {
-    const char* what;
-    std::string in;
-    std::string out;
-  } cases[] = {
-      {"complete sequences stay", "\x1b[1mx\x1b[0m\x1b]8;;u\x1b\\y\x1b]0;t\a\x1b(",
-       "\x1b[1mx\x1b[0m\x1b]8;;u\x1b\\y\x1b]0;t\a\x1b("},
-      {"unterminated OSC at a line end", "a\x1b]0;title\nb", "a]0;title\nb"},
-      {"unterminated CSI at the end", "a\x1b[38;5", "a[38;5"},
-      {"CSI broken by a stray byte", "\x1b[3\xc3\xa9", "[3\xc3\xa9"},
-      {"lone ESC", "a\x1b", "a"},
-      {"ESC before ESC", "\x1b\x1b[m", "\x1b[m"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(term::dropIncompleteEscapes(c.in), c.out) << c.what;
-}
-
 }  // namespace
