@@ -5,8 +5,11 @@
 #include <array>
 #include <atomic>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "browser/model.hpp"
+#include "render/palette.hpp"
 #include "term/control_filter.hpp"
 #include "term/errno_text.hpp"
 #include "term/utf8.hpp"
@@ -21,6 +24,11 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 // A dry run that never ends must not freeze the browser: the screen loop
 // waits for it, so after this long it is killed.
 std::atomic<long long> dryRunTimeoutMs{10000};
+
+// No recipe's dry run comes near this; one that prints without end is cut here.
+constexpr std::size_t kDryRunOutputLimit = 4 * 1024 * 1024;
+constexpr std::string_view kCutNotice =
+    "(output cut: only the first 4 MiB of the dry run are shown)";
 
 bool endsEscape(char32_t c) {
   return (c >= '@' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -182,12 +190,30 @@ void fetchRecipeCode(model& m) {
   const recipe* highlighted = highlightedRecipe(m);
   if (highlighted == nullptr) return;
 
-  const term::ProcessResult result = term::runCaptured(
-      {"ujust", "-n", highlighted->name},
-      {.mergeStderr = true, .timeout = std::chrono::milliseconds(dryRunTimeoutMs.load())});
+  term::ProcessResult result =
+      term::runCaptured({"ujust", "-n", highlighted->name},
+                        {.mergeStderr = true,
+                         .timeout = std::chrono::milliseconds(dryRunTimeoutMs.load()),
+                         .maxOutputBytes = kDryRunOutputLimit});
   const bool succeeded =
       result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;
-  m.codeViewport.setContent(succeeded ? codePanelText(result.output) : dryRunFailureText(result));
+  // A dry run cut at the limit was stopped by us; how it ended says nothing
+  // about the recipe.
+  if (!succeeded && !result.truncated) {
+    m.codeViewport.setContent(dryRunFailureText(result));
+    return;
+  }
+  // Each copy of the output is let go as soon as the next one is made, so that
+  // at most two are held at once.
+  std::string filtered = term::filterControls(result.output, term::KeptSequences::Sgr);
+  std::string().swap(result.output);
+  std::string text = wrapCode(filtered);
+  std::string().swap(filtered);
+  if (result.truncated) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += render::palette().mutedColorStyle.render(kCutNotice);
+  }
+  m.codeViewport.setContent(std::move(text));
 }
 
 }  // namespace browser

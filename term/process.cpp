@@ -124,6 +124,14 @@ void recordExit(ProcessResult& result, int status) {
 
 // A stoppable run looks at its stop request this often.
 constexpr int kStopCheckMillis = 50;
+// Without process descriptors the end of the child is looked for this often.
+constexpr int kExitCheckMillis = 10;
+// How long output may still be read once the child has ended: only what is
+// already in the pipe is wanted, not what a background process it left keeps
+// writing.
+constexpr auto kDrainAfterExit = std::chrono::milliseconds(50);
+// One read takes at most this much.
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 int millisUntil(Clock::time_point deadline) {
   const auto left =
@@ -132,6 +140,152 @@ int millisUntil(Clock::time_point deadline) {
   // Round up so that a poll does not wake a hair before the deadline and spin.
   return left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
 }
+
+// True once the child has ended; it stays unreaped (a zombie) so that its
+// process id, and with it the id of its process group, cannot be reused before
+// the group has been killed.
+bool hasEnded(pid_t pid) {
+  while (true) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+      return info.si_pid == pid;
+    // An error (the child was reaped elsewhere) must not keep the run going.
+    if (errno != EINTR) return true;
+  }
+}
+
+enum class ReadStatus { Got, Empty, Closed, Overflow };
+
+// One non-blocking read into `out`, which never grows beyond `limit` bytes.
+// Overflow: the limit is reached and the child has more to say.
+ReadStatus readSome(int fd, std::string& out, std::size_t limit) {
+  const std::size_t room = limit > out.size() ? limit - out.size() : 0;
+  if (room == 0) {
+    char probe;
+    const ssize_t got = ::read(fd, &probe, 1);
+    if (got > 0) return ReadStatus::Overflow;
+    if (got == 0) return ReadStatus::Closed;
+    return (errno == EAGAIN || errno == EINTR) ? ReadStatus::Empty : ReadStatus::Closed;
+  }
+  const std::size_t want = std::min(room, kReadChunk);
+  const std::size_t old = out.size();
+  if (out.capacity() - old < want) {
+    // Grow geometrically, but never past the limit.
+    out.reserve(std::min(limit, std::max(old + want, 2 * out.capacity())));
+  }
+  out.resize(old + want);
+  const ssize_t got = ::read(fd, out.data() + old, want);
+  out.resize(old + (got > 0 ? static_cast<std::size_t>(got) : 0));
+  if (got > 0) return ReadStatus::Got;
+  if (got == 0) return ReadStatus::Closed;
+  return (errno == EAGAIN || errno == EINTR) ? ReadStatus::Empty : ReadStatus::Closed;
+}
+
+// Reads a started child's output until it ends, the limit is reached, the
+// deadline passes or a stop is requested, and records how the run ended.
+class Collector {
+ public:
+  Collector(pid_t pid, int readFd, const CaptureOptions& options, ProcessResult& result)
+      : pid_(pid),
+        readFd_(readFd),
+        options_(options),
+        result_(result),
+        limited_(options.timeout.has_value()),
+        stoppable_(options.stop.stop_possible()),
+        deadline_(limited_ ? Clock::now() + *options.timeout : Clock::time_point{}),
+        pidFd_(openPidFd(pid)) {}
+  ~Collector() {
+    closeFd(readFd_);
+    closeFd(pidFd_);
+  }
+  Collector(const Collector&) = delete;
+  Collector& operator=(const Collector&) = delete;
+
+  void run() {
+    while (true) {
+      if (hasEnded(pid_)) return finishAfterExit();
+      if ((limited_ && Clock::now() >= deadline_) ||
+          (stoppable_ && options_.stop.stop_requested())) {
+        return killAndReap(/*timedOut=*/true);
+      }
+      if (!waitForActivity()) continue;
+      if (readFd_ < 0) continue;
+      switch (readSome(readFd_, result_.output, options_.maxOutputBytes)) {
+        case ReadStatus::Got:
+        case ReadStatus::Empty:
+          break;
+        case ReadStatus::Closed:
+          closeFd(readFd_);
+          break;
+        case ReadStatus::Overflow:
+          result_.truncated = true;
+          return killAndReap(/*timedOut=*/false);
+      }
+    }
+  }
+
+ private:
+  // Waits until the pipe has something, the child has ended or it is time to
+  // look at the deadline or the stop request; false when nothing happened.
+  bool waitForActivity() {
+    int wait = limited_ ? millisUntil(deadline_) : -1;
+    if (stoppable_) wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
+    if (pidFd_ < 0) wait = wait < 0 ? kExitCheckMillis : std::min(wait, kExitCheckMillis);
+    pollfd fds[2];
+    nfds_t n = 0;
+    if (readFd_ >= 0) fds[n++] = {readFd_, POLLIN, 0};
+    if (pidFd_ >= 0) fds[n++] = {pidFd_, POLLIN, 0};
+    if (n == 0) {
+      const timespec pause{0, static_cast<long>(wait) * 1000 * 1000};
+      ::nanosleep(&pause, nullptr);
+      return false;
+    }
+    const int ready = ::poll(fds, n, wait);
+    return ready > 0 && readFd_ >= 0 && fds[0].revents != 0;
+  }
+
+  // The child has ended. What it wrote is in the pipe already: read that, but
+  // do not wait for a process it left behind that still holds the pipe; that
+  // one goes with the rest of the group.
+  void finishAfterExit() {
+    const Clock::time_point stopReading = Clock::now() + kDrainAfterExit;
+    while (readFd_ >= 0 && Clock::now() < stopReading) {
+      const ReadStatus status = readSome(readFd_, result_.output, options_.maxOutputBytes);
+      if (status == ReadStatus::Got) continue;
+      if (status == ReadStatus::Closed) closeFd(readFd_);
+      if (status == ReadStatus::Overflow) result_.truncated = true;
+      break;
+    }
+    if (readFd_ >= 0) ::kill(-pid_, SIGKILL);
+    int status = 0;
+    waitChild(pid_, status, 0);
+    recordExit(result_, status);
+  }
+
+  // The whole group goes, including anything the child left running with our
+  // pipe open.
+  void killAndReap(bool timedOut) {
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    waitChild(pid_, status, 0);
+    if (timedOut) {
+      result_.outcome = ProcessResult::Outcome::Signaled;
+      result_.signal = SIGKILL;
+      result_.timedOut = true;
+    } else {
+      recordExit(result_, status);
+    }
+  }
+
+  pid_t pid_;
+  int readFd_;
+  const CaptureOptions& options_;
+  ProcessResult& result_;
+  bool limited_;
+  bool stoppable_;
+  Clock::time_point deadline_;
+  int pidFd_;
+};
 
 }  // namespace
 
@@ -193,70 +347,9 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
     return result;
   }
 
-  const bool limited = options.timeout.has_value();
-  const bool stoppable = options.stop.stop_possible();
-  const Clock::time_point deadline =
-      limited ? Clock::now() + *options.timeout : Clock::time_point{};
-  // How long one wait may block: up to the deadline, and in short slices when
-  // a stop request has to be noticed.
-  const auto waitMillis = [&] {
-    const int untilDeadline = limited ? millisUntil(deadline) : -1;
-    if (!stoppable) return untilDeadline;
-    return untilDeadline < 0 ? kStopCheckMillis : std::min(untilDeadline, kStopCheckMillis);
-  };
-  int pidFd = -1;
-  bool exited = false;
-  int status = 0;
-  char buf[16384];
-
-  while (readFd >= 0 || !exited) {
-    if ((limited && Clock::now() >= deadline) || (stoppable && options.stop.stop_requested())) {
-      // The whole group goes, including anything the child left running with
-      // our pipe open.
-      ::kill(-pid, SIGKILL);
-      if (!exited) waitChild(pid, status, 0);
-      closeFd(readFd);
-      closeFd(pidFd);
-      result.outcome = ProcessResult::Outcome::Signaled;
-      result.signal = SIGKILL;
-      result.timedOut = true;
-      return result;
-    }
-    if (readFd >= 0) {
-      pollfd pfd{readFd, POLLIN, 0};
-      const int ready = ::poll(&pfd, 1, waitMillis());
-      if (ready < 0 && errno != EINTR) break;
-      if (ready <= 0) continue;
-      const ssize_t got = ::read(readFd, buf, sizeof buf);
-      if (got > 0) {
-        result.output.append(buf, static_cast<std::size_t>(got));
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        closeFd(readFd);
-      }
-      continue;
-    }
-    // All output is in; now the end of the child, within the same deadline.
-    const bool blocking = !limited && !stoppable;
-    if (blocking || waitChild(pid, status, WNOHANG) != 0) {
-      if (blocking) waitChild(pid, status, 0);
-      // An error here (the child was reaped elsewhere) must not loop forever.
-      exited = true;
-      continue;
-    }
-    if (pidFd < 0) pidFd = openPidFd(pid);
-    if (pidFd >= 0) {
-      pollfd pfd{pidFd, POLLIN, 0};
-      ::poll(&pfd, 1, waitMillis());
-    } else {
-      // No process descriptors on this kernel: look again shortly.
-      const timespec pause{0, 2 * 1000 * 1000};
-      ::nanosleep(&pause, nullptr);
-    }
-  }
-  closeFd(readFd);
-  closeFd(pidFd);
-  if (!exited) waitChild(pid, status, 0);
-  recordExit(result, status);
+  // Reads must never block: the deadline is looked at between them.
+  ::fcntl(readFd, F_SETFL, ::fcntl(readFd, F_GETFL) | O_NONBLOCK);
+  Collector(pid, readFd, options, result).run();
   return result;
 }
 

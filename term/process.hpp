@@ -13,6 +13,10 @@ namespace term {
 // with a slash is taken as it is); empty when there is none.
 std::string lookPath(const std::string& name);
 
+// Outside output is held in memory; this much is plenty for any text a person
+// reads on a screen.
+inline constexpr std::size_t kDefaultOutputLimit = 4 * 1024 * 1024;
+
 struct CaptureOptions {
   bool mergeStderr = false;  // standard error into the same pipe as standard output
   // Kill the child's process group after this long; nullopt waits forever.
@@ -20,6 +24,9 @@ struct CaptureOptions {
   // When stop is requested the child's process group is killed as on a
   // timeout; lets a runtime that is shutting down end a pending command.
   std::stop_token stop = {};
+  // Output beyond this many bytes is not read: the child's process group is
+  // killed and the result marked as truncated.
+  std::size_t maxOutputBytes = kDefaultOutputLimit;
 };
 
 struct ProcessResult {
@@ -30,12 +37,16 @@ struct ProcessResult {
   int exitCode = 0;    // for Exited
   int signal = 0;      // for Signaled
   bool coreDumped = false;
-  bool timedOut = false;  // killed because the timeout ran out
-  std::string output;     // everything captured
+  bool timedOut = false;   // killed because the timeout ran out
+  bool truncated = false;  // stopped at the output limit; the outcome is then its kill
+  std::string output;      // everything captured, at most the limit
 };
 
-// Runs argv[0] (looked up along PATH) with standard input from /dev/null, the
-// process's environment and directory, and captures its output.
+// Runs argv[0] (looked up along PATH) in a process group of its own, with
+// standard input from /dev/null, the process's environment and directory, and
+// captures its output. Once the child has ended, only what is already in the
+// pipe is read: a process it left behind holding the pipe is killed with the
+// rest of the group, and the result is the child's own exit.
 ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOptions& options);
 
 // Runs argv[0] (looked up along PATH) attached to this terminal's standard

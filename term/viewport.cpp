@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "term/text_lines.hpp"
 #include "term/width.hpp"
 
 namespace term {
@@ -16,21 +15,20 @@ Viewport Viewport::create(int width, int height) {
   return v;
 }
 
-void Viewport::setContent(std::string_view text) {
-  const std::vector<std::string_view> views = splitLines(text);
-  std::vector<std::string> split(views.begin(), views.end());
-  // CR LF is one break: drop the CR of every line that a line feed ended.
-  for (std::size_t i = 0; i + 1 < split.size(); ++i) {
-    if (!split[i].empty() && split[i].back() == '\r') split[i].pop_back();
-  }
-  setLines(std::move(split));
+void Viewport::setContent(std::string text) {
+  setTable(LineTable::fromText(std::move(text)));
 }
 
 void Viewport::setLines(std::vector<std::string> newLines) {
   if (newLines.empty()) newLines.emplace_back();
+  setTable(LineTable::fromLines(newLines));
+}
+
+void Viewport::setTable(LineTable table) {
   int longest = 0;
-  for (const auto& l : newLines) longest = std::max(longest, displayWidth(l));
-  lines = std::make_shared<const std::vector<std::string>>(std::move(newLines));
+  for (std::size_t i = 0; i < table.size(); ++i)
+    longest = std::max(longest, displayWidth(table[i]));
+  lines = std::make_shared<const LineTable>(std::move(table));
   longestLineWidth = longest;
   yOffset = offsetForContent(lineCount());
 }
@@ -92,7 +90,7 @@ std::string Viewport::view() const {
   std::string joined;
   for (int i = top; i < bottom; ++i) {
     if (i > top) joined.push_back('\n');
-    const std::string& line = (*lines)[static_cast<std::size_t>(i)];
+    const std::string_view line = (*lines)[static_cast<std::size_t>(i)];
     if (cut)
       joined += cutToWidth(line, std::max(0, cutWidth));
     else

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "term/cmd.hpp"
+#include "term/line_table.hpp"
 #include "term/msg.hpp"
 #include "term/style.hpp"
 
@@ -21,14 +22,14 @@ struct Viewport {
   int mouseWheelDelta = 3;
   // Content lines are shared between copies: a model copy per message must not
   // copy them.
-  std::shared_ptr<const std::vector<std::string>> lines;
+  std::shared_ptr<const LineTable> lines;
   int longestLineWidth = 0;
 
   static Viewport create(int width, int height);
 
   // CR LF to LF, split at LF, widest line; an offset beyond the last line moves
   // to the start of the last page.
-  void setContent(std::string_view text);
+  void setContent(std::string text);
   // Same, with lines already split (no CR LF, no LF inside).
   void setLines(std::vector<std::string> lines);
 
@@ -52,6 +53,9 @@ struct Viewport {
   Cmd update(const Msg& msg);
 
   std::string view() const;
+
+ private:
+  void setTable(LineTable table);
 };
 
 }  // namespace term

@@ -174,7 +174,11 @@ class FetchRecipeCode : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   std::vector<std::string> content() const {
-    return m_.codeViewport.lines ? *m_.codeViewport.lines : std::vector<std::string>{};
+    std::vector<std::string> lines;
+    if (!m_.codeViewport.lines) return lines;
+    const term::LineTable& table = *m_.codeViewport.lines;
+    for (std::size_t i = 0; i < table.size(); ++i) lines.emplace_back(table[i]);
+    return lines;
   }
   std::vector<std::string> fetch() {
     browser::fetchRecipeCode(m_);
@@ -226,6 +230,26 @@ TEST_F(FetchRecipeCode, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
                                                kFffd + "a" + kFffd + "b" + kFffd + kFffd + kFffd +
                                                    "c" + kFffd + "d" + kFffd + "e",
                                                kFffd, "next", ""}));
+}
+
+TEST_F(FetchRecipeCode, EndsWithTheChildNotWithWhatItLeftBehind) {
+  // ujust exits while a background process it started still holds the
+  // output: what was printed shows, with ujust's own exit status.
+  ujust("echo started; sleep 30 & exit 0");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"started", ""}));
+  ujust("echo started; sleep 30 & exit 3");
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"exit status 3"}));
+}
+
+TEST_F(FetchRecipeCode, EndlessOutputIsCutAtFourMebibytes) {
+  ujust("exec yes");
+  browser::fetchRecipeCode(m_);
+  const term::LineTable& lines = *m_.codeViewport.lines;
+  // 4 MiB of "y\n" is 2 Mi lines of "y"; then the notice, muted.
+  ASSERT_EQ(lines.size(), 2u * 1024 * 1024 + 1);
+  EXPECT_EQ(lines[0], "y");
+  EXPECT_EQ(lines[lines.size() - 2], "y");
+  EXPECT_NE(lines[lines.size() - 1].find("output cut"), std::string::npos);
 }
 
 TEST_F(FetchRecipeCode, SilentSuccessLeavesThePanelBlank) {

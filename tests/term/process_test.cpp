@@ -232,29 +232,76 @@ TEST_F(ProcessTest, ChildStartsWithDefaultSignalsEvenWhenWeIgnoreOrBlockThem) {
   EXPECT_EQ(t.signal, SIGTERM);
 }
 
-TEST_F(ProcessTest, TimeoutKillsTheWholeGroup) {
-  // The child ends at once but leaves a descendant holding its output open.
-  script("sleeper", "sleep 30");
-  script("leaver", "echo started; sleep 30 & echo $! > \"$(dirname \"$0\")/pid\"");
-  for (const char* name : {"sleeper", "leaver"}) {
-    const auto r = capture({name}, true, 200ms);
-    EXPECT_EQ(r.outcome, Outcome::Signaled) << name;
-    EXPECT_EQ(r.signal, SIGKILL) << name;
-    EXPECT_TRUE(r.timedOut) << name;
-  }
-  const pid_t left = std::atoi(read("pid").c_str());
-  ASSERT_GT(left, 0);
-  // Gone, or at most a zombie waiting for its reaper; the kill lands
-  // asynchronously, so give it a moment.
+// Gone, or at most a zombie waiting for its reaper; the kill lands
+// asynchronously, so give it a moment.
+bool gone(pid_t pid) {
   std::string state;
   for (int i = 0; i < 200; ++i) {
     state.clear();
-    std::ifstream stat("/proc/" + std::to_string(left) + "/stat");
-    std::string pid, comm;
-    if (!(stat >> pid >> comm >> state) || state == "Z") break;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, comm;
+    if (!(stat >> id >> comm >> state) || state == "Z") return true;
     ::usleep(10000);
   }
-  EXPECT_TRUE(state.empty() || state == "Z") << state;
+  return false;
+}
+
+// Every run below would otherwise take 30 s or fill the memory: each must end
+// on its own terms, well before the sleeps its children start would.
+TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
+  struct Case {
+    const char* name;
+    std::string body;  // background children write their ids to the file "pids"
+    std::chrono::milliseconds timeout;
+    std::size_t limit;
+    Outcome outcome;
+    int codeOrSignal;
+    bool timedOut;
+    bool truncated;
+    std::string output;
+    bool outputBegins;  // the output begins with `output` rather than being it
+  };
+  const std::string pids = " echo $! >> \"$(dirname \"$0\")/pids\";";
+  const std::vector<Case> cases = {
+      {"silent child past the deadline", "exec sleep 30", 300ms, 1 << 20, Outcome::Signaled,
+       SIGKILL, true, false, "", false},
+      {"child writing without end past the deadline", "while :; do echo y; done", 300ms, 1 << 30,
+       Outcome::Signaled, SIGKILL, true, false, "y\ny\n", true},
+      {"output at the limit", "yes >/dev/null &" + pids + " exec yes", 20s, 65536,
+       Outcome::Signaled, SIGKILL, false, true, "y\ny\n", true},
+      {"output exactly as long as the limit", "head -c 65536 /dev/zero", 20s, 65536,
+       Outcome::Exited, 0, false, false, std::string(65536, '\0'), false},
+      {"ended child, background holder of the pipe", "echo started; sleep 30 &" + pids, 20s,
+       1 << 20, Outcome::Exited, 0, false, false, "started\n", false},
+      {"ended child with its own status, background writer",
+       "echo started; (sleep 0.05; while :; do echo bg; done) &" + pids + " exit 3", 20s, 1 << 20,
+       Outcome::Exited, 3, false, false, "started\n", true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / "pids");
+    script("child", c.body);
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = term::runCaptured(
+        {"child"}, {.mergeStderr = true, .timeout = c.timeout, .maxOutputBytes = c.limit});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 5s) << c.name;
+    EXPECT_EQ(r.outcome, c.outcome) << c.name;
+    EXPECT_EQ(c.outcome == Outcome::Exited ? r.exitCode : r.signal, c.codeOrSignal) << c.name;
+    EXPECT_EQ(r.timedOut, c.timedOut) << c.name;
+    EXPECT_EQ(r.truncated, c.truncated) << c.name;
+    // A cut output holds exactly the limit, never more.
+    EXPECT_LE(r.output.size(), c.limit) << c.name;
+    if (c.truncated) {
+      EXPECT_EQ(r.output.size(), c.limit) << c.name;
+    }
+    if (c.outputBegins) {
+      EXPECT_EQ(r.output.substr(0, c.output.size()), c.output) << c.name;
+    } else {
+      EXPECT_EQ(r.output, c.output) << c.name;
+    }
+    std::ifstream left(dir_ / "pids");
+    for (pid_t pid; left >> pid;) EXPECT_TRUE(gone(pid)) << c.name << ": " << pid << " is left";
+  }
 }
 
 TEST_F(ProcessTest, StopRequestEndsTheRunWithoutWaitingForTheChild) {

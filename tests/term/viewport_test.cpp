@@ -87,7 +87,9 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
     Viewport v = codeViewport(20);
     v.setContent(c.text);
     ASSERT_TRUE(v.lines);
-    EXPECT_EQ(*v.lines, c.lines);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < v.lines->size(); ++i) got.emplace_back((*v.lines)[i]);
+    EXPECT_EQ(got, c.lines);
     EXPECT_EQ(v.longestLineWidth, c.longest);
   }
 }
