@@ -32,7 +32,8 @@ std::vector<Figure> figures(const Settings& s) {
       {"cpu_ms_per_move", "CPU per move (" + std::to_string(s.cpuMoves) + " moves, ms)",
        &RunFigures::cpuMsPerMove, 1, 3},
       {"peak_rss_kib", "peak RSS, VmHWM (MiB)", &RunFigures::peakRssKib, 1.0 / 1024, 2},
-      {"private_dirty_kib", "private dirty after the " + moves + " moves (MiB)",
+      {"private_dirty_kib",
+       "private dirty after " + std::to_string(s.leadMoves) + " + " + moves + " moves (MiB)",
        &RunFigures::privateDirtyKib, 1.0 / 1024, 2},
   };
 }
