@@ -1,9 +1,11 @@
 #include "term/frame_scheduler.hpp"
 
+#include <utility>
+
 namespace term {
 
-FrameScheduler::FrameScheduler(Sink sink, Clock::duration interval)
-    : sink_(std::move(sink)), interval_(interval) {}
+FrameScheduler::FrameScheduler(Sink sink, Clock::duration window)
+    : sink_(std::move(sink)), window_(window) {}
 
 void FrameScheduler::start() {
   std::lock_guard lock(mutex_);
@@ -13,26 +15,27 @@ void FrameScheduler::start() {
   timer_ = std::thread([this] { runTimer(); });
 }
 
-void FrameScheduler::setSize(int width, int height) {
+bool FrameScheduler::windowFull(Clock::time_point now) const {
+  return written_ >= kMaxFramesPerWindow &&
+         now - writes_[static_cast<std::size_t>(next_)] < window_;
+}
+
+void FrameScheduler::submit(Canvas& frame) {
   std::lock_guard lock(mutex_);
-  writer_.setSize(width, height);
+  if (!running_) return;
+  std::swap(pending_, frame);
+  hasPending_ = true;
+  const auto now = Clock::now();
+  if (!windowFull(now)) {
+    writeLocked(now);
+  } else {
+    wake_.notify_one();
+  }
 }
 
 void FrameScheduler::invalidate() {
   std::lock_guard lock(mutex_);
-  writer_.invalidate();
-}
-
-void FrameScheduler::submit(std::string frame) {
-  std::lock_guard lock(mutex_);
-  if (!running_) return;
-  pending_ = std::move(frame);
-  const auto now = Clock::now();
-  if (!lastWrite_ || now - *lastWrite_ >= interval_) {
-    flushLocked(now);
-  } else {
-    wake_.notify_one();
-  }
+  rasterizer_.invalidate();
 }
 
 void FrameScheduler::stop(bool flush) {
@@ -44,30 +47,36 @@ void FrameScheduler::stop(bool flush) {
   wake_.notify_one();
   timer_.join();
   std::lock_guard lock(mutex_);
-  if (flush) flushLocked(Clock::now());
-  pending_.reset();
+  if (flush) writeLocked(Clock::now());
+  hasPending_ = false;
   running_ = false;
 }
 
-void FrameScheduler::flushLocked(Clock::time_point now) {
-  if (!pending_) return;
-  const std::string bytes = writer_.render(*pending_);
-  pending_.reset();
-  if (bytes.empty()) return;
-  sink_(bytes);
-  lastWrite_ = now;
+void FrameScheduler::writeLocked(Clock::time_point now) {
+  if (!hasPending_) return;
+  hasPending_ = false;
+  bytes_.clear();
+  rasterizer_.render(pending_, bytes_);
+  // A frame that changes nothing on the screen is not a frame written.
+  if (bytes_.empty()) return;
+  sink_(bytes_);
+  writes_[static_cast<std::size_t>(next_)] = now;
+  next_ = (next_ + 1) % kMaxFramesPerWindow;
+  if (written_ < kMaxFramesPerWindow) ++written_;
 }
 
 void FrameScheduler::runTimer() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    if (!pending_) {
-      wake_.wait(lock, [&] { return stopping_ || pending_.has_value(); });
+    if (!hasPending_) {
+      wake_.wait(lock, [&] { return stopping_ || hasPending_; });
       continue;
     }
-    const auto due = lastWrite_ ? *lastWrite_ + interval_ : Clock::now();
+    // The oldest write of the window ages out at this time.
+    const auto due = writes_[static_cast<std::size_t>(next_)] + window_;
     if (wake_.wait_until(lock, due, [&] { return stopping_; })) break;
-    if (pending_) flushLocked(Clock::now());
+    const auto now = Clock::now();
+    if (hasPending_ && !windowFull(now)) writeLocked(now);
   }
 }
 

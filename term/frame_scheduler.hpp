@@ -1,19 +1,21 @@
 #pragma once
-// Paces frames: at most one write per interval (1/60 s). A frame that comes
-// when nothing was written for a whole interval goes out at once, so a key
-// press reaches the screen without waiting for a tick; frames that come
-// faster wait, and only the newest of them is written when the interval is up.
+// Paces frames by a sliding window: at most `limit` frames in any one second.
+// A frame goes out at once, on the caller's thread, whenever fewer than that
+// many went out during the last second; only at the limit does it wait, and
+// then only the newest waiting frame is written, by a timer thread, as soon as
+// the oldest write of the window has aged out.
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include "term/frame_writer.hpp"
+#include "term/screen/canvas.hpp"
+#include "term/screen/rasterizer.hpp"
 
 namespace term {
 
@@ -21,32 +23,41 @@ class FrameScheduler {
  public:
   using Sink = std::function<void(std::string_view bytes)>;
   using Clock = std::chrono::steady_clock;
+  static constexpr int kMaxFramesPerWindow = 60;
 
-  explicit FrameScheduler(Sink sink, Clock::duration interval = std::chrono::microseconds(16667));
+  explicit FrameScheduler(Sink sink, Clock::duration window = std::chrono::seconds(1));
   FrameScheduler(const FrameScheduler&) = delete;
   FrameScheduler& operator=(const FrameScheduler&) = delete;
   ~FrameScheduler() { stop(false); }
 
   void start();
-  void setSize(int width, int height);
-  // The next frame is written whole rather than as a difference.
+  // Takes the frame's cells; `frame` comes back holding a canvas to draw the
+  // next frame into, so that the buffers are reused rather than reallocated.
+  void submit(Canvas& frame);
+  // The next frame repaints the whole screen (after a resume from
+  // suspension or anything else that may have touched the screen).
   void invalidate();
-  void submit(std::string frame);
   // Ends the timer. With `flush` a frame still waiting is written first;
   // without, it is dropped. Nothing is written after stop().
   void stop(bool flush);
 
  private:
-  void flushLocked(Clock::time_point now);
+  bool windowFull(Clock::time_point now) const;
+  void writeLocked(Clock::time_point now);
   void runTimer();
 
   Sink sink_;
-  const Clock::duration interval_;
+  const Clock::duration window_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  FrameWriter writer_;
-  std::optional<std::string> pending_;
-  std::optional<Clock::time_point> lastWrite_;
+  Rasterizer rasterizer_;
+  std::string bytes_;
+  Canvas pending_;
+  bool hasPending_ = false;
+  // Times of the last writes, oldest at writes_[next_] once the ring is full.
+  std::array<Clock::time_point, kMaxFramesPerWindow> writes_{};
+  int written_ = 0;
+  int next_ = 0;
   bool running_ = false;
   bool stopping_ = false;
   std::thread timer_;

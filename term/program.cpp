@@ -13,6 +13,7 @@
 #include "term/event_queue.hpp"
 #include "term/frame_scheduler.hpp"
 #include "term/input_reader.hpp"
+#include "term/screen/styled_text.hpp"
 #include "term/signals.hpp"
 #include "term/tty.hpp"
 
@@ -116,7 +117,7 @@ class Session {
 
     try {
       if (runner_.run(model_.init())) return finish();
-      frames_.submit(model_.view());
+      draw();
     } catch (...) {
       return {true, describe(std::current_exception())};
     }
@@ -161,10 +162,12 @@ class Session {
           break;
       }
       try {
-        if (const auto* size = std::get_if<WindowSizeMsg>(&event.msg))
-          frames_.setSize(size->width, size->height);
+        if (const auto* size = std::get_if<WindowSizeMsg>(&event.msg)) {
+          width_ = size->width;
+          height_ = size->height;
+        }
         if (runner_.run(model_.update(event.msg))) return finish();
-        frames_.submit(model_.view());
+        draw();
       } catch (...) {
         return {true, describe(std::current_exception())};
       }
@@ -198,7 +201,13 @@ class Session {
   // entry point for a screen whose contents are unknown.
   void redrawAll() {
     frames_.invalidate();
-    frames_.submit(model_.view());
+    draw();
+  }
+
+  // The model's frame as the screen shows it, handed to the pacing.
+  void draw() {
+    paintFrame(model_.view(), width_, height_, canvas_);
+    frames_.submit(canvas_);
   }
 
   static LoopEvent sizeEvent() {
@@ -212,7 +221,7 @@ class Session {
   Ending finish() {
     runner_.requestStop();
     try {
-      frames_.submit(model_.view());
+      draw();
     } catch (...) {
       return {true, describe(std::current_exception())};
     }
@@ -241,6 +250,9 @@ class Session {
   SignalWatcher& signals_;
   std::shared_ptr<EventQueue> queue_;
   FrameScheduler frames_;
+  Canvas canvas_;
+  int width_ = 0;  // 0 until the first window size: frames are as large as their text
+  int height_ = 0;
   CommandRunner runner_;
   InputReader reader_;
   SignalWatcher resize_;

@@ -27,6 +27,7 @@
 #include "term/command_runner.hpp"
 #include "term/input_reader.hpp"
 #include "term/program.hpp"
+#include "tests/fixtures/vterm_screen.hpp"
 
 namespace {
 
@@ -91,7 +92,8 @@ enum class Redirect { None, StdinFromNull, StdoutToFile };
 // window size reached the model.
 class LoopChild {
  public:
-  explicit LoopChild(int columns = 90, int rows = 24, Redirect redirect = Redirect::None) {
+  explicit LoopChild(int columns = 90, int rows = 24, Redirect redirect = Redirect::None)
+      : screen_(columns, rows) {
     int result[2];
     EXPECT_EQ(::pipe(result), 0);
     struct winsize ws {};
@@ -137,8 +139,27 @@ class LoopChild {
     ::close(result_);
   }
 
-  // Reads the child's output until `needle` appears in it (or 10 s pass).
+  // Reads the child's output until its screen shows `needle` (or 10 s pass).
   bool waitFor(const std::string& needle) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (screen_.text().find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      if (::poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return screen_.text().find(needle) != std::string::npos;
+        output_.append(buf, static_cast<std::size_t>(n));
+        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      }
+    }
+    return true;
+  }
+
+  // Reads the child's output until `needle` appears in its bytes (or 10 s pass).
+  bool waitForBytes(const std::string& needle) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (output_.find(needle) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline) return false;
@@ -148,11 +169,12 @@ class LoopChild {
       if (::poll(&p, 1, 50) > 0) {
         char buf[4096];
         const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) return output_.find(needle) != std::string::npos;
+        if (n <= 0) break;
         output_.append(buf, static_cast<std::size_t>(n));
+        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
       }
     }
-    return true;
+    return output_.find(needle) != std::string::npos;
   }
 
   void type(const std::string& bytes) {
@@ -163,6 +185,7 @@ class LoopChild {
     struct winsize ws {};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
+    screen_.resize(columns, rows);
     ::ioctl(master_, TIOCSWINSZ, &ws);
   }
 
@@ -218,6 +241,7 @@ class LoopChild {
   int master_ = -1;
   int result_ = -1;
   std::string output_;
+  fixtures::VtermScreen screen_;
 };
 
 const std::string kStart = "\x1b[?25l\x1b[?1049h\x1b[2J\x1b[H\x1b[?2004h\x1b[?1002h\x1b[?1006h";
@@ -228,16 +252,19 @@ TEST(ProgramLoop, SetsUpDrawsFirstFrameAndSizeThenQuitsAndRestores) {
   LoopChild child(90, 24);
   ASSERT_TRUE(child.waitFor("size 90x24"));
   // The first frame comes before any message.
-  EXPECT_EQ(child.output().rfind(kStart + "\x1b[1;1Hmessages 0", 0), 0u) << child.output();
+  ASSERT_EQ(child.output().rfind(kStart, 0), 0u) << child.output();
+  fixtures::VtermScreen first(90, 24);
+  first.feed(child.output().substr(0, child.output().find("\x1b[2J", kStart.size())));
+  EXPECT_EQ(first.text().rfind("messages 0\nlast none\nsize 0x0", 0), 0u) << first.text();
   child.type("q");
   EXPECT_EQ(child.report(), "ok|restored");
   const std::string& out = child.output();
   // The final frame (the quit key counted) is drawn before the terminal is restored.
-  const auto final = out.find("key q");
   const auto restore = out.find(kRestore);
-  ASSERT_NE(final, std::string::npos) << out;
   ASSERT_NE(restore, std::string::npos) << out;
-  EXPECT_LT(final, restore);
+  fixtures::VtermScreen last(90, 24);
+  last.feed(out.substr(0, restore));
+  EXPECT_NE(last.text().find("last key q"), std::string::npos) << last.text();
   EXPECT_EQ(out.size(), restore + kRestore.size()) << "nothing is drawn after the restore";
 }
 
@@ -285,9 +312,14 @@ TEST(ProgramLoop, StopRequestGivesTheTerminalBackAndThenRedrawsEverything) {
   // No shell controls this child's process group, so the kernel does not
   // stop it and it takes the terminal back at once: the same bytes as at the
   // end, the same as at the start, then the whole frame on an erased screen.
-  ASSERT_TRUE(child.waitFor(kRestore + kStart + "\x1b[2J\x1b[1;1Hmessages ")) << child.output();
+  const std::string restart = kRestore + kStart + "\x1b[m\x1b[2J";
+  ASSERT_TRUE(child.waitForBytes(restart)) << child.output();
   child.type("k");
   ASSERT_TRUE(child.waitFor("last key k"));
+  fixtures::VtermScreen afresh(90, 24);
+  afresh.feed(child.output().substr(child.output().find(restart)));
+  EXPECT_EQ(afresh.text().rfind("messages ", 0), 0u) << afresh.text();
+  EXPECT_NE(afresh.text().find("size 90x24"), std::string::npos) << afresh.text();
   child.type("q");
   EXPECT_EQ(child.report(), "ok|restored");
 }

@@ -1,0 +1,54 @@
+// Outside bytes (a child's output with its colours) put into cells and written
+// out again: no crash, and what reaches the terminal is only the rasterizer's
+// own control sequences around printable text. Two frames, so that the diff
+// path runs as well as the full one.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "term/screen/rasterizer.hpp"
+#include "term/screen/styled_text.hpp"
+
+namespace {
+
+// Every ESC starts a sequence the rasterizer writes (CSI or nothing else), and
+// no other C0 or C1 control appears except CR and LF.
+void checkOutput(std::string_view out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto b = static_cast<unsigned char>(out[i]);
+    if (b == 0x1B) {
+      if (i + 1 >= out.size() || out[i + 1] != '[') std::abort();
+      continue;
+    }
+    if (b < 0x20 && b != '\r' && b != '\n') std::abort();
+    // A C1 control in UTF-8 is C2 80-9F.
+    if (b == 0xC2 && i + 1 < out.size() && static_cast<unsigned char>(out[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(out[i + 1]) <= 0x9F)
+      std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const int width = 1 + data[0] % 40;
+  const int height = 1 + data[1] % 12;
+  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::size_t half = text.size() / 2;
+
+  term::Rasterizer r;
+  term::Canvas canvas;
+  std::string out;
+  term::paintFrame(text.substr(0, half), width, height, canvas);
+  r.render(canvas, out);
+  checkOutput(out);
+  out.clear();
+  term::paintFrame(text.substr(half), width, height, canvas);
+  r.render(canvas, out);
+  checkOutput(out);
+  return 0;
+}

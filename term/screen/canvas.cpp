@@ -1,0 +1,86 @@
+#include "term/screen/canvas.hpp"
+
+#include <algorithm>
+
+#include "term/utf8.hpp"
+#include "term/width.hpp"
+
+namespace term {
+
+void Canvas::resize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
+  topRow_ = 0;
+}
+
+void Canvas::clear() {
+  std::fill(cells_.begin(), cells_.end(), Cell{});
+  topRow_ = 0;
+}
+
+// Overwriting half of a wide character leaves the other half meaningless: it
+// becomes a blank.
+void Canvas::unsplit(int x, int r) {
+  Cell& c = cells_[index(x, r)];
+  if (c.continuation() && x > 0) {
+    cells_[index(x - 1, r)] = Cell{};
+  } else if (c.width == 2 && x + 1 < width_) {
+    cells_[index(x + 1, r)] = Cell{};
+  }
+}
+
+bool Canvas::put(int x, int y, std::string_view grapheme, int cells, const Pen& pen) {
+  const int r = screenRow(y);
+  if (cells < 1 || cells > 2 || x < 0 || x + cells > width_) return false;
+  if (r < 0) return true;  // above the screen: drawn, just not shown
+  for (int i = 0; i < cells; ++i) unsplit(x + i, r);
+  Cell& c = cells_[index(x, r)];
+  const std::size_t n = std::min(grapheme.size(), Cell::kCapacity);
+  std::copy_n(grapheme.data(), n, c.bytes);
+  c.size = static_cast<std::uint8_t>(n);
+  c.width = static_cast<std::uint8_t>(cells);
+  c.pen = pen;
+  if (cells == 2) {
+    Cell& rest = cells_[index(x + 1, r)];
+    rest.size = 0;
+    rest.width = 0;
+    rest.pen = pen;
+  }
+  return true;
+}
+
+void Canvas::addMark(int x, int y, std::string_view mark) {
+  const int r = screenRow(y);
+  if (r < 0 || x <= 0 || x > width_) return;
+  int lead = x - 1;
+  if (cells_[index(lead, r)].continuation() && lead > 0) --lead;
+  Cell& c = cells_[index(lead, r)];
+  if (c.size + mark.size() > Cell::kCapacity) return;
+  std::copy(mark.begin(), mark.end(), c.bytes + c.size);
+  c.size = static_cast<std::uint8_t>(c.size + mark.size());
+}
+
+int Canvas::print(int x, int y, std::string_view text, const Pen& pen) {
+  for (std::size_t i = 0; i < text.size();) {
+    const DecodedChar d = decodeUtf8(text, i);
+    // A byte that is not UTF-8 shows as the replacement character, never as itself.
+    const std::string_view bytes = d.valid ? text.substr(i, d.len) : "\xEF\xBF\xBD";
+    i += std::max<std::size_t>(1, d.len);
+    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp < 0xA0)) continue;
+    const int w = charWidth(d.cp);
+    if (w == 0) {
+      addMark(x, y, bytes);
+      continue;
+    }
+    if (!put(x, y, bytes, w, pen)) break;
+    x += w;
+  }
+  return x;
+}
+
+void Canvas::fill(int x, int y, int n, const Pen& pen) {
+  for (int i = 0; i < n; ++i) put(x + i, y, " ", 1, pen);
+}
+
+}  // namespace term

@@ -1,0 +1,65 @@
+#pragma once
+// One cell of the screen: the grapheme it shows, how many columns it takes and
+// the pen it is drawn with. A wide character takes its cell and a continuation
+// cell to its right.
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace term {
+
+// A colour as the terminal is told it: its default, a palette index or 24 bits.
+struct Color {
+  enum class Kind : std::uint8_t { Default, Index, Rgb };
+  Kind kind = Kind::Default;
+  std::uint8_t r = 0, g = 0, b = 0;  // the index lives in r
+
+  static constexpr Color index(int i) { return {Kind::Index, static_cast<std::uint8_t>(i), 0, 0}; }
+  static constexpr Color rgb(int red, int green, int blue) {
+    return {Kind::Rgb, static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+            static_cast<std::uint8_t>(blue)};
+  }
+  bool isDefault() const { return kind == Kind::Default; }
+  bool operator==(const Color&) const = default;
+};
+
+// Text attributes as bits, so that a pen compares in one step.
+enum Attr : std::uint8_t {
+  kBold = 1 << 0,
+  kDim = 1 << 1,
+  kItalic = 1 << 2,
+  kUnderline = 1 << 3,
+  kBlink = 1 << 4,
+  kReverse = 1 << 5,
+  kStrike = 1 << 6,
+};
+
+struct Pen {
+  std::uint8_t attrs = 0;
+  Color fg, bg;
+  bool operator==(const Pen&) const = default;
+};
+
+struct Cell {
+  // Room for a character and a few combining marks; marks that do not fit
+  // are dropped rather than letting a cell grow.
+  static constexpr std::size_t kCapacity = 14;
+
+  char bytes[kCapacity] = {' '};
+  std::uint8_t size = 1;   // bytes used; 0 for a continuation cell
+  std::uint8_t width = 1;  // 1 or 2; 0 for a continuation cell
+  Pen pen;
+
+  std::string_view grapheme() const { return {bytes, size}; }
+  bool continuation() const { return width == 0; }
+  // A space with nothing on it: what erasing leaves behind.
+  bool blank() const { return size == 1 && bytes[0] == ' ' && pen == Pen{}; }
+
+  bool operator==(const Cell& o) const {
+    return size == o.size && width == o.width && pen == o.pen &&
+           std::memcmp(bytes, o.bytes, size) == 0;
+  }
+};
+
+}  // namespace term

@@ -1,0 +1,322 @@
+#include "term/screen/rasterizer.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "term/screen/sgr.hpp"
+
+namespace term {
+namespace {
+
+// Unchanged cells between two changes are written again when they are this
+// few: cheaper than a cursor move, and the pen seldom changes across them.
+constexpr int kRewriteGap = 3;
+
+void appendNumber(std::string& out, int n) {
+  char buf[12];
+  const auto res = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, res.ptr);
+}
+
+// ESC [ n final, with n left out when it is 1 (the default of these moves).
+void appendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) appendNumber(out, n);
+  out += final;
+}
+
+std::uint64_t hashRow(const Cell* cells, int width) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (int x = 0; x < width; ++x) {
+    const Cell& c = cells[x];
+    for (std::uint8_t i = 0; i < c.size; ++i) mix(static_cast<unsigned char>(c.bytes[i]));
+    mix(c.width);
+    mix(c.pen.attrs);
+    mix((static_cast<std::uint64_t>(c.pen.fg.kind) << 24) | (c.pen.fg.r << 16) | (c.pen.fg.g << 8) |
+        c.pen.fg.b);
+    mix((static_cast<std::uint64_t>(c.pen.bg.kind) << 24) | (c.pen.bg.r << 16) | (c.pen.bg.g << 8) |
+        c.pen.bg.b);
+  }
+  return h;
+}
+
+bool rowBlank(const Cell* cells, int from, int to) {
+  for (int x = from; x < to; ++x)
+    if (!cells[x].blank()) return false;
+  return true;
+}
+
+}  // namespace
+
+void Rasterizer::render(const Canvas& next, std::string& out) {
+  const bool sizeChanged = next.width() != front_.width() || next.height() != front_.height();
+  if (!trusted_ || sizeChanged) {
+    repaint(next, out);
+  } else {
+    Scroll s;
+    if (findScroll(next, s)) applyScroll(s, out);
+    for (int y = 0; y < next.height(); ++y)
+      if (!rowsEqual(next, y, front_, y)) writeRow(next, y, out);
+  }
+  if (wrapOff_) {
+    out += "\x1b[?7h";
+    wrapOff_ = false;
+  }
+  front_ = next;
+  front_.setTopRow(0);
+  started_ = true;
+  trusted_ = true;
+}
+
+void Rasterizer::repaint(const Canvas& next, std::string& out) {
+  // The very first frame follows the erase of the start sequence; any other
+  // repaint erases what the terminal may show, with plain colours.
+  if (started_) {
+    out += "\x1b[m\x1b[2J";
+    pen_ = Pen{};
+    penKnown_ = true;
+    cursorKnown_ = false;
+  }
+  front_.resize(next.width(), next.height());
+  for (int y = 0; y < next.height(); ++y)
+    if (!rowsEqual(next, y, front_, y)) writeRow(next, y, out);
+}
+
+bool Rasterizer::rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const {
+  return std::equal(a.row(ya), a.row(ya) + a.width(), b.row(yb));
+}
+
+bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
+  const int h = next.height();
+  const int w = next.width();
+  if (h < 3 || w == 0) return false;
+  auto& nh = nextHashes_;
+  auto& fh = frontHashes_;
+  nh.resize(static_cast<std::size_t>(h));
+  fh.resize(static_cast<std::size_t>(h));
+  bool anyChange = false;
+  for (int y = 0; y < h; ++y) {
+    nh[static_cast<std::size_t>(y)] = hashRow(next.row(y), w);
+    fh[static_cast<std::size_t>(y)] = hashRow(front_.row(y), w);
+    anyChange = anyChange || nh[static_cast<std::size_t>(y)] != fh[static_cast<std::size_t>(y)];
+  }
+  if (!anyChange) return false;
+
+  // The longest band of rows that shows, k rows further up or down, what the
+  // terminal already has, counting only rows that would otherwise be written
+  // with something on them.
+  int bestGain = 1;  // a scroll costs about what one short row does
+  bool found = false;
+  for (int k : {1, -1, 2, -2, 3, -3}) {
+    if (std::abs(k) >= h - 1) continue;
+    int runStart = -1, gain = 0;
+    for (int y = 0; y <= h; ++y) {
+      const int from = y + k;
+      const bool match = y < h && from >= 0 && from < h &&
+                         nh[static_cast<std::size_t>(y)] == fh[static_cast<std::size_t>(from)] &&
+                         nh[static_cast<std::size_t>(y)] != fh[static_cast<std::size_t>(y)] &&
+                         rowsEqual(next, y, front_, from);
+      if (match) {
+        if (runStart < 0) runStart = y, gain = 0;
+        if (!rowBlank(next.row(y), 0, w)) ++gain;
+        continue;
+      }
+      if (runStart >= 0 && gain > bestGain && y - runStart >= 2) {
+        bestGain = gain;
+        found = true;
+        s.by = k;
+        s.top = k > 0 ? runStart : runStart + k;
+        s.bottom = k > 0 ? y - 1 + k : y - 1;
+      }
+      runStart = -1;
+    }
+  }
+  return found;
+}
+
+void Rasterizer::applyScroll(const Scroll& s, std::string& out) {
+  plainPen(out);
+  out += "\x1b[";
+  appendNumber(out, s.top + 1);
+  out += ';';
+  appendNumber(out, s.bottom + 1);
+  out += 'r';
+  appendCsi(out, std::abs(s.by), s.by > 0 ? 'S' : 'T');
+  out += "\x1b[r";
+  // Setting and resetting the region both home the cursor; rather than count
+  // on it, the next write places the cursor afresh.
+  cursorKnown_ = false;
+
+  // The same move on the remembered grid: rows shift, the uncovered ones are blank.
+  const int w = front_.width();
+  Canvas shifted = front_;
+  for (int y = s.top; y <= s.bottom; ++y) {
+    const int from = y + s.by;
+    Cell* dst = const_cast<Cell*>(shifted.row(y));
+    if (from >= s.top && from <= s.bottom) {
+      std::copy(front_.row(from), front_.row(from) + w, dst);
+    } else {
+      std::fill(dst, dst + w, Cell{});
+    }
+  }
+  front_ = std::move(shifted);
+}
+
+void Rasterizer::writeRow(const Canvas& next, int y, std::string& out) {
+  const int w = next.width();
+  const Cell* now = next.row(y);
+  const Cell* was = front_.row(y);
+
+  changed_.assign(static_cast<std::size_t>(w), 0);
+  for (int x = 0; x < w; ++x) {
+    if (now[x] == was[x]) continue;
+    changed_[static_cast<std::size_t>(x)] = 1;
+    // Both halves of a wide character, before and after, are written
+    // together, so that no half is ever left to the terminal's judgement.
+    if ((now[x].continuation() || was[x].continuation()) && x > 0)
+      changed_[static_cast<std::size_t>(x - 1)] = 1;
+    if ((now[x].width == 2 || was[x].width == 2) && x + 1 < w)
+      changed_[static_cast<std::size_t>(x + 1)] = 1;
+  }
+  // A changed cell left of a wide character may have been widened into its
+  // lead; make sure every marked continuation has its lead marked too.
+  for (int x = w - 1; x > 0; --x)
+    if (changed_[static_cast<std::size_t>(x)] && now[x].continuation())
+      changed_[static_cast<std::size_t>(x - 1)] = 1;
+
+  // The blank tail: from `tail` on, the row is plain blanks.
+  int tail = w;
+  while (tail > 0 && now[tail - 1].blank()) --tail;
+  const bool eraseTail = tail < w && !rowBlank(was, tail, w);
+  const int writeEnd = eraseTail ? tail : w;
+
+  int x = 0;
+  while (x < writeEnd) {
+    if (!changed_[static_cast<std::size_t>(x)]) {
+      ++x;
+      continue;
+    }
+    // The run of changes, taking in short gaps of unchanged cells.
+    int end = x + 1;
+    for (;;) {
+      while (end < writeEnd && changed_[static_cast<std::size_t>(end)]) ++end;
+      int gap = end;
+      while (gap < writeEnd && !changed_[static_cast<std::size_t>(gap)] && gap - end < kRewriteGap)
+        ++gap;
+      if (gap == end || gap >= writeEnd || !changed_[static_cast<std::size_t>(gap)]) break;
+      end = gap;
+    }
+    writeCells(next, y, x, end, out);
+    x = end;
+  }
+  if (eraseTail) {
+    moveTo(tail, y, out);
+    plainPen(out);
+    out += "\x1b[K";
+  }
+}
+
+void Rasterizer::writeCells(const Canvas& next, int y, int from, int to, std::string& out) {
+  const int w = next.width();
+  const Cell* now = next.row(y);
+  if (now[from].continuation() && from > 0) --from;
+  moveTo(from, y, out);
+  for (int x = from; x < to;) {
+    const Cell& c = now[x];
+    if (c.continuation()) {  // a lost half: never happens with a consistent canvas
+      ++x;
+      continue;
+    }
+    const bool reachesEdge = x + c.width >= w;
+    if (reachesEdge && !wrapOff_) {
+      out += "\x1b[?7l";
+      wrapOff_ = true;
+    }
+    setPen(c.pen, out);
+    out.append(c.bytes, c.size);
+    x += c.width;
+    cursorX_ = x;
+    if (reachesEdge) cursorKnown_ = false;
+  }
+}
+
+void Rasterizer::setPen(const Pen& pen, std::string& out) {
+  if (penKnown_) {
+    appendPenChange(out, pen_, pen);
+  } else {
+    // Whatever the terminal had before: start from a reset.
+    out += "\x1b[m";
+    appendPenChange(out, Pen{}, pen);
+  }
+  pen_ = pen;
+  penKnown_ = true;
+}
+
+void Rasterizer::plainPen(std::string& out) {
+  if (penKnown_ && pen_ == Pen{}) return;
+  out += "\x1b[m";
+  pen_ = Pen{};
+  penKnown_ = true;
+}
+
+void Rasterizer::moveTo(int x, int y, std::string& out) {
+  if (cursorKnown_ && cursorX_ == x && cursorY_ == y) return;
+
+  std::string best = "\x1b[";
+  if (x != 0 || y != 0) {
+    appendNumber(best, y + 1);
+    if (x != 0) {
+      best += ';';
+      appendNumber(best, x + 1);
+    }
+  }
+  best += 'H';
+
+  if (cursorKnown_) {
+    const auto consider = [&best](std::string&& s) {
+      if (s.size() < best.size()) best = std::move(s);
+    };
+    // The horizontal part from column `fromX` on the target row.
+    const auto horizontal = [x](int fromX) {
+      std::string s;
+      if (x == fromX) return s;
+      if (x == 0) return std::string("\r");
+      if (x > fromX) {
+        appendCsi(s, x - fromX, 'C');
+      } else {
+        appendCsi(s, fromX - x, 'D');
+      }
+      std::string cr = "\r";
+      appendCsi(cr, x, 'C');
+      std::string cha;
+      appendCsi(cha, x + 1, 'G');
+      if (cr.size() < s.size()) s = std::move(cr);
+      if (cha.size() < s.size()) s = std::move(cha);
+      return s;
+    };
+    if (y == cursorY_) {
+      consider(horizontal(cursorX_));
+    } else {
+      std::string v;
+      // A line feed moves one row down and keeps the column (no output
+      // processing in raw mode); it never runs at the last row, where it
+      // would scroll.
+      if (y == cursorY_ + 1)
+        v = "\n";
+      else if (y > cursorY_)
+        appendCsi(v, y - cursorY_, 'B');
+      else
+        appendCsi(v, cursorY_ - y, 'A');
+      consider(v + horizontal(cursorX_));
+      // Carriage return first, then down.
+      if (x == 0) consider("\r" + v);
+    }
+  }
+  out += best;
+  cursorX_ = x;
+  cursorY_ = y;
+  cursorKnown_ = true;
+}
+
+}  // namespace term

@@ -1,0 +1,62 @@
+#pragma once
+// Turns a canvas into the bytes that bring the terminal from what it showed to
+// what the canvas holds. It remembers the grid it last wrote, the pen and the
+// cursor, and writes only what changed: the shortest cursor moves, SGR changes
+// relative to the pen in force, erase-to-end-of-line for blank tails, and a
+// scroll region when a band of rows moved up or down by whole rows.
+//
+// It never relies on auto-wrap or on how a terminal treats its last column:
+// auto-wrap is switched off around a frame that writes the last column, and
+// the cursor is placed afresh after such a write.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "term/screen/canvas.hpp"
+
+namespace term {
+
+class Rasterizer {
+ public:
+  // Appends to `out` the bytes for `next`; nothing when the screen already
+  // shows it. The first frame assumes a freshly erased screen.
+  void render(const Canvas& next, std::string& out);
+
+  // The next frame repaints the whole screen: after a resize, a resume from
+  // suspension, or anything else that may have touched what the terminal
+  // shows, the remembered grid, pen and cursor are no longer to be trusted.
+  void invalidate() { trusted_ = false; }
+
+ private:
+  struct Scroll {
+    int top = 0, bottom = 0;  // the region, inclusive
+    int by = 0;               // > 0: content moves up; < 0: down
+  };
+
+  void repaint(const Canvas& next, std::string& out);
+  bool findScroll(const Canvas& next, Scroll& s);
+  void applyScroll(const Scroll& s, std::string& out);
+  void writeRow(const Canvas& next, int y, std::string& out);
+  void writeCells(const Canvas& next, int y, int from, int to, std::string& out);
+  void moveTo(int x, int y, std::string& out);
+  void setPen(const Pen& pen, std::string& out);
+  // Terminals differ in what of the pen erasing and scrolling leave in the
+  // cells they clear (xterm its colours, others all of it); with a plain pen
+  // every one of them leaves plain blanks.
+  void plainPen(std::string& out);
+  bool rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const;
+
+  Canvas front_;  // what the terminal shows
+  bool trusted_ = true;
+  bool started_ = false;
+  Pen pen_;
+  bool penKnown_ = false;
+  int cursorX_ = 0, cursorY_ = 0;
+  bool cursorKnown_ = false;
+  bool wrapOff_ = false;
+  std::vector<std::uint64_t> nextHashes_, frontHashes_;
+  std::vector<char> changed_;
+};
+
+}  // namespace term
