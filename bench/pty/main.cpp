@@ -5,7 +5,10 @@
 // namespace in which the generated recipes are seen at the recipe directory.
 //
 //   pty_bench --browser build/app/ujust-tovrel [--repeats N] [--recipes N]
-//             [--programs ujust-tovrel,fzf,fzy,peco] [--json FILE] [--dump]
+//             [--programs ujust-tovrel,fzf,fzy,peco] [--also NAME=PATH] [--json FILE] [--dump]
+//
+// --also adds another build of the browser under NAME, so that two versions are
+// measured in the same run, under the same load.
 
 #include <unistd.h>
 
@@ -39,15 +42,16 @@ struct Options {
   int repeats = 5;
   std::size_t recipes = 2000;
   std::vector<std::string> only;
+  std::vector<std::pair<std::string, fs::path>> also;
   std::optional<fs::path> json;
   Settings settings;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
-  std::cerr
-      << "pty_bench: " << problem << "\n"
-      << "usage: pty_bench --browser PATH [--repeats N] [--recipes N]\n"
-      << "                 [--programs NAME,NAME...] [--cpu-moves N] [--json FILE] [--dump]\n";
+  std::cerr << "pty_bench: " << problem << "\n"
+            << "usage: pty_bench --browser PATH [--repeats N] [--recipes N]\n"
+            << "                 [--programs NAME,NAME...] [--also NAME=PATH] [--cpu-moves N]\n"
+            << "                 [--json FILE] [--dump]\n";
   std::exit(2);
 }
 
@@ -79,6 +83,13 @@ Options parse(int argc, char** argv) {
     } else if (arg == "--programs") {
       std::stringstream list(value());
       for (std::string name; std::getline(list, name, ',');) o.only.push_back(name);
+    } else if (arg == "--also") {
+      const std::string spec = value();
+      const auto eq = spec.find('=');
+      if (eq == 0 || eq == std::string::npos || eq + 1 == spec.size()) {
+        usage("--also takes NAME=PATH");
+      }
+      o.also.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
     } else if (arg == "--json") {
       o.json = value();
     } else if (arg == "--dump") {
@@ -146,7 +157,11 @@ int run(const Options& o) {
     Launch launch;
   };
   std::vector<Entry> entries;
-  for (Program& program : benchPrograms(o.browser)) {
+  std::vector<Program> programs = benchPrograms(o.browser);
+  for (const auto& [name, binary] : o.also) {
+    programs.insert(programs.begin() + 1, browserProgram(name, binary));
+  }
+  for (Program& program : programs) {
     if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), program.name) == o.only.end()) {
       continue;
     }

@@ -12,16 +12,20 @@ bool rowShows(const Screen& screen, int row, const std::string& text) {
 
 }  // namespace
 
+Program browserProgram(const std::string& name, const std::filesystem::path& binary) {
+  return {.name = name,
+          .executable = binary.string(),
+          .fullFrameRule =
+              "the footer names the first recipe and the panel's bottom edge is "
+              "drawn on the last row",
+          .fullFrame = [](const Screen& s, const std::vector<std::string>& names) {
+            return s.findRow("Selected: " + names.front()) >= 0 && !s.row(s.rows() - 1).empty();
+          }};
+}
+
 std::vector<Program> benchPrograms(const std::filesystem::path& browser) {
   std::vector<Program> programs;
-  programs.push_back(
-      {.name = "ujust-tovrel",
-       .executable = browser.string(),
-       .fullFrameRule = "the footer names the first recipe and the panel's bottom edge is drawn "
-                        "on the last row",
-       .fullFrame = [](const Screen& s, const std::vector<std::string>& names) {
-         return s.findRow("Selected: " + names.front()) >= 0 && !s.row(s.rows() - 1).empty();
-       }});
+  programs.push_back(browserProgram("ujust-tovrel", browser));
   // fzf lists bottom-up by default, where Down moves away from the list: the
   // reverse layout lists top-down like the others, so Down walks the list.
   programs.push_back({.name = "fzf",

@@ -23,6 +23,10 @@ struct Program {
   std::function<bool(const Screen&, const std::vector<std::string>&)> fullFrame;
 };
 
+// The browser built from `binary`, under `name` in the table.
+Program browserProgram(const std::string& name, const std::filesystem::path& binary);
+
+// The browser as "ujust-tovrel", then fzf, fzy and peco.
 std::vector<Program> benchPrograms(const std::filesystem::path& browser);
 
 }  // namespace ptybench
