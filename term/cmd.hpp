@@ -1,11 +1,13 @@
 #pragma once
 // Commands: the effects a program asks the runtime for. They never run inside
-// Update; the runtime runs tasks on worker threads and feeds their results back
-// as messages.
+// Update; the runtime runs tasks on a few worker threads and timers on one
+// timer thread, and feeds their results back as messages.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "term/msg.hpp"
@@ -14,7 +16,7 @@ namespace term {
 
 class Cmd {
  public:
-  enum class Kind { None, Quit, Task, Batch };
+  enum class Kind { None, Quit, Task, Tick, Batch };
   // A task runs on a worker thread. It should return early (with nothing) once
   // the stop token is triggered; the runtime triggers it when the loop ends.
   using TaskFn = std::function<std::optional<Msg>(std::stop_token)>;
@@ -35,6 +37,16 @@ class Cmd {
     }
     return c;
   }
+  // Delivers `msg` once `delay` has passed, without taking a thread of its
+  // own. A tick with a non-empty `key` cancels the pending tick of that key.
+  static Cmd tick(std::chrono::milliseconds delay, Msg msg, std::string key = {}) {
+    Cmd c;
+    c.kind_ = Kind::Tick;
+    c.delay_ = delay;
+    c.tickMsg_ = std::move(msg);
+    c.tickKey_ = std::move(key);
+    return c;
+  }
   // Drops empty commands; none left gives no command, one left gives that one.
   static Cmd batch(std::vector<Cmd> cmds) {
     std::vector<Cmd> kept;
@@ -52,11 +64,17 @@ class Cmd {
   bool empty() const { return kind_ == Kind::None; }
   const TaskFn& taskFn() const { return task_; }
   const std::vector<Cmd>& children() const { return batch_; }
+  std::chrono::milliseconds tickDelay() const { return delay_; }
+  const Msg& tickMsg() const { return tickMsg_; }
+  const std::string& tickKey() const { return tickKey_; }
 
  private:
   Kind kind_ = Kind::None;
   TaskFn task_;
   std::vector<Cmd> batch_;
+  std::chrono::milliseconds delay_{0};
+  Msg tickMsg_;
+  std::string tickKey_;
 };
 
 }  // namespace term

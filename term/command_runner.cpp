@@ -1,18 +1,18 @@
 #include "term/command_runner.hpp"
 
 #include <exception>
+#include <utility>
 
 namespace term {
 
 CommandRunner::CommandRunner(Deliver deliver, Fail fail)
-    : deliver_(std::move(deliver)), fail_(std::move(fail)) {}
+    : deliver_(std::move(deliver)), fail_(std::move(fail)), timers_(deliver_) {}
 
 CommandRunner::~CommandRunner() {
   join();
 }
 
 bool CommandRunner::run(const Cmd& cmd) {
-  reapFinished();
   switch (cmd.kind()) {
     case Cmd::Kind::None:
       return false;
@@ -20,6 +20,9 @@ bool CommandRunner::run(const Cmd& cmd) {
       return true;
     case Cmd::Kind::Task:
       start(cmd.taskFn());
+      return false;
+    case Cmd::Kind::Tick:
+      timers_.schedule(cmd.tickDelay(), cmd.tickMsg(), cmd.tickKey());
       return false;
     case Cmd::Kind::Batch: {
       bool quit = false;
@@ -30,44 +33,59 @@ bool CommandRunner::run(const Cmd& cmd) {
   return false;
 }
 
-void CommandRunner::start(const Cmd::TaskFn& fn) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  Worker worker{std::jthread([fn, done, deliver = deliver_, fail = fail_](std::stop_token stop) {
-                  try {
-                    auto msg = fn(stop);
-                    if (msg && !stop.stop_requested()) deliver(std::move(*msg));
-                  } catch (const std::exception& e) {
-                    if (!stop.stop_requested()) fail(e.what());
-                  } catch (...) {
-                    if (!stop.stop_requested()) fail("unknown error in a command");
-                  }
-                  done->store(true);
-                }),
-                done};
-  if (stopped_) worker.thread.request_stop();
-  workers_.push_back(std::move(worker));
+void CommandRunner::start(Cmd::TaskFn fn) {
+  std::lock_guard lock(mutex_);
+  if (stopped_) return;
+  waiting_.push_back(std::move(fn));
+  // A new worker only when none is free, and never more than the pool holds.
+  if (idle_ == 0 && workers_.size() < kMaxWorkers) {
+    workers_.emplace_back([this] { work(); });
+  } else {
+    wake_.notify_one();
+  }
 }
 
-void CommandRunner::reapFinished() {
-  for (auto it = workers_.begin(); it != workers_.end();) {
-    if (it->done->load()) {
-      it->thread.join();
-      it = workers_.erase(it);
-    } else {
-      ++it;
+void CommandRunner::work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    if (stopped_) return;
+    if (waiting_.empty()) {
+      ++idle_;
+      wake_.wait(lock);
+      --idle_;
+      continue;
     }
+    Cmd::TaskFn fn = std::move(waiting_.front());
+    waiting_.pop_front();
+    const std::stop_token stop = stop_.get_token();
+    lock.unlock();
+    try {
+      auto msg = fn(stop);
+      if (msg && !stop.stop_requested()) deliver_(std::move(*msg));
+    } catch (const std::exception& e) {
+      if (!stop.stop_requested()) fail_(e.what());
+    } catch (...) {
+      if (!stop.stop_requested()) fail_("unknown error in a command");
+    }
+    lock.lock();
   }
 }
 
 void CommandRunner::requestStop() {
-  stopped_ = true;
-  for (auto& w : workers_) w.thread.request_stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    waiting_.clear();
+  }
+  stop_.request_stop();
+  wake_.notify_all();
+  timers_.stop();
 }
 
 void CommandRunner::join() {
   requestStop();
   for (auto& w : workers_)
-    if (w.thread.joinable()) w.thread.join();
+    if (w.joinable()) w.join();
   workers_.clear();
 }
 

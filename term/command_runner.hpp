@@ -1,15 +1,20 @@
 #pragma once
-// Runs the commands that Update returns: each task on a worker thread of its
-// own, whose message (if any) goes back to the loop.
+// Runs the commands that Update returns: tasks on a small fixed pool of
+// worker threads, ticks on one timer thread; their messages (if any) go back
+// to the loop. However many commands a key storm brings, the runner never
+// holds more than kMaxWorkers + 1 threads.
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <list>
-#include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "term/cmd.hpp"
+#include "term/timer_thread.hpp"
 
 namespace term {
 
@@ -18,32 +23,41 @@ class CommandRunner {
   using Deliver = std::function<void(Msg)>;
   using Fail = std::function<void(std::string)>;
 
-  // `deliver` gets each task's message; `fail` the text of an exception that
-  // escaped a task (it must not take the process down from a worker thread).
+  // Two, so that one task waiting on a slow program (a clipboard that hangs)
+  // does not hold up the next.
+  static constexpr std::size_t kMaxWorkers = 2;
+
+  // `deliver` gets each task's and tick's message; `fail` the text of an
+  // exception that escaped a task (it must not take the process down from a
+  // worker thread).
   CommandRunner(Deliver deliver, Fail fail);
   CommandRunner(const CommandRunner&) = delete;
   CommandRunner& operator=(const CommandRunner&) = delete;
   ~CommandRunner();
 
-  // Starts every task in the command. Returns true when it holds the quit command.
+  // Queues every task and sets every tick of the command. Returns true when it
+  // holds the quit command.
   bool run(const Cmd& cmd);
-  // Triggers every running task's stop token; later tasks start already stopped.
+  // Triggers the stop token of every running task and drops the waiting tasks
+  // and pending ticks; later commands are dropped too.
   void requestStop();
-  // requestStop() and waits for all workers.
+  // requestStop() and waits for all threads.
   void join();
 
  private:
-  struct Worker {
-    std::jthread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-  void start(const Cmd::TaskFn& fn);
-  void reapFinished();
+  void start(Cmd::TaskFn fn);
+  void work();
 
   Deliver deliver_;
   Fail fail_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Cmd::TaskFn> waiting_;
+  std::size_t idle_ = 0;
   bool stopped_ = false;
-  std::list<Worker> workers_;
+  std::stop_source stop_;
+  std::vector<std::thread> workers_;
+  TimerThread timers_;
 };
 
 }  // namespace term

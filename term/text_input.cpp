@@ -3,8 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <optional>
 #include <stop_token>
 #include <string_view>
@@ -44,17 +43,6 @@ std::u32string clean(std::string_view utf8) {
   return out;
 }
 
-Cmd blinkTimer(std::uint64_t generation) {
-  return Cmd::task([generation](std::stop_token stop) -> std::optional<Msg> {
-    std::mutex m;
-    std::condition_variable_any cv;
-    std::unique_lock lock(m);
-    cv.wait_for(lock, stop, kBlinkInterval, [] { return false; });
-    if (stop.stop_requested()) return std::nullopt;
-    return makeMsg(BlinkMsg{generation});
-  });
-}
-
 Cmd pasteCommand() {
   return Cmd::task([program = clipboardProgram()](std::stop_token stop) -> std::optional<Msg> {
     // A program that is quitting must not wait for a clipboard program that hangs.
@@ -67,12 +55,24 @@ Cmd pasteCommand() {
 
 }  // namespace
 
+std::uint64_t TextInput::nextBlinkTimerId() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+// The timer for the current generation; it replaces the field's pending one,
+// whose message would be stale anyway.
+Cmd TextInput::blinkTimer() const {
+  return Cmd::tick(kBlinkInterval, makeMsg(BlinkMsg{blinkGeneration}),
+                   "blink " + std::to_string(blinkTimerId));
+}
+
 Cmd TextInput::focus() {
   focused = true;
   cursorVisible = true;
   // A newer generation makes any timer still running harmless.
   ++blinkGeneration;
-  return blinkTimer(blinkGeneration);
+  return blinkTimer();
 }
 
 void TextInput::blur() {
@@ -216,13 +216,15 @@ Cmd TextInput::update(const Msg& msg) {
     // Only the newest timer counts; older ones were cancelled by a later start.
     if (blink->generation == blinkGeneration) {
       cursorVisible = !cursorVisible;
-      cmd = blinkTimer(++blinkGeneration);
+      ++blinkGeneration;
+      cmd = blinkTimer();
     }
   }
 
   if (pos != oldPos) {
     cursorVisible = true;
-    cmd = blinkTimer(++blinkGeneration);
+    ++blinkGeneration;
+    cmd = blinkTimer();
   }
   updateWindow();
   return cmd;

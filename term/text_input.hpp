@@ -31,6 +31,9 @@ struct TextInput {
   bool focused = false;
   bool cursorVisible = false;  // blink phase
   std::uint64_t blinkGeneration = 0;
+  // Names this field's blink timer, so that a new one cancels the pending one;
+  // copies of the field are the same field and share it.
+  std::uint64_t blinkTimerId = nextBlinkTimerId();
   std::string prompt = "> ";
   int visibleWidth = 0;  // columns of text
   std::string lastError;
@@ -50,6 +53,8 @@ struct TextInput {
   std::string view(bool attributes) const;
 
  private:
+  static std::uint64_t nextBlinkTimerId();
+  Cmd blinkTimer() const;
   void insert(std::string_view utf8);
   bool applyKey(const std::string& key);
   void wordForward();

@@ -268,7 +268,7 @@ TEST(TextInputBlink, OnlyTheNewestTimerFlipsThePhase) {
   TextInput f;
   f.visibleWidth = 75;
   const Cmd focusCmd = f.focus();
-  EXPECT_EQ(focusCmd.kind(), Cmd::Kind::Task);
+  EXPECT_EQ(focusCmd.kind(), Cmd::Kind::Tick);
   EXPECT_TRUE(f.cursorVisible);
   const auto focusGeneration = f.blinkGeneration;
 
@@ -279,7 +279,7 @@ TEST(TextInputBlink, OnlyTheNewestTimerFlipsThePhase) {
 
   // The newest timer flips the phase and starts the next one.
   Cmd next = f.update(term::makeMsg(BlinkMsg{focusGeneration}));
-  EXPECT_EQ(next.kind(), Cmd::Kind::Task);
+  EXPECT_EQ(next.kind(), Cmd::Kind::Tick);
   EXPECT_FALSE(f.cursorVisible);
   EXPECT_GT(f.blinkGeneration, focusGeneration);
   // Its predecessor is now stale.
@@ -305,20 +305,24 @@ TEST(TextInputBlink, OnlyTheNewestTimerFlipsThePhase) {
   EXPECT_FALSE(f.cursorVisible);
 }
 
-TEST(TextInputBlink, TimerDeliversItsGenerationUnlessStopped) {
+TEST(TextInputBlink, TimerIsATickOfTheNewestGenerationThatReplacesTheFieldsLastOne) {
   TextInput f;
-  const Cmd cmd = f.focus();
-  ASSERT_EQ(cmd.kind(), Cmd::Kind::Task);
-
-  std::stop_source stopped;
-  stopped.request_stop();
-  EXPECT_FALSE(cmd.taskFn()(stopped.get_token()).has_value());
-
-  const auto msg = cmd.taskFn()(std::stop_token{});
-  ASSERT_TRUE(msg.has_value());
-  const auto* blink = term::customAs<BlinkMsg>(*msg);
+  const Cmd first = f.focus();
+  ASSERT_EQ(first.kind(), Cmd::Kind::Tick);
+  EXPECT_EQ(first.tickDelay(), term::kBlinkInterval);
+  const auto* blink = term::customAs<BlinkMsg>(first.tickMsg());
   ASSERT_NE(blink, nullptr);
   EXPECT_EQ(blink->generation, f.blinkGeneration);
+
+  // The next timer of the same field replaces it; another field's does not.
+  f.value = U"ab";
+  const Cmd second = f.update(named("right"));
+  ASSERT_EQ(second.kind(), Cmd::Kind::Tick);
+  EXPECT_EQ(term::customAs<BlinkMsg>(second.tickMsg())->generation, f.blinkGeneration);
+  EXPECT_EQ(second.tickKey(), first.tickKey());
+  EXPECT_FALSE(first.tickKey().empty());
+  TextInput other;
+  EXPECT_NE(other.focus().tickKey(), first.tickKey());
 }
 
 }  // namespace
