@@ -1,16 +1,52 @@
 #include "app/launch.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 
+#include "browser/dry_run.hpp"
 #include "term/process.hpp"
+#include "term/tty.hpp"
 
 namespace app {
+namespace {
 
-void launchRecipe(const std::string& name) {
+// The status a shell would give for the same run.
+int exitStatus(const term::ProcessResult& result) {
+  using Outcome = term::ProcessResult::Outcome;
+  switch (result.outcome) {
+    case Outcome::NotFound:
+      return 127;
+    case Outcome::StartFailed:
+      return 126;
+    case Outcome::Exited:
+      return result.exitCode;
+    case Outcome::Signaled:
+      return 128 + result.signal;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int launchRecipe(const std::string& name) {
   std::fputs("\033[2J\033[H", stdout);
   std::printf("Running recipe: %s...\n\n", name.c_str());
   std::fflush(stdout);
-  (void)term::runAttached({"ujust", name});
+
+  // Recipes ask questions, so they read from the terminal the keys came from,
+  // also when standard input was redirected.
+  term::InputTerminal terminal;
+  const int input = terminal.open() ? STDIN_FILENO : terminal.fd();
+  const term::ProcessResult result = term::runAttached({"ujust", name}, input);
+
+  using Outcome = term::ProcessResult::Outcome;
+  if (result.outcome == Outcome::NotFound || result.outcome == Outcome::StartFailed) {
+    // The same words the code panel uses for a dry run that could not start.
+    std::printf("Error running recipe: %s\n", browser::dryRunFailureText(result).c_str());
+    std::fflush(stdout);
+  }
+  return exitStatus(result);
 }
 
 }  // namespace app

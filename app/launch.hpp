@@ -4,9 +4,11 @@
 
 namespace app {
 
-// Clears the screen, announces the recipe and runs `ujust NAME` attached to the
-// terminal with standard input from /dev/null. Whatever happens to the recipe
-// is not reported.
-void launchRecipe(const std::string& name);
+// Clears the screen, announces the recipe and runs `ujust NAME` on the
+// terminal: standard input from the terminal the keys came from, output and
+// error the program's own. Returns the status to exit with: the recipe's own,
+// 128 + N when signal N ended it, 127 when `ujust` is not found and 126 when
+// it cannot be started (both after one line saying why).
+int launchRecipe(const std::string& name);
 
 }  // namespace app

@@ -34,6 +34,5 @@ int main(int argc, char** argv) {
 
   const std::string& chosen = browser::chosenRecipe();
   if (chosen.empty()) return 0;
-  app::launchRecipe(chosen);
-  return 0;
+  return app::launchRecipe(chosen);
 }

@@ -353,24 +353,42 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
   return result;
 }
 
-bool runAttached(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
-  const std::string path = lookPath(argv[0]);
-  if (path.empty()) return false;
+ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
+  ProcessResult result;
+  if (argv.empty()) return result;
+  result.path = lookPath(argv[0]);
+  if (result.path.empty()) return result;
 
   FileActions actions;
-  actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
-  // Same process group as ours: Ctrl+C at the terminal reaches the recipe.
+  if (stdinFd != STDIN_FILENO) actions.dup2(stdinFd, STDIN_FILENO);
+  // Same process group as ours: Ctrl+C at the terminal reaches the child.
   const SpawnAttr attr(/*ownGroup=*/false);
   std::vector<char*> args = argvPointers(argv);
 
+  // Ctrl+C and Ctrl+\ are the child's to handle; this process waits for it to
+  // end, whatever it makes of them.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction formerInt {
+  }, formerQuit{};
+  ::sigaction(SIGINT, &ignore, &formerInt);
+  ::sigaction(SIGQUIT, &ignore, &formerQuit);
+
   pid_t pid = -1;
-  if (::posix_spawn(&pid, path.c_str(), actions.get(), attr.get(), args.data(), environ) != 0) {
-    return false;
-  }
+  const int err =
+      ::posix_spawn(&pid, result.path.c_str(), actions.get(), attr.get(), args.data(), environ);
   int status = 0;
-  waitChild(pid, status, 0);
-  return true;
+  if (err == 0) waitChild(pid, status, 0);
+  ::sigaction(SIGINT, &formerInt, nullptr);
+  ::sigaction(SIGQUIT, &formerQuit, nullptr);
+  if (err != 0) {
+    result.outcome = ProcessResult::Outcome::StartFailed;
+    result.startErrno = err;
+    return result;
+  }
+  recordExit(result, status);
+  return result;
 }
 
 }  // namespace term

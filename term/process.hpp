@@ -49,9 +49,12 @@ struct ProcessResult {
 // rest of the group, and the result is the child's own exit.
 ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOptions& options);
 
-// Runs argv[0] (looked up along PATH) attached to this terminal's standard
-// output and error, standard input from /dev/null, and waits for it. Returns
-// false when it could not be started.
-bool runAttached(const std::vector<std::string>& argv);
+// Runs argv[0] (looked up along PATH) the way system() runs a command, and
+// waits for it: with this process's standard output and error, standard input
+// from `stdinFd`, in this process's group (so that the terminal's Ctrl+C
+// reaches it), and with SIGINT and SIGQUIT ignored here until it has ended;
+// the child starts with every signal at its default. The result's output
+// stays empty.
+ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd = 0);
 
 }  // namespace term

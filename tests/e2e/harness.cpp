@@ -96,7 +96,7 @@ FakeUjust::FakeUjust(std::string say, int status, std::string then) {
       dir_.write("bin/ujust",
                  "#!/bin/sh\n"
                  "printf '%s\\n' \"$@\" > " +
-                     dir + "/args\n" + "cat > " + dir + "/stdin\n" + "printf '%s' " +
+                     dir + "/args\n" + "[ -t 0 ] || cat > " + dir + "/stdin\n" + "printf '%s' " +
                      shellQuote(say) + "\n" + then + "\nexit " + std::to_string(status) + "\n");
   fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);

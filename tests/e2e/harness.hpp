@@ -67,7 +67,8 @@ class TempDir {
 std::string readFile(const std::filesystem::path& path);
 
 // A stand-in for the host's `ujust`: records its arguments one per line in
-// args, everything it read on standard input in stdin, prints `say`, runs the
+// args, everything it read on standard input in stdin (unless that is a
+// terminal: then it reads nothing, and `then` may), prints `say`, runs the
 // shell command `then` (if any) and exits with `status`.
 class FakeUjust {
  public:

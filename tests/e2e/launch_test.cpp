@@ -1,9 +1,10 @@
 // Choosing a recipe ends the browser and runs it through `ujust` in the
-// ordinary screen.
+// ordinary screen, on the terminal, and the recipe's status is the program's.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,31 +29,63 @@ const std::string kBanner = "\033[2J\033[HRunning recipe: hello-world...\r\n\r\n
 struct LaunchCase {
   const char* name;
   int recipeStatus;
+  std::string then;  // shell command the recipe runs after its output
+  int expectedStatus;
 };
 
 class RecipeLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
-TEST_P(RecipeLaunch, EnterRunsTheHighlightedRecipeWithoutStdin) {
+TEST_P(RecipeLaunch, EnterRunsTheHighlightedRecipeAndEndsWithItsStatus) {
   TempDir recipes;
   recipes.write("00-test.just", kOneRecipe);
-  FakeUjust ujust("recipe output\n", GetParam().recipeStatus);
+  FakeUjust ujust("recipe output\n", GetParam().recipeStatus, GetParam().then);
   Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
   ASSERT_TRUE(s.waitForScreen()) << s.output();
 
   s.send(keys::enter);
-  EXPECT_EQ(s.waitExit(), 0) << "the recipe's own status is not passed on";
+  EXPECT_EQ(s.waitExit(), GetParam().expectedStatus);
   EXPECT_EQ(s.outputAfterAltScreen(), kBanner + "recipe output\r\n");
   ASSERT_TRUE(ujust.ran());
   EXPECT_EQ(ujust.args(), std::vector<std::string>{"hello-world"});
-  EXPECT_EQ(ujust.stdinText(), "") << "the recipe must read end-of-file, not the terminal";
   EXPECT_NE(s.findRow("Running recipe: hello-world..."), -1) << s.screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(RecipeStatus, RecipeLaunch,
-                         ::testing::Values(LaunchCase{"succeeds", 0}, LaunchCase{"fails", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    RecipeStatus, RecipeLaunch,
+    ::testing::Values(LaunchCase{"succeeds", 0, "", 0}, LaunchCase{"fails", 3, "", 3},
+                      LaunchCase{"killed_by_a_signal", 0, "kill -INT $$", 128 + SIGINT}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Launch, MissingUjustIsNotReported) {
+class RecipeInput : public ::testing::TestWithParam<Input> {};
+
+TEST_P(RecipeInput, RecipeReadsAnswersFromTheTerminal) {
+  TempDir recipes;
+  recipes.write("00-test.just", kOneRecipe);
+  FakeUjust ujust("", 0,
+                  "[ -t 0 ] && [ -t 1 ] && [ -t 2 ] && echo 'all three on the terminal'\n"
+                  "printf 'Your name? '\n"
+                  "IFS= read -r name\n"
+                  "echo \"Hello, $name!\"");
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir(), .input = GetParam()});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.waitForText("Your name?")) << s.screen();
+
+  s.send("Ada\r");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(s.outputAfterAltScreen(),
+            kBanner + "all three on the terminal\r\nYour name? Ada\r\nHello, Ada!\r\n");
+}
+
+// Also when the program's own standard input is not the terminal: the keys
+// came from the terminal, and so do the recipe's answers.
+INSTANTIATE_TEST_SUITE_P(Launch, RecipeInput, ::testing::Values(Input::Pty, Input::DevNull),
+                         [](const auto& info) {
+                           return std::string(info.param == Input::Pty ? "stdin_is_the_terminal"
+                                                                       : "stdin_redirected");
+                         });
+
+TEST(Launch, MissingUjustIsReportedWithStatus127) {
   TempDir recipes;
   recipes.write("00-test.just", kOneRecipe);
   TempDir emptyBin;
@@ -60,21 +93,57 @@ TEST(Launch, MissingUjustIsNotReported) {
   ASSERT_TRUE(s.waitForScreen()) << s.output();
 
   s.send(keys::enter);
-  EXPECT_EQ(s.waitExit(), 0);
-  EXPECT_EQ(s.outputAfterAltScreen(), kBanner);
+  EXPECT_EQ(s.waitExit(), 127);
+  EXPECT_EQ(
+      s.outputAfterAltScreen(),
+      kBanner + "Error running recipe: exec: \"ujust\": executable file not found in $PATH\r\n");
 }
 
-TEST(Launch, CtrlCAtTheTerminalInterruptsTheRecipeAndTheProgram) {
+TEST(Launch, UjustThatCannotRunIsReportedWithStatus126) {
   TempDir recipes;
   recipes.write("00-test.just", kOneRecipe);
-  FakeUjust ujust("waiting\n", 0, "sleep 60");
+  TempDir bin;
+  const auto ujust = bin.write("ujust", "neither a program nor a script\n");
+  std::filesystem::permissions(ujust, std::filesystem::perms::owner_all);
+  Session s({.recipes = recipes.path(), .pathFirst = bin.path()});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+
+  s.send(keys::enter);
+  EXPECT_EQ(s.waitExit(), 126);
+  EXPECT_EQ(s.outputAfterAltScreen(), kBanner + "Error running recipe: fork/exec " +
+                                          ujust.string() + ": exec format error\r\n");
+}
+
+TEST(Launch, CtrlCGoesToTheRecipeWhichMayFinishItsWork) {
+  TempDir recipes;
+  recipes.write("00-test.just", kOneRecipe);
+  FakeUjust ujust("", 0,
+                  "trap 'echo cleaning up; sleep 0.3; echo done; exit 7' INT\n"
+                  "echo waiting\n"
+                  "while :; do sleep 0.05; done");
   Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
   ASSERT_TRUE(s.waitForScreen()) << s.output();
   s.send(keys::enter);
   ASSERT_TRUE(s.waitForText("waiting")) << s.screen();
 
-  // The terminal is back in its ordinary mode, so Ctrl+C is the interrupt
-  // signal for the whole foreground group, and the program no longer catches it.
+  // The terminal is in its ordinary mode again, so Ctrl+C is the interrupt
+  // signal for the whole foreground group; the program only waits.
+  s.send(keys::ctrlC);
+  EXPECT_EQ(s.waitExit(), 7);
+  EXPECT_EQ(s.outputAfterAltScreen(), kBanner + "waiting\r\n^Ccleaning up\r\ndone\r\n");
+}
+
+TEST(Launch, CtrlCEndsARecipeThatDoesNotCatchIt) {
+  TempDir recipes;
+  recipes.write("00-test.just", kOneRecipe);
+  // A shell that gets Ctrl+C before it has started its command may go on
+  // with it, so the one process prints and then waits.
+  FakeUjust ujust("", 0, "exec perl -e '$| = 1; print \"waiting\\n\"; sleep 60'");
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitForScreen()) << s.output();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.waitForText("waiting")) << s.screen();
+
   s.send(keys::ctrlC);
   EXPECT_EQ(s.waitExit(), 128 + SIGINT);
 }

@@ -326,15 +326,38 @@ TEST_F(ProcessTest, WithoutTimeoutWaitsForTheEnd) {
   EXPECT_EQ(r.output, "late\n");
 }
 
-TEST_F(ProcessTest, AttachedRunReadsNothingAndReportsOnlyWhetherItStarted) {
+TEST_F(ProcessTest, AttachedRunReadsTheGivenInputAndReportsHowItEnded) {
   script("recipe",
          "cat > \"$(dirname \"$0\")/got\"; echo \"$1\" >> \"$(dirname \"$0\")/got\"; exit 3");
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::write(input[1], "typed\n", 6), 6);
+  ::close(input[1]);
+  const auto r = term::runAttached({"recipe", "name with space"}, input[0]);
+  ::close(input[0]);
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(read("got"), "typed\nname with space\n");
+
   write("nointerp", "#!/nonexistent/sh\n");
-  EXPECT_TRUE(term::runAttached({"recipe", "name with space"}));
-  EXPECT_EQ(read("got"), "name with space\n");
-  EXPECT_FALSE(term::runAttached({"not-there-at-all"}));
-  EXPECT_FALSE(term::runAttached({"nointerp"}));
-  EXPECT_FALSE(term::runAttached({}));
+  EXPECT_EQ(term::runAttached({"nointerp"}).outcome, Outcome::StartFailed);
+  EXPECT_EQ(term::runAttached({"not-there-at-all"}).outcome, Outcome::NotFound);
+  EXPECT_EQ(term::runAttached({}).outcome, Outcome::NotFound);
+}
+
+TEST_F(ProcessTest, AttachedRunLeavesInterruptsToTheChild) {
+  // This process ignores SIGINT and SIGQUIT while the child runs (else the
+  // test would end here), the child gets them at their default, and this
+  // process's own handling is back afterwards.
+  script("selfint", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; sleep 5");
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  const auto r = term::runAttached({"selfint"});
+  EXPECT_EQ(r.outcome, Outcome::Signaled);
+  EXPECT_EQ(r.signal, SIGINT);
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 }  // namespace
