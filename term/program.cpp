@@ -189,11 +189,12 @@ class Session {
 
     if (auto cause = raw_.reenter()) return "error entering raw mode: " + *cause;
     writeAll(STDOUT_FILENO, setupBytes(options_));
+    // The window may have changed while another program had the terminal;
+    // its size goes ahead of any key read from now on.
+    if (::isatty(STDOUT_FILENO)) queue_->push(sizeEvent());
     frames_.start();
     redrawAll();
     reader_.resume();
-    // The window may have changed while another program had the terminal.
-    if (::isatty(STDOUT_FILENO)) queue_->push(sizeEvent());
     return std::nullopt;
   }
 
