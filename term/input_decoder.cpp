@@ -1,5 +1,6 @@
 #include "term/input_decoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// A paste keeps at most this much of its text; the rest is read and dropped,
+// so a paste whose end marker never comes cannot fill the memory.
+constexpr std::size_t kLongestPaste = std::size_t{1} << 20;
 
 // The longest parameter and intermediate part of any control sequence that
 // means something here is 21 bytes (an SGR mouse report with three six-digit
@@ -455,10 +460,16 @@ std::size_t InputDecoder::continuePaste(std::string_view b, std::size_t i, std::
   // The end marker may straddle two reads: look back far enough to find it.
   const std::size_t from = before >= kPasteEnd.size() ? before - (kPasteEnd.size() - 1) : 0;
   const std::size_t at = paste_.find(kPasteEnd, from);
-  if (at == std::string::npos) return b.size();
+  if (at == std::string::npos) {
+    // Past the limit only the bytes in which the end marker may begin stay.
+    const std::size_t keep = kLongestPaste + kPasteEnd.size() - 1;
+    if (paste_.size() > keep)
+      paste_.erase(kLongestPaste, paste_.size() - kLongestPaste - (kPasteEnd.size() - 1));
+    return b.size();
+  }
   const std::size_t consumed = at + kPasteEnd.size() - before;
   KeyMsg k;
-  k.chars = cleanUtf8(std::string_view(paste_).substr(0, at));
+  k.chars = cleanUtf8(std::string_view(paste_).substr(0, std::min(at, kLongestPaste)));
   k.text = "[" + k.chars + "]";
   k.paste = true;
   out.push_back(std::move(k));

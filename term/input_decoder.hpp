@@ -12,7 +12,7 @@
 // on a whole item is decoded at once, as it came.
 //
 // A bracketed paste may arrive over many reads and is buffered until its end
-// marker comes; flush() does not end it.
+// marker comes; flush() does not end it. Its first MiB is kept, the rest dropped.
 //
 // Naming choices worth knowing:
 // - CR is "enter"; LF is "ctrl+j" (raw mode keeps Return as CR, so LF only

@@ -280,4 +280,20 @@ TEST(InputDecoder, OpenPasteSwallowsLaterReadsUntilItEnds) {
   EXPECT_EQ(describe(msgs[1]), "key up");
 }
 
+TEST(InputDecoder, LongPasteKeepsItsFirstMebibyteAndStillEndsAtItsMarker) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.decode("\x1b[200~").empty());
+  const std::string read(4096, 'p');
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(decoder.decode(read).empty());
+  // The end marker split over two reads, well past the limit.
+  EXPECT_TRUE(decoder.decode("tail\x1b[2").empty());
+  const auto msgs = decoder.decode("01~q");
+  ASSERT_EQ(msgs.size(), 2u);
+  const auto& paste = std::get<term::KeyMsg>(msgs[0]);
+  EXPECT_TRUE(paste.paste);
+  EXPECT_EQ(paste.chars, std::string(std::size_t{1} << 20, 'p'));
+  EXPECT_EQ(describe(msgs[1]), "key q chars=q");
+  EXPECT_FALSE(decoder.inPaste());
+}
+
 }  // namespace
