@@ -1,5 +1,7 @@
 // Whatever `ujust -n` prints goes through the wrapper and the code viewport;
-// neither may crash, and every drawn row must stay exactly as wide as the panel.
+// neither may crash, every drawn row must stay exactly as wide as the panel,
+// and nothing but colour and line feeds may drive the terminal: no control
+// character and no other escape sequence of the output reaches the frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "browser/dry_run.hpp"
+#include "fuzz/shown_text_checks.hpp"
 #include "render/palette.hpp"
 #include "term/style.hpp"
 #include "term/viewport.hpp"
@@ -28,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   code.setContent(wrapped);
   code.yOffset = static_cast<int>(size % 7);
   const std::string frame = code.view();
+  if (fuzz_checks::holdsControl(frame, {.lineFeed = true, .sgr = true})) std::abort();
 
   std::size_t start = 0;
   while (start <= frame.size()) {
