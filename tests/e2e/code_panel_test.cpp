@@ -284,5 +284,75 @@ TEST(CodePanel, SampleUjustShowsTheRealDryRun) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// A dry run that tries to drive the terminal: clipboard write, window title,
+// reset, cursor move, DCS, raw and encoded C1 controls, BEL and a lone CR.
+TEST(CodePanel, DryRunOutputReachesTheTerminalWithItsColoursOnly) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust(
+      "\x1b[32mgreen\x1b[0m ok\n"
+      "a\x1b]52;c;SU5KRUNURUQ=\x07"
+      "b\x1b]0;EVIL-TITLE\x07"
+      "c\x1b"
+      "cd\x1b[99Ae\x1bPq#0;2;0;0;0\x1b\\f\x9b"
+      "2Jg\xc2\x9d"
+      "0;EVIL\x07h\x07i\rj\n",
+      0);
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+
+  s.send("c");
+  const std::string r = "\uFFFD";
+  const std::string hostileLine =
+      "a" + r + "b" + r + "c" + r + "d" + r + "e" + r + "f" + r + "g" + r + "h" + r + "i" + r + "j";
+  ASSERT_TRUE(s.waitFor([&] {
+    return codeText(s, kFirstTextRow, 0) == "green ok" &&
+           codeText(s, kFirstTextRow + 1, 0) == hostileLine;
+  })) << s.screen();
+  EXPECT_EQ(s.attrs(kFirstTextRow, 1).fgIndex, 2) << "the colour of the dry run stays";
+  EXPECT_FALSE(s.attrs(kFirstTextRow, 7).fgIndex.has_value()) << "and ends where it ends";
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+
+  const std::string& written = s.output();
+  for (const std::string_view injected : {"\x1b]52", "\x1b]0;",
+                                          "\x1b"
+                                          "c",
+                                          "\x1b[99A", "\x1bP", "SU5KRUNURUQ", "EVIL"}) {
+    EXPECT_EQ(written.find(injected), std::string::npos) << ::testing::PrintToString(injected);
+  }
+  EXPECT_FALSE(holdsC1Control(written));
+}
+
+// A dry run that writes without end: the panel comes, with the first 4 MiB and
+// a last line, muted, that says the output was cut.
+TEST(CodePanel, EndlessDryRunIsCutAtFourMebibytes) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  // Lines of 100,000 columns, so that 4 MiB make only some forty of them.
+  FakeUjust ujust("", 0, "line=$(head -c 100000 /dev/zero | tr '\\0' x); exec yes \"$line\"");
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+
+  s.send("c");
+  const std::string full(kPanelWidth - 2, 'x');
+  ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == full; })) << s.screen();
+
+  // 42 lines and the notice on 19 text rows: the last page is eight steps down.
+  std::string steps;
+  for (int i = 0; i < 9; ++i) steps += wheel(true, 10, 10);
+  s.send(steps);
+  const int last = s.rows() - 2;
+  ASSERT_TRUE(s.waitFor([&] {
+    return codeText(s, last, 0).find("output cut") != std::string::npos &&
+           codeText(s, last - 1, 0) == full;
+  })) << s.screen();
+  EXPECT_TRUE(s.attrs(last, 1).fgIndex.has_value()) << "the notice is muted";
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_NE(s.output().find("output cut"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -148,6 +148,8 @@ class Session {
   void hangUp();
   // Whether the program is stopped (by a job-control signal).
   bool stopped() const;
+  // The process running the binary, for looks into /proc.
+  pid_t programPid() const { return programPid_; }
 
   // Reads the child's output until `ready` holds or the deadline passes; also
   // gives up once the child has exited and all its output has been read.

@@ -60,21 +60,6 @@ TEST(RecipeFiles, HeadersWithParametersAreListedOnlyWhenRunnableAsTheyAre) {
   EXPECT_EQ(ujust.args(), std::vector<std::string>{"toggle-updates"});
 }
 
-// Every byte the program wrote decodes as UTF-8 without a C1 control; a
-// stray byte in the C1 range would be one to an 8-bit terminal.
-bool holdsC1Control(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead >= 0x80 && lead < 0xC2) return true;  // a stray continuation byte
-    if (lead == 0xC2 && at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) < 0xA0) {
-      return true;  // U+0080..U+009F
-    }
-    at += length;
-  }
-  return false;
-}
-
 TEST(RecipeFiles, CommentsAndGroupNamesReachTheTerminalAsPlainText) {
   TempDir recipes;
   recipes.write("00-test.just",

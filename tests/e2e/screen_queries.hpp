@@ -1,7 +1,9 @@
 #pragma once
-// Questions the scenarios ask of the drawn screen and of the machine.
+// Questions the scenarios ask of the drawn screen, of the bytes written and of
+// the machine.
 
 #include <string>
+#include <string_view>
 
 #include "tests/e2e/harness.hpp"
 
@@ -12,6 +14,10 @@ inline constexpr int kFirstListRow = 8;
 
 // The name on the row marked as highlighted, or "" when no row or several are.
 std::string highlightedName(const Session& s);
+
+// Every byte the program wrote decodes as UTF-8 without a C1 control; a
+// stray byte in the C1 range would be one to an 8-bit terminal.
+bool holdsC1Control(std::string_view bytes);
 
 // Whether `program` is an executable file along PATH.
 bool onPath(const std::string& program);

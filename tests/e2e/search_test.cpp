@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,6 +260,44 @@ TEST(SearchField, EnterLaunchesTheFirstResult) {
   EXPECT_EQ(f.ujust.args(), std::vector<std::string>{"ab"});
   EXPECT_EQ(s.outputAfterAltScreen().rfind("\033[2J\033[HRunning recipe: ab...", 0), 0u)
       << s.outputAfterAltScreen();
+}
+
+int threadCount(pid_t pid) {
+  int n = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end;
+       !ec && it != end; it.increment(ec))
+    ++n;
+  return n;
+}
+
+// Each cursor move sets a new blink timer; 20,000 of them must not make
+// threads, and the cursor blinks as before once the keys stop.
+TEST(SearchField, AStormOfCursorMovesKeepsTheThreadsFewAndTheCursorBlinking) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(showsList(s, {"a-b", "ab", "ba", "xab"}, "a-b")) << s.screen();
+  ASSERT_TRUE(typeQuery(s, "", "ab")) << s.screen();
+
+  int most = threadCount(s.programPid());
+  for (int burst = 0; burst < 40; ++burst) {
+    std::string moves;
+    for (int i = 0; i < 500; ++i) moves += i % 2 ? keys::right : keys::left;
+    s.send(moves);
+    s.waitFor([] { return false; }, 20ms);
+    most = std::max(most, threadCount(s.programPid()));
+  }
+  EXPECT_LE(most, 8);
+
+  // "│> ab" and the cursor cell after it, which goes on blinking.
+  constexpr int kCursorCol = 5;
+  ASSERT_TRUE(s.waitFor([&] { return !s.attrs(kSearchRow, kCursorCol).reverse; })) << s.screen();
+  ASSERT_TRUE(s.waitFor([&] { return s.attrs(kSearchRow, kCursorCol).reverse; })) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
 }
 
 }  // namespace
