@@ -273,8 +273,10 @@ std::string Style::render(std::string_view input) const {
   // Controls and broken sequences would move the cursor or pair up with
   // whatever the styling puts after them (a filling space, a border) and hide
   // that cell; they show as replacement characters instead.
+  // Filtered before the line ends are made one, so that a CR the filter keeps
+  // (of a CR LF) is one that goes.
   std::string text =
-      filterControls(normaliseLineEnds(expandTabs(input)), KeptSequences::SgrAndZoneMarkers);
+      normaliseLineEnds(filterControls(expandTabs(input), KeptSequences::SgrAndZoneMarkers));
 
   const int w = width_.value_or(0);
   if (w > 0) text = wordWrap(text, w - padLeft_ - padRight_);

@@ -234,6 +234,8 @@ TEST_F(StyleTest, TooSmallNoticeIsCentredBothWays) {
 TEST_F(StyleTest, TabsAndLineEnds) {
   EXPECT_EQ(Style().render("a\tb\r\n"), "a    b\r\n");  // nothing set: tabs only
   EXPECT_EQ(Style().alignHorizontal(0).render("a\tb\r\nc"), "a    b\nc     ");
+  // A CR before a CR LF is a lone one: it shows, and only the pair's CR goes.
+  EXPECT_EQ(Style().alignHorizontal(0).render("a\r\r\nb"), "a\xEF\xBF\xBD\nb ");
 }
 
 TEST_F(StyleTest, MaxWidthAndHeightCutLast) {
