@@ -10,7 +10,6 @@
 #include "render/palette.hpp"
 #include "term/clipboard.hpp"
 #include "term/program.hpp"
-#include "term/zone.hpp"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "-v") == 0 || std::strcmp(argv[1], "--version") == 0)) {
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  term::zones();
   render::palette();
   (void)term::chooseClipboard();
   browser::model initial = browser::initialModel();

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "browser/model.hpp"
-#include "render/palette.hpp"
 #include "term/control_filter.hpp"
 #include "term/errno_text.hpp"
+#include "term/style.hpp"
 #include "term/utf8.hpp"
 #include "term/width.hpp"
 
@@ -211,7 +211,9 @@ void fetchRecipeCode(model& m) {
   std::string().swap(filtered);
   if (result.truncated) {
     if (!text.empty() && text.back() != '\n') text += '\n';
-    text += render::palette().mutedColorStyle.render(kCutNotice);
+    // In the muted colour of the rows that are not highlighted, so that it
+    // does not read as output of the recipe.
+    text += term::Style().foreground({"236", "#a8a8a8"}).render(kCutNotice);
   }
   m.codeViewport.setContent(std::move(text));
 }

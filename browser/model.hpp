@@ -41,6 +41,9 @@ struct model {
   term::TextInput textInput;
   std::string searchQuery;
   std::shared_ptr<const RecipeList> filteredRecipe;
+  // While the too-small notice is shown, clicks still act on the zones of the
+  // last frame with panels: the state that frame was drawn from.
+  std::shared_ptr<const model> lastFullFrame;
 
   term::Cmd Init() const;
   std::pair<model, term::Cmd> Update(const term::Msg& msg) const;

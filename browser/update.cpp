@@ -3,19 +3,36 @@
 #include <algorithm>
 #include <string>
 
+#include "browser/layout.hpp"
 #include "browser/search.hpp"
-#include "render/palette.hpp"
-#include "render/panels.hpp"
-#include "term/zone.hpp"
 
 namespace browser {
 namespace {
 
 using term::Cmd;
 
-long countLineBreaks(const std::string& text) {
-  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
-}
+// The side borders of the list viewport and the sides and bottom of the code
+// viewport.
+const term::BorderGlyphs kNormalBorder{"─", "─", "│", "│", "┌", "┐", "└",
+                                       "┘", "├", "┤", "┼", "┬", "┴"};
+
+// The zones of the frame on screen: drawn from `drawn`, or from the last
+// frame with panels while the too-small notice stands; none before the first.
+struct Zones {
+  const model* frame = nullptr;
+  Layout layout;
+
+  explicit Zones(const model& drawn)
+      : frame(drawn.tooSmall ? drawn.lastFullFrame.get() : &drawn),
+        layout(frame ? browser::layout(*frame) : Layout{}) {}
+
+  static bool in(const std::optional<Zone>& z, int x, int y) { return z && z->contains(x, y); }
+  bool recipe(std::int64_t j, int x, int y) const {
+    if (!frame || j < 0) return false;
+    const auto z = recipeZone(*frame, layout, j);
+    return z && z->contains(x, y);
+  }
+};
 
 enum class Flow { Continue, Return };
 
@@ -68,26 +85,27 @@ struct MouseOutcome {
   Cmd codeCmd;  // the code viewport's command
 };
 
-MouseOutcome handleMouse(model& m, const term::MouseMsg& mouse) {
-  const term::ZoneTracker& zones = term::zones();
+MouseOutcome handleMouse(model& m, const model& drawn, const term::MouseMsg& mouse) {
+  const Zones zones(drawn);
+  const Layout& l = zones.layout;
   const int x = mouse.x;
   const int y = mouse.y;
   if (mouse.button == term::MouseButton::Left && mouse.action == term::MouseAction::Release) {
-    if (zones.inBounds("textInput", x, y)) {
+    if (Zones::in(l.textInput, x, y)) {
       (void)m.textInput.focus();
     } else {
       m.textInput.blur();
     }
-    if (zones.inBounds("leftTab", x, y)) {
+    if (Zones::in(l.leftTab, x, y)) {
       changeTab(m, Direction::Left);
-    } else if (zones.inBounds("rightTab", x, y)) {
+    } else if (Zones::in(l.rightTab, x, y)) {
       changeTab(m, Direction::Right);
-    } else if (zones.inBounds("backButton", x, y)) {
+    } else if (Zones::in(l.backButton, x, y)) {
       m.showCode = false;
     } else {
       for (int j = 0; j < m.mainViewport.height; ++j) {
         const std::int64_t u = static_cast<std::int64_t>(m.mainViewport.yOffset) + j;
-        if (!zones.inBounds("recipe" + std::to_string(u), x, y)) continue;
+        if (!zones.recipe(u, x, y)) continue;
         if (u == m.selectedRecipe) {
           if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none()};
         } else {
@@ -96,30 +114,36 @@ MouseOutcome handleMouse(model& m, const term::MouseMsg& mouse) {
       }
     }
   } else if (mouse.button == term::MouseButton::WheelUp) {
-    if (zones.inBounds("mainViewport", x, y)) changeRecipeScroll(m, Direction::Up);
+    if (Zones::in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Up);
   } else if (mouse.button == term::MouseButton::WheelDown) {
-    if (zones.inBounds("mainViewport", x, y)) changeRecipeScroll(m, Direction::Down);
+    if (Zones::in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Down);
   }
 
   MouseOutcome out;
-  if (zones.inBounds("codeViewport", x, y)) out.codeCmd = m.codeViewport.update(mouse);
+  if (Zones::in(l.codeViewport, x, y)) out.codeCmd = m.codeViewport.update(mouse);
   updateModel(m);
   return out;
 }
 
-void handleWindowSize(model& m, const term::WindowSizeMsg& size) {
+void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& size) {
   m.height = size.height;
   m.actualWidth = size.width;
 
   // Measured from the panels as they stand now, before this message's flags.
-  const long headerBreaks = countLineBreaks(render::headerView(m));
-  const long footerBreaks = countLineBreaks(render::footerView(m));
-  const long codeBreaks = countLineBreaks(render::codeHeaderView(m));
-  const long listHeight = size.height - headerBreaks - footerBreaks - 2;
-  const long codeHeight = size.height - codeBreaks - 1;
+  const PanelRows rows = panelRows(m);
+  const long listHeight = size.height - (rows.header - 1) - (rows.footer - 1) - 2;
+  const long codeHeight = size.height - (rows.codeHeader - 1) - 1;
 
   m.tooSmall = !(listHeight > 3 && m.width <= size.width);
   m.dualView = size.width >= 2 * m.width;
+  // The frame on screen until now becomes the one whose zones stay in force.
+  if (!m.tooSmall) {
+    m.lastFullFrame.reset();
+  } else if (!drawn.tooSmall && drawn.ready) {
+    model frame = drawn;
+    frame.lastFullFrame.reset();
+    m.lastFullFrame = std::make_shared<const model>(std::move(frame));
+  }
 
   if (m.ready) {
     m.mainViewport.width = size.width;
@@ -127,14 +151,13 @@ void handleWindowSize(model& m, const term::WindowSizeMsg& size) {
     m.codeViewport.height = static_cast<int>(codeHeight);
     return;
   }
-  const render::Palette& p = render::palette();
   const int panelWidth = static_cast<int>(m.width);
   m.mainViewport = term::Viewport::create(size.width, static_cast<int>(listHeight));
   m.mainViewport.frameStyle =
-      term::Style().width(panelWidth).border(p.normalBorder, {false, true, false, true});
+      term::Style().width(panelWidth).border(kNormalBorder, {false, true, false, true});
   m.codeViewport = term::Viewport::create(panelWidth, static_cast<int>(codeHeight));
   m.codeViewport.frameStyle =
-      term::Style().width(panelWidth).border(p.normalBorder, {false, true, true, true});
+      term::Style().width(panelWidth).border(kNormalBorder, {false, true, true, true});
   m.ready = true;
 }
 
@@ -173,11 +196,11 @@ std::pair<model, Cmd> model::Update(const term::Msg& msg) const {
     KeyOutcome out = handleKey(m, *key);
     if (out.flow == Flow::Return) return {std::move(m), std::move(out.cmd)};
   } else if (const auto* mouse = std::get_if<term::MouseMsg>(&msg)) {
-    MouseOutcome out = handleMouse(m, *mouse);
+    MouseOutcome out = handleMouse(m, *this, *mouse);
     if (out.flow == Flow::Return) return {std::move(m), std::move(out.cmd)};
     codeCmd = std::move(out.codeCmd);
   } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
-    handleWindowSize(m, *size);
+    handleWindowSize(m, *this, *size);
   }
   Cmd searchCmd = searchStep(m, msg);
   Cmd cmd = Cmd::batch({std::move(codeCmd), std::move(searchCmd)});

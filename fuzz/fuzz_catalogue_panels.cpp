@@ -17,7 +17,6 @@
 #include "fuzz/shown_text_checks.hpp"
 #include "render/panels.hpp"
 #include "term/style.hpp"
-#include "term/zone.hpp"
 
 namespace {
 
@@ -34,10 +33,9 @@ catalogue::Catalogue load(std::string_view content) {
   return std::move(builder).finish();
 }
 
-// The frame text as it is written: zone markers stripped.
+// The frame text as it is written.
 void check(const std::string& panel) {
-  const std::string shown = term::zones().scan(panel);
-  if (fuzz_checks::holdsControl(shown, {.lineFeed = true, .sgr = true})) std::abort();
+  if (fuzz_checks::holdsControl(panel, {.lineFeed = true, .sgr = true})) std::abort();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "catalogue/loader.hpp"
 #include "render/palette.hpp"
-#include "term/zone.hpp"
 
 namespace render {
 
@@ -23,9 +22,8 @@ std::string listRow(const browser::model& m, std::size_t j) {
   const Palette& p = palette();
   const browser::recipe& r = browser::currentRecipes(m)[j];
   const bool highlighted = m.selectedRecipe >= 0 && static_cast<std::size_t>(m.selectedRecipe) == j;
-  const std::string row =
-      highlighted ? p.selectedItemStyle.render("▶ " + r.name) : p.itemStyle.render("  " + r.name);
-  return term::zones().mark("recipe" + std::to_string(j), row);
+  return highlighted ? p.selectedItemStyle.render("▶ " + r.name)
+                     : p.itemStyle.render("  " + r.name);
 }
 
 std::string listView(const browser::model& m) {

@@ -7,7 +7,6 @@
 
 #include "render/palette.hpp"
 #include "term/style.hpp"
-#include "term/zone.hpp"
 
 namespace render {
 namespace {
@@ -29,25 +28,21 @@ std::string categoryAt(const browser::model& m, std::int64_t i) {
 
 std::string tabRow(const browser::model& m) {
   const Palette& p = palette();
-  auto& zones = term::zones();
   const std::string prev = categoryAt(m, m.currentTab - 1);
   const std::string cur = categoryAt(m, m.currentTab);
   const std::string next = categoryAt(m, m.currentTab + 1);
 
   // Both arrows are drawn even without a neighbour, so the clickable cells
   // never move.
-  const std::string left =
-      zones.mark("leftTab", p.arrowStyle.render("← ") + p.neighbourTabStyle.render(prev));
+  const std::string left = p.arrowStyle.render("← ") + p.neighbourTabStyle.render(prev);
   const std::string middle = p.tabStyle.render(p.activeTabStyle.render(cur));
-  const std::string right =
-      zones.mark("rightTab", p.neighbourTabStyle.render(next) + p.arrowStyle.render(" →"));
+  const std::string right = p.neighbourTabStyle.render(next) + p.arrowStyle.render(" →");
   return p.sideBorderStyle.render(left + middle + right);
 }
 
 std::string searchRow(const browser::model& m) {
   const bool attributes = term::colorProfile() != term::ColorProfile::NoColor;
-  return term::zones().mark("textInput",
-                            palette().sideBorderStyle.render(m.textInput.view(attributes)));
+  return palette().sideBorderStyle.render(m.textInput.view(attributes));
 }
 
 std::string helpLine(const browser::model& m, const char* text) {
@@ -97,7 +92,7 @@ std::string codeHeaderView(const browser::model& m) {
   const browser::recipe* r = browser::highlightedRecipe(m);
   const std::string name = r ? r->name : std::string();
   if (m.dualView) return titleRow(m, name);
-  return titleRow(m, term::zones().mark("backButton", "← ") + name);
+  return titleRow(m, "← " + name);
 }
 
 }  // namespace render

@@ -26,11 +26,6 @@ std::string codeHeaderView(const browser::model& m);
 // "├", width − 2 times "─", "┤".
 std::string divider(const browser::model& m);
 
-// Breaks text at white space into lines of at most `limit` bytes, greedily.
-// Runs of white space collapse to one space or one line break; a word longer
-// than the limit is never cut.
-std::string wrap(std::string_view text, int limit);
-
 // wrap() to width − margin, then each line placed in that many cells.
 std::string renderTextBlockCustom(const browser::model& m, std::string_view text, int margin,
                                   double position);

@@ -1,69 +1,18 @@
-// The byte-counting word wrapper of the help and footer texts, and the block
-// that places its result in the panel.
-
-#include <unicode/uchar.h>
+// The wrapped text block of the help lines and the footer, and the divider.
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "browser/text_wrap.hpp"
 #include "render/panels.hpp"
 #include "term/style.hpp"
-#include "term/utf8.hpp"
 
 namespace render {
-namespace {
-
-// Splits at runs of Unicode white space; white space at either end yields no
-// empty word. Invalid bytes decode as U+FFFD, which is not white space, so they
-// stay inside their word untouched.
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t start = std::string_view::npos;
-  for (std::size_t i = 0; i < text.size();) {
-    const term::DecodedChar d = term::decodeUtf8(text, i);
-    const std::size_t len = d.len == 0 ? 1 : d.len;
-    const bool space = d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp));
-    if (space) {
-      if (start != std::string_view::npos) out.push_back(text.substr(start, i - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = i;
-    }
-    i += len;
-  }
-  if (start != std::string_view::npos) out.push_back(text.substr(start));
-  return out;
-}
-
-}  // namespace
-
-std::string wrap(std::string_view text, int limit) {
-  const std::vector<std::string_view> ws = words(text);
-  if (ws.empty()) return std::string(text);
-
-  // The "+ 1" counts the joining space even before the first word, so a first
-  // word of limit bytes or more leaves an empty first line.
-  std::string result;
-  std::string line;
-  const auto lim = static_cast<long long>(limit);
-  for (std::string_view w : ws) {
-    if (static_cast<long long>(line.size() + w.size()) + 1 > lim) {
-      result += line;
-      result += '\n';
-      line.assign(w);
-    } else {
-      if (!line.empty()) line += ' ';
-      line += w;
-    }
-  }
-  return result + line;
-}
 
 std::string renderTextBlockCustom(const browser::model& m, std::string_view text, int margin,
                                   double position) {
   const int cells = static_cast<int>(m.width) - margin;
-  return term::placeHorizontal(cells, position, wrap(text, cells));
+  return term::placeHorizontal(cells, position, browser::wrap(text, cells));
 }
 
 std::string divider(const browser::model& m) {

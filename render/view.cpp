@@ -1,6 +1,7 @@
 // The whole screen: the too-small notice, the text shown before the terminal
 // size is known, or the browser panel and the code panel in one of three
-// layouts, with the clickable zones recorded from the finished frame.
+// layouts. Where the clickable parts landed is the layout's to say
+// (browser/layout), not the text's.
 
 #include <algorithm>
 #include <string>
@@ -10,7 +11,6 @@
 #include "render/palette.hpp"
 #include "render/panels.hpp"
 #include "term/style.hpp"
-#include "term/zone.hpp"
 
 namespace browser {
 namespace {
@@ -36,14 +36,11 @@ std::string model::View() const {
     return "\n  Initializing...";
   }
 
-  auto& zones = term::zones();
   const auto left = [&] {
-    return render::headerView(*this) + "\n" + zones.mark("mainViewport", render::listView(*this)) +
-           "\n" + render::footerView(*this);
+    return render::headerView(*this) + "\n" + render::listView(*this) + "\n" +
+           render::footerView(*this);
   };
-  const auto right = [&] {
-    return render::codeHeaderView(*this) + "\n" + zones.mark("codeViewport", codeViewport.view());
-  };
+  const auto right = [&] { return render::codeHeaderView(*this) + "\n" + codeViewport.view(); };
 
   std::string screen;
   if (showCode && dualView)
@@ -52,7 +49,7 @@ std::string model::View() const {
     screen = right();
   else
     screen = left();
-  return zones.scan(screen);
+  return screen;
 }
 
 }  // namespace browser

@@ -8,18 +8,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "catalogue/loader.hpp"
 #include "render/palette.hpp"
 #include "term/style.hpp"
 #include "term/viewport.hpp"
 #include "term/width.hpp"
-#include "term/zone.hpp"
 #include "tests/fixtures/catalogue.hpp"
 
 namespace render_test {
@@ -110,17 +111,20 @@ inline std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-// Replaces the zone markers of the given ids by "{id}", so that unscanned
-// panel text reads the same whatever order the ids got their numbers in.
-inline std::string readableMarkers(std::string text, const std::vector<std::string>& ids) {
-  for (const auto& id : ids) {
-    const std::string marked = term::zones().mark(id, "x");
-    const std::string marker = marked.substr(0, marked.find('x'));
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-      text.replace(at, marker.size(), "{" + id + "}");
-    }
-  }
-  return text;
+// The zone of the frame drawn from `m` by its old id ("leftTab", "recipe3",
+// ...), as start column, start row, end column, end row.
+inline std::optional<std::vector<int>> zoneRect(const browser::model& m, const std::string& id) {
+  const browser::Layout l = browser::layout(m);
+  std::optional<browser::Zone> z;
+  if (id == "leftTab") z = l.leftTab;
+  if (id == "rightTab") z = l.rightTab;
+  if (id == "textInput") z = l.textInput;
+  if (id == "mainViewport") z = l.mainViewport;
+  if (id == "backButton") z = l.backButton;
+  if (id == "codeViewport") z = l.codeViewport;
+  if (id.rfind("recipe", 0) == 0) z = browser::recipeZone(m, l, std::stoll(id.substr(6)));
+  if (!z) return std::nullopt;
+  return std::vector<int>{z->startX, z->startY, z->endX, z->endY};
 }
 
 inline std::string readFile(const std::string& path) {

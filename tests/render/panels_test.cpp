@@ -7,7 +7,6 @@
 #include "fixture.hpp"
 #include "render/panels.hpp"
 #include "term/width.hpp"
-#include "term/zone.hpp"
 
 namespace {
 
@@ -16,8 +15,6 @@ using render_test::plain;
 using render_test::repeat;
 using render_test::sizedModel;
 using render_test::smallCatalogue;
-
-const std::vector<std::string> kZoneIds = {"leftTab", "rightTab", "textInput", "backButton"};
 
 std::string centred(const std::string& s, int cells) {
   const int gap = cells - term::displayWidth(s);
@@ -112,8 +109,7 @@ void checkGoldens(const char* profile) {
     const browser::model m = c.build();
     const std::string text = render::headerView(m) + "\n--- footer ---\n" + render::footerView(m) +
                              "\n--- code title ---\n" + render::codeHeaderView(m) + "\n";
-    render_test::expectGolden(std::string("panels_") + c.name + "." + profile + ".txt",
-                              render_test::readableMarkers(text, kZoneIds));
+    render_test::expectGolden(std::string("panels_") + c.name + "." + profile + ".txt", text);
   }
 }
 
@@ -192,15 +188,9 @@ TEST(Header, TabZonesCoverArrowAndNeighbourCells) {
   render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
-  term::zones().scan(render::headerView(m));
-  const auto left = term::zones().get("leftTab");
-  const auto right = term::zones().get("rightTab");
-  ASSERT_TRUE(left && right);
-  EXPECT_EQ(std::vector<int>({left->startX, left->startY, left->endX, left->endY}),
-            std::vector<int>({1, 3, 25, 3}));
-  EXPECT_EQ(std::vector<int>({right->startX, right->startY, right->endX, right->endY}),
-            std::vector<int>({54, 3, 78, 3}));
-  EXPECT_FALSE(term::zones().get("textInput"));
+  EXPECT_EQ(render_test::zoneRect(m, "leftTab"), std::vector<int>({1, 3, 25, 3}));
+  EXPECT_EQ(render_test::zoneRect(m, "rightTab"), std::vector<int>({54, 3, 78, 3}));
+  EXPECT_FALSE(render_test::zoneRect(m, "textInput"));
 }
 
 TEST(Header, ActiveTabIsBoldUnderlinedInTheTabColour) {
@@ -243,13 +233,8 @@ TEST(Header, SearchRowReplacesTheTabsAndChangesTheHelp) {
                   std::string(static_cast<std::size_t>(78 - c.before) - c.keys.size(), ' ') + "│")
         << c.label;
 
-    term::zones().scan(header);
-    const auto zone = term::zones().get("textInput");
-    ASSERT_TRUE(zone) << c.label;
-    EXPECT_EQ(std::vector<int>({zone->startX, zone->startY, zone->endX, zone->endY}),
-              std::vector<int>({0, 3, 79, 3}))
-        << c.label;
-    EXPECT_FALSE(term::zones().get("leftTab")) << c.label;
+    EXPECT_EQ(render_test::zoneRect(m, "textInput"), std::vector<int>({0, 3, 79, 3})) << c.label;
+    EXPECT_FALSE(render_test::zoneRect(m, "leftTab")) << c.label;
   }
 }
 
@@ -442,15 +427,11 @@ TEST(CodeTitle, Table) {
 TEST(CodeTitle, BackButtonZoneIsTheArrowAndItsSpace) {
   render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
-  term::zones().scan(render::codeHeaderView(m));
-  const auto zone = term::zones().get("backButton");
-  ASSERT_TRUE(zone);
-  EXPECT_EQ(std::vector<int>({zone->startX, zone->startY, zone->endX, zone->endY}),
-            std::vector<int>({2, 1, 3, 1}));
+  m.showCode = true;
+  EXPECT_EQ(render_test::zoneRect(m, "backButton"), std::vector<int>({2, 1, 3, 1}));
 
   m.dualView = true;
-  term::zones().scan(render::codeHeaderView(m));
-  EXPECT_FALSE(term::zones().get("backButton"));
+  EXPECT_FALSE(render_test::zoneRect(m, "backButton"));
 }
 
 TEST(CodeTitle, TitleIsBoldInTheTextColour) {

@@ -7,7 +7,6 @@
 #include "fixture.hpp"
 #include "render/panels.hpp"
 #include "term/width.hpp"
-#include "term/zone.hpp"
 
 namespace {
 
@@ -19,10 +18,8 @@ using render_test::smallCatalogue;
 
 using Rect = std::vector<int>;  // start column, start row, end column, end row
 
-std::optional<Rect> zone(const std::string& id) {
-  const auto z = term::zones().get(id);
-  if (!z) return std::nullopt;
-  return Rect{z->startX, z->startY, z->endX, z->endY};
+std::optional<Rect> zone(const browser::model& m, const std::string& id) {
+  return render_test::zoneRect(m, id);
 }
 
 std::string row(const std::string& text) {
@@ -136,7 +133,7 @@ TEST(View, EmptyCatalogueSaysSoInTheList) {
   EXPECT_EQ(got[8], row("  No recipes found in /usr/share/ublue-os/just"));
   EXPECT_EQ(got[9], kEmptyRow);
   EXPECT_EQ(got[17], row(" Selected:"));
-  EXPECT_FALSE(zone("recipe0"));
+  EXPECT_FALSE(zone(m, "recipe0"));
 
   m.showCode = true;
   EXPECT_EQ(lines(m.View())[1], "┌┤← ├" + repeat("─", 74) + "┐");
@@ -228,8 +225,7 @@ TEST(ViewZones, Table) {
       m.searchQuery = "";
       m.currentTab = 0;
     }
-    m.View();
-    for (const auto& [id, rect] : c.want) EXPECT_EQ(zone(id), rect) << c.label << ": " << id;
+    for (const auto& [id, rect] : c.want) EXPECT_EQ(zone(m, id), rect) << c.label << ": " << id;
   }
 }
 
@@ -242,29 +238,23 @@ TEST(ViewZones, ScrolledListMarksOnlyVisibleRows) {
   EXPECT_EQ(got[8], row("  recipe-00040"));
   EXPECT_EQ(got[13], row("▶ recipe-00045"));
   EXPECT_EQ(got[15], row("  recipe-00047"));
-  EXPECT_EQ(zone("recipe40"), (Rect{1, 8, 14, 8}));
-  EXPECT_EQ(zone("recipe47"), (Rect{1, 15, 14, 15}));
-  EXPECT_FALSE(zone("recipe39"));
-  EXPECT_FALSE(zone("recipe48"));
+  EXPECT_EQ(zone(m, "recipe40"), (Rect{1, 8, 14, 8}));
+  EXPECT_EQ(zone(m, "recipe47"), (Rect{1, 15, 14, 15}));
+  EXPECT_FALSE(zone(m, "recipe39"));
+  EXPECT_FALSE(zone(m, "recipe48"));
 }
 
-TEST(ViewZones, UnscannedFramesKeepTheLastZones) {
-  render_test::noColour();
+TEST(ViewZones, FramesWithoutPanelsHaveNoZones) {
+  // Clicks then act on the zones of the last frame with panels; Update keeps
+  // that frame's state (see the update tests).
   auto m = generalTab(80, 24, false);
-  m.View();
-  const auto before = zone("recipe1");
-  ASSERT_TRUE(before);
-
+  ASSERT_TRUE(zone(m, "recipe1"));
   auto small = m;
   small.tooSmall = true;
-  small.height = 19;
-  small.View();
-  EXPECT_EQ(zone("recipe1"), before);
-
+  EXPECT_FALSE(zone(small, "recipe1"));
   auto unready = m;
   unready.ready = false;
-  unready.View();
-  EXPECT_EQ(zone("recipe1"), before);
+  EXPECT_FALSE(zone(unready, "mainViewport"));
 }
 
 // ---------------------------------------------------------------------------
@@ -344,8 +334,8 @@ TEST(View, TallerFooterCentresTheCodePanelWithTheExtraRowOnTop) {
   const auto got = lines(m.View());
   ASSERT_EQ(got.size(), 25u);
   EXPECT_EQ(plain(got[0]).substr(plain(got[0]).size() - 80), std::string(80, ' '));
-  EXPECT_EQ(zone("codeViewport"), (Rect{80, 4, 159, 24}));
-  EXPECT_EQ(zone("mainViewport"), (Rect{0, 8, 79, 15}));
+  EXPECT_EQ(zone(m, "codeViewport"), (Rect{80, 4, 159, 24}));
+  EXPECT_EQ(zone(m, "mainViewport"), (Rect{0, 8, 79, 15}));
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+#include "browser/layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "browser/text_wrap.hpp"
+#include "term/style.hpp"
+#include "term/width.hpp"
+#include "term/word_wrap.hpp"
+
+namespace browser {
+namespace {
+
+// The cells of the tab row: the arrows, the neighbours' cells and the active one.
+constexpr int kArrowCells = 4;
+constexpr int kNeighbourCells = 21;
+constexpr int kActiveCells = 28;
+// Text width inside the footer box, and inside the list and code viewports.
+constexpr int kFooterTextCells = 76;
+constexpr int kViewportTextCells = 78;
+// The footer box holds at least this many rows between its sides.
+constexpr int kFooterBoxRows = 6;
+constexpr int kTitleRows = 3;
+// Divider, two help lines, divider.
+constexpr int kRowsBelowTabs = 4;
+
+int lineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+std::string categoryAt(const model& m, std::int64_t i) {
+  if (!m.categories || i < 0 || i >= static_cast<std::int64_t>(m.categories->size())) return {};
+  return (*m.categories)[static_cast<std::size_t>(i)];
+}
+
+// A category name wraps inside its cell; the active one is underlined, so its
+// spaces do not break lines (on a terminal that shows attributes at all).
+int neighbourLines(const std::string& name) {
+  return lineCount(term::Style().width(kNeighbourCells).render(name));
+}
+int activeLines(const std::string& name) {
+  return lineCount(
+      term::Style().width(kActiveCells).render(term::Style().underline().render(name)));
+}
+
+// Follows the end of the tab row's text as its cells are written one after
+// the other: a cell of several lines continues the row on its last line.
+struct Pen {
+  int x, y;
+  void add(int lines, int cells) {
+    if (lines == 1) {
+      x += cells;
+    } else {
+      y += lines - 1;
+      x = 1 + cells;  // after the left side
+    }
+  }
+};
+
+struct TabRow {
+  int rows = 1;
+  Zone left, right;
+};
+
+TabRow tabRow(const model& m, int top) {
+  TabRow t;
+  Pen p{1, top};
+  t.left.startX = p.x;
+  t.left.startY = p.y;
+  p.add(1, kArrowCells);
+  p.add(neighbourLines(categoryAt(m, m.currentTab - 1)), kNeighbourCells);
+  t.left.endX = p.x - 1;
+  t.left.endY = p.y;
+  p.add(activeLines(categoryAt(m, m.currentTab)), kActiveCells);
+  t.right.startX = p.x;
+  t.right.startY = p.y;
+  p.add(neighbourLines(categoryAt(m, m.currentTab + 1)), kNeighbourCells);
+  p.add(1, kArrowCells);
+  t.right.endX = p.x - 1;
+  t.right.endY = p.y;
+  t.rows = p.y - top + 1;
+  return t;
+}
+
+// The field row between the side borders.
+int searchRowCells(const model& m) {
+  return term::displayWidth(m.textInput.view(false));
+}
+
+// The name in the footer is bold in the selection colour; on a terminal that
+// shows colours its attribute sequences (7 bytes before, 4 after) count in the
+// byte-counting wrap, as they always have.
+std::string footerTop(const std::string& name) {
+  if (term::colorProfile() == term::ColorProfile::NoColor) return "Selected: " + name;
+  return "Selected: \x1b[1;35m" + name + "\x1b[0m";
+}
+
+struct FooterBox {
+  int rows = 0;   // divider and bottom edge included
+  int cells = 0;  // width of the box
+};
+
+FooterBox footerBox(const model& m) {
+  const recipe* r = highlightedRecipe(m);
+  const std::string top = wrap(footerTop(r ? r->name : std::string()), kFooterTextCells);
+  const std::string d =
+      r && !r->description.empty() ? wrap(r->description, kFooterTextCells) : std::string();
+  const int lines = lineCount(top) + 1 + lineCount(d);  // joined by an empty line
+  const int widest = std::max({kFooterTextCells, term::blockWidth(top), term::blockWidth(d)});
+  return {1 + std::max(kFooterBoxRows, lines) + 1, widest + 4};
+}
+
+int headerRows(const model& m) {
+  const int tabRows = m.showSearch ? 1 : tabRow(m, kTitleRows).rows;
+  return kTitleRows + tabRows + kRowsBelowTabs;
+}
+
+// The rows and the width of the last row that a list row's text takes inside
+// the list: cut at the terminal's width first when any drawn row is wider,
+// then wrapped at the viewport's width.
+struct RowShape {
+  int lines = 1;
+  int lastCells = 0;
+};
+
+RowShape rowShape(const model& m, std::int64_t j, bool cut) {
+  const recipe& r = currentRecipes(m)[static_cast<std::size_t>(j)];
+  std::string text = (j == m.selectedRecipe ? "▶ " : "  ") + r.name;
+  if (cut) text = term::cutToWidth(text, m.mainViewport.width - 2);
+  const int cells = term::displayWidth(text);
+  if (cells <= kViewportTextCells) return {1, cells};
+  const std::string wrapped = term::wordWrap(text, kViewportTextCells);
+  const auto lastBreak = wrapped.rfind('\n');
+  return {lineCount(wrapped),
+          term::displayWidth(lastBreak == std::string::npos
+                                 ? std::string_view(wrapped)
+                                 : std::string_view(wrapped).substr(lastBreak + 1))};
+}
+
+// Whether drawing cuts the visible rows: when the widest of them is wider
+// than the viewport's inner width.
+bool rowsCut(const model& m, int first, int end) {
+  const int limit = m.mainViewport.width - 2;
+  if (limit == 0) return false;
+  const RecipeList& list = currentRecipes(m);
+  for (int j = first; j < end; ++j)
+    if (2 + term::displayWidth(list[static_cast<std::size_t>(j)].name) > limit) return true;
+  return false;
+}
+
+}  // namespace
+
+PanelRows panelRows(const model& m) {
+  return {headerRows(m), footerBox(m).rows, kTitleRows};
+}
+
+Layout layout(const model& m) {
+  Layout l;
+  if (m.tooSmall || !m.ready) return l;
+  l.panels = true;
+
+  const bool browserShown = !m.showCode || m.dualView;
+  const bool codeShown = m.showCode;
+  const PanelRows rows = panelRows(m);
+  const FooterBox footer = footerBox(m);
+  const int browserRows = rows.header + m.mainViewport.height + footer.rows;
+  const int codeRows = rows.codeHeader + m.codeViewport.height;
+
+  // Side by side, the shorter panel is centred against the taller, an odd
+  // extra row going above it; the code panel stands right of the browser
+  // panel's widest row.
+  int browserTop = 0, codeTop = 0, codeX = 0;
+  if (browserShown && codeShown) {
+    const int extra = std::abs(browserRows - codeRows);
+    const int above = static_cast<int>(std::lround(extra * 0.5));
+    (browserRows < codeRows ? browserTop : codeTop) = above;
+    int browserCells = std::max({80, footer.cells, m.showSearch ? searchRowCells(m) + 2 : 0});
+    codeX = browserCells;
+  }
+
+  if (browserShown) {
+    const int tabTop = browserTop + kTitleRows;
+    if (m.showSearch) {
+      l.textInput = Zone{0, tabTop, searchRowCells(m) + 1, tabTop};
+    } else {
+      const TabRow t = tabRow(m, tabTop);
+      l.leftTab = t.left;
+      l.rightTab = t.right;
+    }
+    l.listTop = browserTop + rows.header;
+    l.listX = 1;
+    const int viewRows = m.mainViewport.height;
+    if (viewRows > 0) l.mainViewport = Zone{0, l.listTop, 79, l.listTop + viewRows - 1};
+    const std::size_t count = currentRecipes(m).size();
+    if (count > 0) {
+      const int offset = m.mainViewport.offsetForContent(count);
+      const auto [first, end] = m.mainViewport.drawnLines(count, offset);
+      l.firstEntry = first;
+      l.endEntry = end;
+    }
+  }
+
+  if (codeShown) {
+    if (!m.dualView) l.backButton = Zone{codeX + 2, codeTop + 1, codeX + 3, codeTop + 1};
+    const int top = codeTop + rows.codeHeader;
+    if (m.codeViewport.height > 0)
+      l.codeViewport = Zone{codeX, top, codeX + 79, top + m.codeViewport.height - 1};
+  }
+  return l;
+}
+
+std::optional<Zone> recipeZone(const model& m, const Layout& l, std::int64_t j) {
+  if (!l.panels || j < l.firstEntry || j >= l.endEntry) return std::nullopt;
+  const bool cut = rowsCut(m, l.firstEntry, l.endEntry);
+  int y = l.listTop;
+  for (std::int64_t i = l.firstEntry; i < j; ++i) y += rowShape(m, i, cut).lines;
+  const RowShape s = rowShape(m, j, cut);
+  const int lastY = y + s.lines - 1;
+  // Rows pushed below the list's last row by wrapped rows above are not drawn.
+  if (lastY >= l.listTop + m.mainViewport.height) return std::nullopt;
+  return Zone{l.listX, y, l.listX + s.lastCells - 1, lastY};
+}
+
+}  // namespace browser

@@ -1,0 +1,63 @@
+// The browser's own word wrapper for the help lines and the footer: it counts
+// bytes, not cells, so attribute sequences inside a word count with their bytes.
+
+#include "browser/text_wrap.hpp"
+
+#include <unicode/uchar.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "term/utf8.hpp"
+
+namespace browser {
+namespace {
+
+// Splits at runs of Unicode white space; white space at either end yields no
+// empty word. Invalid bytes decode as U+FFFD, which is not white space, so they
+// stay inside their word untouched.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size();) {
+    const term::DecodedChar d = term::decodeUtf8(text, i);
+    const std::size_t len = d.len == 0 ? 1 : d.len;
+    const bool space = d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp));
+    if (space) {
+      if (start != std::string_view::npos) out.push_back(text.substr(start, i - start));
+      start = std::string_view::npos;
+    } else if (start == std::string_view::npos) {
+      start = i;
+    }
+    i += len;
+  }
+  if (start != std::string_view::npos) out.push_back(text.substr(start));
+  return out;
+}
+
+}  // namespace
+
+std::string wrap(std::string_view text, int limit) {
+  const std::vector<std::string_view> ws = words(text);
+  if (ws.empty()) return std::string(text);
+
+  // The "+ 1" counts the joining space even before the first word, so a first
+  // word of limit bytes or more leaves an empty first line.
+  std::string result;
+  std::string line;
+  const auto lim = static_cast<long long>(limit);
+  for (std::string_view w : ws) {
+    if (static_cast<long long>(line.size() + w.size()) + 1 > lim) {
+      result += line;
+      result += '\n';
+      line.assign(w);
+    } else {
+      if (!line.empty()) line += ' ';
+      line += w;
+    }
+  }
+  return result + line;
+}
+
+}  // namespace browser
