@@ -1,8 +1,7 @@
 // Styling arbitrary text: no crash, a block with a width comes out as a
 // rectangle, every line exactly as wide as the widest, and nothing of the
 // input that would drive the terminal (a control character, an escape
-// sequence other than colour) is in what reaches it once the zone scan has
-// taken out the zone markers.
+// sequence other than colour) is in what reaches it.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include "fuzz/shown_text_checks.hpp"
 #include "term/style.hpp"
 #include "term/width.hpp"
-#include "term/zone.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -33,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 16) style.foreground({"240", "#faebd7"});
   if (flags & 32) style.padding(0, 1, 0, 1);
   const std::string out = style.render(text);
-  if (fuzz_checks::holdsControl(term::zones().scan(out), {.lineFeed = true, .sgr = true}))
-    std::abort();
+  if (fuzz_checks::holdsControl(out, {.lineFeed = true, .sgr = true})) std::abort();
 
   int expected = -1;
   std::size_t start = 0;
