@@ -87,7 +87,7 @@ std::string errorText(int err) {
 
 std::string codePanelText(std::string_view output) {
   // Filtered first, so that the wrapper measures what will be drawn.
-  return wrapCode(term::filterControls(output, term::KeptSequences::Sgr));
+  return wrapCode(term::filterControls(output));
 }
 
 std::string wrapCode(std::string_view text, int limit) {
@@ -205,7 +205,7 @@ void fetchRecipeCode(model& m) {
   }
   // Each copy of the output is let go as soon as the next one is made, so that
   // at most two are held at once.
-  std::string filtered = term::filterControls(result.output, term::KeptSequences::Sgr);
+  std::string filtered = term::filterControls(result.output);
   std::string().swap(result.output);
   std::string text = wrapCode(filtered);
   std::string().swap(filtered);

@@ -11,13 +11,6 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // filling every frame with parameters, and goes like any other sequence.
 constexpr std::size_t kMaxSgrBytes = 256;
 
-bool isZoneMarker(std::string_view seq) {
-  if (seq.size() < 4 || seq[1] != '[' || seq.back() != 'z') return false;
-  for (std::size_t k = 2; k + 1 < seq.size(); ++k)
-    if (seq[k] < '0' || seq[k] > '9') return false;
-  return true;
-}
-
 bool isSgr(std::string_view seq) {
   if (seq.size() < 3 || seq.size() > kMaxSgrBytes || seq[1] != '[' || seq.back() != 'm')
     return false;
@@ -51,7 +44,7 @@ char c1Kind(char32_t cp) {
 
 }  // namespace
 
-std::string filterControls(std::string_view text, KeptSequences keep) {
+std::string filterControls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -74,9 +67,7 @@ std::string filterControls(std::string_view text, KeptSequences keep) {
     if (b == 0x1B) {
       const EscapeSpan span = escapeSpanAt(text, i);
       const std::string_view seq = text.substr(i, span.length);
-      const bool kept =
-          span.complete &&
-          (isSgr(seq) || (keep == KeptSequences::SgrAndZoneMarkers && isZoneMarker(seq)));
+      const bool kept = span.complete && isSgr(seq);
       if (kept) {
         out += seq;
       } else {

@@ -7,23 +7,15 @@
 
 namespace term {
 
-enum class KeptSequences {
-  // Only SGR (ESC [ digits, ';' and ':' m): what a dry run prints in colour.
-  Sgr,
-  // SGR and the zone markers (ESC [ digits z) that the styling carries through
-  // composed text; the zone scan strips the markers before a frame is written.
-  SgrAndZoneMarkers,
-};
-
 // Replaces, each by one U+FFFD:
-// - every escape sequence except the kept ones (OSC, DCS, SOS, PM, APC, cursor
-//   moves, mode changes, ESC c, ...), and every broken one;
+// - every escape sequence except SGR (ESC [ digits, ';' and ':' m): OSC, DCS,
+//   SOS, PM, APC, cursor moves, mode changes, ESC c, ..., and every broken one;
 // - every C0 control except tab and line feed, DEL, and a carriage return that
 //   is not followed by a line feed;
 // - every C1 control, as a character (U+0080-U+009F) or as a raw byte that is
 //   not part of valid UTF-8; a C1 introducer with its sequence is one control;
 // - every other byte that is not part of valid UTF-8.
 // The result is valid UTF-8.
-std::string filterControls(std::string_view text, KeptSequences keep);
+std::string filterControls(std::string_view text);
 
 }  // namespace term

@@ -268,15 +268,14 @@ int Style::verticalFrameSize() const {
 }
 
 std::string Style::render(std::string_view input) const {
-  if (!anySet()) return filterControls(expandTabs(input), KeptSequences::SgrAndZoneMarkers);
+  if (!anySet()) return filterControls(expandTabs(input));
   const ColorProfile profile = colorProfile();
   // Controls and broken sequences would move the cursor or pair up with
   // whatever the styling puts after them (a filling space, a border) and hide
   // that cell; they show as replacement characters instead.
   // Filtered before the line ends are made one, so that a CR the filter keeps
   // (of a CR LF) is one that goes.
-  std::string text =
-      normaliseLineEnds(filterControls(expandTabs(input), KeptSequences::SgrAndZoneMarkers));
+  std::string text = normaliseLineEnds(filterControls(expandTabs(input)));
 
   const int w = width_.value_or(0);
   if (w > 0) text = wordWrap(text, w - padLeft_ - padRight_);

@@ -8,8 +8,6 @@
 
 namespace {
 
-using term::KeptSequences;
-
 const std::string R = "\xEF\xBF\xBD";  // U+FFFD
 
 struct Case {
@@ -64,24 +62,13 @@ TEST(FilterControls, KeepsColourAndReplacesEverythingElseOncePerSequence) {
       {"other invalid UTF-8, one per byte", "a\xff\xc3(", "a" + R + R + "("},
       {"an overlong colour sequence", "\x1b[" + std::string(300, '1') + "mx", R + "x"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(term::filterControls(c.in, KeptSequences::Sgr), c.out) << c.what;
-}
-
-TEST(FilterControls, StylingKeepsItsZoneMarkers) {
-  const Case cases[] = {
-      {"zone markers stay", "\x1b[3zab\x1b[3z", "\x1b[3zab\x1b[3z"},
-      {"a marker without digits is not one", "\x1b[zx", R + "x"},
-      {"other sequences still go", "\x1b]0;t\a\x1b[2J", R + R},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(term::filterControls(c.in, KeptSequences::SgrAndZoneMarkers), c.out) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(term::filterControls(c.in), c.out) << c.what;
 }
 
 TEST(FilterControls, WhatIsDrawnIsWhatIsMeasured) {
   // Each replaced sequence takes exactly the one cell its U+FFFD shows in.
   const std::string in = "\x1b]0;t\a\x1b[31mab\x01\x1b[0m\x9b";
-  EXPECT_EQ(term::displayWidth(term::filterControls(in, KeptSequences::Sgr)), 5);
+  EXPECT_EQ(term::displayWidth(term::filterControls(in)), 5);
 }
 
 }  // namespace

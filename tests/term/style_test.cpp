@@ -160,8 +160,8 @@ TEST_F(StyleTest, UnderlineStylesEachCharacterAndUnderlinesSpaces) {
   const Style active = Style().bold().inherit(Style().foreground(kTab)).underline();
   EXPECT_EQ(active.render("a b"),
             "\x1b[1;4;38;5;152;4ma\x1b[0m\x1b[38;5;152;4m \x1b[0m\x1b[1;4;38;5;152;4mb\x1b[0m");
-  // Escape sequences inside pass through untouched.
-  EXPECT_EQ(Style().underline().render("\x1b[1001za"), "\x1b[1001z\x1b[4;4ma\x1b[0m");
+  // Colour sequences inside pass through untouched.
+  EXPECT_EQ(Style().underline().render("\x1b[31ma"), "\x1b[31m\x1b[4;4ma\x1b[0m");
   term::setColorEnvironmentForTesting(ColorProfile::NoColor, true);
   EXPECT_EQ(active.render("a b"), "a b");
 }
