@@ -38,11 +38,13 @@ bool Canvas::put(int x, int y, std::string_view grapheme, int cells, const Pen& 
   Cell& c = cells_[index(x, r)];
   const std::size_t n = std::min(grapheme.size(), Cell::kCapacity);
   std::copy_n(grapheme.data(), n, c.bytes);
+  std::fill(c.bytes + n, c.bytes + Cell::kCapacity, '\0');
   c.size = static_cast<std::uint8_t>(n);
   c.width = static_cast<std::uint8_t>(cells);
   c.pen = pen;
   if (cells == 2) {
     Cell& rest = cells_[index(x + 1, r)];
+    std::fill(rest.bytes, rest.bytes + Cell::kCapacity, '\0');
     rest.size = 0;
     rest.width = 0;
     rest.pen = pen;

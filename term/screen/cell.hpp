@@ -46,6 +46,8 @@ struct Cell {
   // are dropped rather than letting a cell grow.
   static constexpr std::size_t kCapacity = 14;
 
+  // Unused bytes are kept zero, so that cells (and whole rows) compare as
+  // plain memory.
   char bytes[kCapacity] = {' '};
   std::uint8_t size = 1;   // bytes used; 0 for a continuation cell
   std::uint8_t width = 1;  // 1 or 2; 0 for a continuation cell
@@ -56,10 +58,11 @@ struct Cell {
   // A space with nothing on it: what erasing leaves behind.
   bool blank() const { return size == 1 && bytes[0] == ' ' && pen == Pen{}; }
 
-  bool operator==(const Cell& o) const {
-    return size == o.size && width == o.width && pen == o.pen &&
-           std::memcmp(bytes, o.bytes, size) == 0;
-  }
+  bool operator==(const Cell& o) const { return std::memcmp(this, &o, sizeof(Cell)) == 0; }
 };
+
+// Rows are compared with memcmp: no padding may hide between the fields.
+static_assert(sizeof(Cell) == Cell::kCapacity + 2 + 1 + 2 * sizeof(Color));
+static_assert(sizeof(Color) == 4);
 
 }  // namespace term

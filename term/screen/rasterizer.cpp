@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "term/screen/sgr.hpp"
 
@@ -11,6 +12,10 @@ namespace {
 // Unchanged cells between two changes are written again when they are this
 // few: cheaper than a cursor move, and the pen seldom changes across them.
 constexpr int kRewriteGap = 3;
+
+// A scroll saves rewriting at least two rows that moved, and a list that
+// moved changes at least one more (the row that came in).
+constexpr int kRowsWorthAScroll = 3;
 
 void appendNumber(std::string& out, int n) {
   char buf[12];
@@ -54,8 +59,13 @@ void Rasterizer::render(const Canvas& next, std::string& out) {
   if (!trusted_ || sizeChanged) {
     repaint(next, out);
   } else {
+    // A scroll pays only when several rows changed; a highlight move changes
+    // two, and the search for a shift is skipped.
+    int changedRows = 0;
+    for (int y = 0; y < next.height() && changedRows < kRowsWorthAScroll; ++y)
+      if (!rowsEqual(next, y, front_, y)) ++changedRows;
     Scroll s;
-    if (findScroll(next, s)) applyScroll(s, out);
+    if (changedRows >= kRowsWorthAScroll && findScroll(next, s)) applyScroll(s, out);
     for (int y = 0; y < next.height(); ++y)
       if (!rowsEqual(next, y, front_, y)) writeRow(next, y, out);
   }
@@ -84,7 +94,7 @@ void Rasterizer::repaint(const Canvas& next, std::string& out) {
 }
 
 bool Rasterizer::rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const {
-  return std::equal(a.row(ya), a.row(ya) + a.width(), b.row(yb));
+  return std::memcmp(a.row(ya), b.row(yb), sizeof(Cell) * static_cast<std::size_t>(a.width())) == 0;
 }
 
 bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
