@@ -44,9 +44,6 @@ class InputDecoder {
   // No more bytes came in time: decodes what was kept back as the end of a read.
   std::vector<Msg> flush();
 
-  // True while a bracketed paste has begun and its end marker has not come yet.
-  bool inPaste() const { return inPaste_; }
-
  private:
   // Returned by the decoding steps below for an item that the bytes cut off
   // (only while more bytes may still come).
@@ -68,7 +65,7 @@ class InputDecoder {
   // Goes on skipping a long control sequence; returns where decoding goes on.
   std::size_t continueSkip(std::string_view b);
 
-  bool inPaste_ = false;
+  bool inPaste_ = false;  // a bracketed paste has begun; its end marker has not come yet
   std::string paste_;
   bool altPaste_ = false;  // the paste began after an extra ESC
   std::string pending_;    // the cut-off tail of the last read; a few bytes at most

@@ -271,7 +271,6 @@ class Collector {
     if (timedOut) {
       result_.outcome = ProcessResult::Outcome::Signaled;
       result_.signal = SIGKILL;
-      result_.timedOut = true;
     } else {
       recordExit(result_, status);
     }

@@ -37,7 +37,6 @@ struct ProcessResult {
   int exitCode = 0;    // for Exited
   int signal = 0;      // for Signaled
   bool coreDumped = false;
-  bool timedOut = false;   // killed because the timeout ran out
   bool truncated = false;  // stopped at the output limit; the outcome is then its kill
   std::string output;      // everything captured, at most the limit
 };

@@ -46,7 +46,6 @@ class RawMode {
   // Raw mode again after restore(), keeping the settings saved by enter() as
   // the ones to come back to.
   std::optional<std::string> reenter();
-  bool active() const { return active_; }
 
  private:
   int fd_ = -1;

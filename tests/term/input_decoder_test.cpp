@@ -271,10 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Input, DecodeTable, ::testing::ValuesIn(kCases),
 TEST(InputDecoder, OpenPasteSwallowsLaterReadsUntilItEnds) {
   InputDecoder decoder;
   EXPECT_TRUE(decoder.decode("\x1b[200~q").empty());
-  EXPECT_TRUE(decoder.inPaste());
   EXPECT_TRUE(decoder.decode("\x1b[A").empty());
   const auto msgs = decoder.decode("\x1b[201~\x1b[A");
-  EXPECT_FALSE(decoder.inPaste());
   ASSERT_EQ(msgs.size(), 2u);
   EXPECT_EQ(describe(msgs[0]), "key [q\x1b[A] chars=q\x1b[A paste");
   EXPECT_EQ(describe(msgs[1]), "key up");
@@ -293,7 +291,6 @@ TEST(InputDecoder, LongPasteKeepsItsFirstMebibyteAndStillEndsAtItsMarker) {
   EXPECT_TRUE(paste.paste);
   EXPECT_EQ(paste.chars, std::string(std::size_t{1} << 20, 'p'));
   EXPECT_EQ(describe(msgs[1]), "key q chars=q");
-  EXPECT_FALSE(decoder.inPaste());
 }
 
 }  // namespace

@@ -165,12 +165,10 @@ TEST_F(ProcessTest, ReportsHowTheChildEnded) {
   EXPECT_EQ(segv.outcome, Outcome::Signaled);
   EXPECT_EQ(segv.signal, SIGSEGV);
   EXPECT_FALSE(segv.coreDumped);
-  EXPECT_FALSE(segv.timedOut);
 
   const auto killed = capture({"killed"});
   EXPECT_EQ(killed.outcome, Outcome::Signaled);
   EXPECT_EQ(killed.signal, SIGKILL);
-  EXPECT_FALSE(killed.timedOut);
 
   EXPECT_EQ(capture({"noexec"}).outcome, Outcome::NotFound);
   EXPECT_EQ(capture({"not-there-at-all"}).outcome, Outcome::NotFound);
@@ -256,7 +254,6 @@ TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
     std::size_t limit;
     Outcome outcome;
     int codeOrSignal;
-    bool timedOut;
     bool truncated;
     std::string output;
     bool outputBegins;  // the output begins with `output` rather than being it
@@ -264,18 +261,18 @@ TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
   const std::string pids = " echo $! >> \"$(dirname \"$0\")/pids\";";
   const std::vector<Case> cases = {
       {"silent child past the deadline", "exec sleep 30", 300ms, 1 << 20, Outcome::Signaled,
-       SIGKILL, true, false, "", false},
+       SIGKILL, false, "", false},
       {"child writing without end past the deadline", "while :; do echo y; done", 300ms, 1 << 30,
-       Outcome::Signaled, SIGKILL, true, false, "y\ny\n", true},
+       Outcome::Signaled, SIGKILL, false, "y\ny\n", true},
       {"output at the limit", "yes >/dev/null &" + pids + " exec yes", 20s, 65536,
-       Outcome::Signaled, SIGKILL, false, true, "y\ny\n", true},
+       Outcome::Signaled, SIGKILL, true, "y\ny\n", true},
       {"output exactly as long as the limit", "head -c 65536 /dev/zero", 20s, 65536,
-       Outcome::Exited, 0, false, false, std::string(65536, '\0'), false},
+       Outcome::Exited, 0, false, std::string(65536, '\0'), false},
       {"ended child, background holder of the pipe", "echo started; sleep 30 &" + pids, 20s,
-       1 << 20, Outcome::Exited, 0, false, false, "started\n", false},
+       1 << 20, Outcome::Exited, 0, false, "started\n", false},
       {"ended child with its own status, background writer",
        "echo started; (sleep 0.05; while :; do echo bg; done) &" + pids + " exit 3", 20s, 1 << 20,
-       Outcome::Exited, 3, false, false, "started\n", true},
+       Outcome::Exited, 3, false, "started\n", true},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir_ / "pids");
@@ -287,7 +284,6 @@ TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
     EXPECT_LT(took, 5s) << c.name;
     EXPECT_EQ(r.outcome, c.outcome) << c.name;
     EXPECT_EQ(c.outcome == Outcome::Exited ? r.exitCode : r.signal, c.codeOrSignal) << c.name;
-    EXPECT_EQ(r.timedOut, c.timedOut) << c.name;
     EXPECT_EQ(r.truncated, c.truncated) << c.name;
     // A cut output holds exactly the limit, never more.
     EXPECT_LE(r.output.size(), c.limit) << c.name;
