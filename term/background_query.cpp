@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "term/tty.hpp"
+
 namespace term {
 namespace {
 
@@ -27,16 +29,6 @@ std::optional<char> readByte(int fd, std::chrono::milliseconds timeout) {
   } while (n < 0 && errno == EINTR);
   if (n != 1) return std::nullopt;
   return c;
-}
-
-bool writeAll(int fd, std::string_view s) {
-  while (!s.empty()) {
-    const ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    s.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 enum class Reply { Osc, Cursor, Failed };
