@@ -37,7 +37,7 @@ int launchRecipe(const std::string& name) {
   // Recipes ask questions, so they read from the terminal the keys came from,
   // also when standard input was redirected.
   term::InputTerminal terminal;
-  const int input = terminal.open() ? STDIN_FILENO : terminal.fd();
+  const int input = terminal.open() ? terminal.fd() : STDIN_FILENO;
   const term::ProcessResult result = term::runAttached({"ujust", name}, input);
 
   using Outcome = term::ProcessResult::Outcome;

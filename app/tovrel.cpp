@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   const term::RunResult result = term::runProgram(std::move(initial));
   // A terminal that hung up cannot show a message any more.
   if (result.hungUp) return 1;
-  if (result.failed) {
-    std::printf("Error running program: %s\n", result.error.c_str());
+  if (!result.status) {
+    std::printf("Error running program: %s\n", result.status.error().text.c_str());
     return 1;
   }
 

@@ -49,37 +49,27 @@ std::optional<ClipboardProgram> clipboardProgram() {
   return chooseClipboard();
 }
 
-ClipboardText readClipboard(const std::optional<ClipboardProgram>& program, std::stop_token stop) {
-  ClipboardText result;
-  if (!program || program->argv.empty()) {
-    result.error = "no clipboard program found";
-    return result;
-  }
+Result<std::string> readClipboard(const std::optional<ClipboardProgram>& program,
+                                  std::stop_token stop) {
+  if (!program || program->argv.empty()) return Error{"no clipboard program found"};
   CaptureOptions options;
   options.stop = std::move(stop);
-  const ProcessResult run = runCaptured(program->argv, options);
+  ProcessResult run = runCaptured(program->argv, options);
+  const std::string& name = program->argv[0];
   switch (run.outcome) {
     case ProcessResult::Outcome::NotFound:
-      result.error = "exec: \"" + program->argv[0] + "\": executable file not found in $PATH";
-      return result;
+      return Error{"exec: \"" + name + "\": executable file not found in $PATH"};
     case ProcessResult::Outcome::StartFailed:
-      result.error = program->argv[0] + ": " + errnoText(run.startErrno);
-      return result;
+      return Error{name + ": " + errnoText(run.startErrno)};
     case ProcessResult::Outcome::Signaled:
-      result.error = program->argv[0] + ": killed by signal " + std::to_string(run.signal);
-      return result;
+      return Error{name + ": killed by signal " + std::to_string(run.signal)};
     case ProcessResult::Outcome::Exited:
-      if (run.exitCode != 0) {
-        result.error = program->argv[0] + ": exit status " + std::to_string(run.exitCode);
-        return result;
-      }
+      if (run.exitCode != 0) return Error{name + ": exit status " + std::to_string(run.exitCode)};
       break;
   }
-  result.ok = true;
-  result.text = run.output;
-  if (program->dropLastTwoBytes && result.text.size() > 1)
-    result.text.resize(result.text.size() - 2);
-  return result;
+  std::string text = std::move(run.output);
+  if (program->dropLastTwoBytes && text.size() > 1) text.resize(text.size() - 2);
+  return text;
 }
 
 }  // namespace term

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "term/result.hpp"
+
 namespace term {
 
 struct ClipboardProgram {
@@ -23,15 +25,9 @@ std::optional<ClipboardProgram> chooseClipboard();
 // The stored choice, choosing now if nothing has chosen yet.
 std::optional<ClipboardProgram> clipboardProgram();
 
-struct ClipboardText {
-  bool ok = false;
-  std::string text;   // when ok
-  std::string error;  // when not
-};
-
 // Runs the clipboard program and returns its standard output.
 // Stops early (as a failure) when `stop` is requested.
-ClipboardText readClipboard(const std::optional<ClipboardProgram>& program,
-                            std::stop_token stop = {});
+Result<std::string> readClipboard(const std::optional<ClipboardProgram>& program,
+                                  std::stop_token stop = {});
 
 }  // namespace term

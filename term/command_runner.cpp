@@ -63,9 +63,9 @@ void CommandRunner::work() {
       auto msg = fn(stop);
       if (msg && !stop.stop_requested()) deliver_(std::move(*msg));
     } catch (const std::exception& e) {
-      if (!stop.stop_requested()) fail_(e.what());
+      if (!stop.stop_requested()) fail_(Error{e.what()});
     } catch (...) {
-      if (!stop.stop_requested()) fail_("unknown error in a command");
+      if (!stop.stop_requested()) fail_(Error{"unknown error in a command"});
     }
     lock.lock();
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "term/cmd.hpp"
+#include "term/result.hpp"
 #include "term/timer_thread.hpp"
 
 namespace term {
@@ -21,13 +22,13 @@ namespace term {
 class CommandRunner {
  public:
   using Deliver = std::function<void(Msg)>;
-  using Fail = std::function<void(std::string)>;
+  using Fail = std::function<void(Error)>;
 
   // Two, so that one task waiting on a slow program (a clipboard that hangs)
   // does not hold up the next.
   static constexpr std::size_t kMaxWorkers = 2;
 
-  // `deliver` gets each task's and tick's message; `fail` the text of an
+  // `deliver` gets each task's and tick's message; `fail` the error of an
   // exception that escaped a task (it must not take the process down from a
   // worker thread).
   CommandRunner(Deliver deliver, Fail fail);

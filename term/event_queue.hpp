@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "term/msg.hpp"
+#include "term/result.hpp"
 
 namespace term {
 
@@ -23,12 +24,12 @@ struct LoopEvent {
   };
   Kind kind = Kind::Message;
   Msg msg;
-  std::string error;
+  Error error;
 
   static LoopEvent message(Msg m) { return {Kind::Message, std::move(m), {}}; }
   static LoopEvent terminate() { return {Kind::Terminate, {}, {}}; }
   static LoopEvent interrupt() { return {Kind::Interrupt, {}, {}}; }
-  static LoopEvent fail(std::string text) { return {Kind::Fail, {}, std::move(text)}; }
+  static LoopEvent fail(Error error) { return {Kind::Fail, {}, std::move(error)}; }
   static LoopEvent hangUp() { return {Kind::HangUp, {}, {}}; }
   static LoopEvent suspend() { return {Kind::Suspend, {}, {}}; }
 };

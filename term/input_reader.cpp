@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "term/errno_text.hpp"
 #include "term/input_decoder.hpp"
 #include "term/tty.hpp"
 
@@ -57,7 +58,7 @@ struct InputReader::State {
       const int ready = ::poll(fds, 2, timeout);
       if (ready < 0) {
         if (errno == EINTR) continue;
-        report(errnoText(errno));
+        report(Error{errnoText(errno)});
         break;
       }
       if (ready == 0) {
@@ -71,7 +72,7 @@ struct InputReader::State {
         continue;
       }
       if (fds[0].revents & POLLNVAL) {
-        report(errnoText(EBADF));
+        report(Error{errnoText(EBADF)});
         break;
       }
       if (fds[0].revents == 0) continue;
@@ -81,7 +82,7 @@ struct InputReader::State {
         if (terminal && errno == EIO) {
           hangUp();
         } else {
-          report(errnoText(errno));
+          report(Error{errnoText(errno)});
         }
         break;
       }
@@ -121,8 +122,8 @@ struct InputReader::State {
     return !stopRequested;
   }
 
-  void report(std::string cause) {
-    if (!stopping()) callbacks.failed(std::move(cause));
+  void report(Error error) {
+    if (!stopping()) callbacks.failed(std::move(error));
   }
 
   void hangUp() {
@@ -130,7 +131,7 @@ struct InputReader::State {
     if (callbacks.hungUp) {
       callbacks.hungUp();
     } else {
-      callbacks.failed(errnoText(EIO));
+      callbacks.failed(Error{errnoText(EIO)});
     }
   }
 
@@ -145,23 +146,19 @@ InputReader::~InputReader() {
   finish(std::chrono::milliseconds(500));
 }
 
-bool InputReader::start(int fd, Callbacks callbacks, std::string& cause) {
+Status InputReader::start(int fd, Callbacks callbacks) {
   auto state = std::make_shared<State>();
   state->fd = fd;
   state->callbacks = std::move(callbacks);
-  if (::pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    cause = errnoText(errno);
-    return false;
-  }
+  if (::pipe2(state->wake, O_CLOEXEC | O_NONBLOCK) != 0) return Error{errnoText(errno)};
   try {
     // The thread keeps its own reference so that it may outlive this object.
     state->thread = std::thread([state] { state->run(); });
   } catch (const std::system_error& e) {
-    cause = e.what();
-    return false;
+    return Error{e.what()};
   }
   state_ = std::move(state);
-  return true;
+  return {};
 }
 
 void InputReader::requestStop() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "term/msg.hpp"
+#include "term/result.hpp"
 
 namespace term {
 
@@ -25,7 +26,7 @@ class InputReader {
 
   struct Callbacks {
     std::function<void(std::vector<Msg>)> messages;
-    std::function<void(std::string cause)> failed;  // a read failed (not end of input)
+    std::function<void(Error)> failed;  // a read failed (not end of input)
     // The terminal is gone (hung up): it reported end of input or EIO. Reading
     // stops; nothing more can come. End of input on anything but a terminal
     // only stops reading.
@@ -37,8 +38,8 @@ class InputReader {
   InputReader& operator=(const InputReader&) = delete;
   ~InputReader();
 
-  // Returns false with the cause when the thread cannot be started.
-  bool start(int fd, Callbacks callbacks, std::string& cause);
+  // Fails when the thread cannot be started.
+  Status start(int fd, Callbacks callbacks);
   // Asks the thread to stop without waiting for it.
   void requestStop();
   // Makes the thread stop reading (what it held back is handed on first) until

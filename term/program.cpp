@@ -34,12 +34,16 @@ constexpr std::string_view kKilledPrefix = "program was killed: ";
 constexpr auto kInputStopWait = std::chrono::milliseconds(500);
 constexpr auto kAltScreenPause = std::chrono::milliseconds(10);
 
-// How a loop that got going ended.
+// How a loop that got going ended: the failure's own text, without the
+// "killed" prefix, if it failed.
 struct Ending {
-  bool failed = false;
-  std::string error;  // the failure's own text, without the "killed" prefix
+  Status status;
   bool hungUp = false;
 };
+
+Ending failure(std::string text, bool hungUp = false) {
+  return {Error{std::move(text)}, hungUp};
+}
 
 // What puts the terminal into the program's modes, at the start and after a stop.
 std::string setupBytes(const ProgramOptions& options) {
@@ -58,6 +62,13 @@ std::string restoreBytes(const ProgramOptions& options) {
   bytes += kMouseOff;
   if (options.altScreen) bytes += kLeaveAltScreen;
   return bytes;
+}
+
+// Writes to the terminal the program draws on. A failed write is not acted
+// on: the loop goes on with the keys, and a terminal that went away is
+// noticed by the input reader as a hang-up.
+void writeOut(std::string_view bytes) {
+  (void)writeAll(STDOUT_FILENO, bytes);
 }
 
 // Stops the process as SIGTSTP does by default, then returns once continued.
@@ -99,44 +110,43 @@ class Session {
         raw_(raw),
         signals_(signals),
         queue_(std::move(queue)),
-        frames_([](std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }),
+        frames_(writeOut),
         runner_([q = queue_](Msg m) { q->push(LoopEvent::message(std::move(m))); },
-                [q = queue_](std::string text) { q->push(LoopEvent::fail(std::move(text))); }) {}
+                [q = queue_](Error error) { q->push(LoopEvent::fail(std::move(error))); }) {}
 
   RunResult run() {
     Ending ending = loop();
     restore(ending);
-    if (!ending.failed) return {};
-    return {true, std::string(kKilledPrefix) + ending.error, ending.hungUp};
+    if (ending.status) return {};
+    return {Error{std::string(kKilledPrefix) + ending.status.error().text}, ending.hungUp};
   }
 
  private:
   Ending loop() {
-    writeAll(STDOUT_FILENO, setupBytes(options_));
+    writeOut(setupBytes(options_));
     frames_.start();
 
     try {
       if (runner_.run(model_.init())) return finish();
       draw();
     } catch (...) {
-      return {true, describe(std::current_exception())};
+      return failure(describe(std::current_exception()));
     }
 
-    std::string cause;
     const auto q = queue_;
     InputReader::Callbacks callbacks{
         [q](std::vector<Msg> msgs) {
           for (auto& m : msgs) q->push(LoopEvent::message(std::move(m)));
         },
-        [q](std::string why) { q->push(LoopEvent::fail("error reading input: " + why)); },
+        [q](Error error) { q->push(LoopEvent::fail(Error{"error reading input: " + error.text})); },
         [q] { q->push(LoopEvent::hangUp()); }};
-    if (!reader_.start(input_.fd(), std::move(callbacks), cause))
-      return {true, "could not start reading input: " + cause};
+    if (Status started = reader_.start(input_.fd(), std::move(callbacks)); !started)
+      return failure("could not start reading input: " + started.error().text);
 
     if (::isatty(STDOUT_FILENO)) {
-      resize_.start({SIGWINCH}, [q](int) { q->push(sizeEvent()); });
+      (void)resize_.start({SIGWINCH}, [q](int) { q->push(sizeEvent()); });
       LoopEvent first = sizeEvent();
-      if (first.kind == LoopEvent::Kind::Fail) return {true, first.error};
+      if (first.kind == LoopEvent::Kind::Fail) return failure(std::move(first.error.text));
       queue_->push(std::move(first));
     }
 
@@ -146,16 +156,16 @@ class Session {
         case LoopEvent::Kind::Terminate:
           return finish();
         case LoopEvent::Kind::Interrupt:
-          return {true, "program was interrupted"};
+          return failure("program was interrupted");
         case LoopEvent::Kind::Fail:
-          return {true, std::move(event.error)};
+          return failure(std::move(event.error.text));
         case LoopEvent::Kind::HangUp:
-          return {true, "the terminal hung up", true};
+          return failure("the terminal hung up", /*hungUp=*/true);
         case LoopEvent::Kind::Suspend:
           try {
-            if (auto failure = suspend()) return {true, std::move(*failure)};
+            if (Status resumed = suspend(); !resumed) return {std::move(resumed)};
           } catch (...) {
-            return {true, describe(std::current_exception())};
+            return failure(describe(std::current_exception()));
           }
           continue;
         case LoopEvent::Kind::Message:
@@ -169,33 +179,34 @@ class Session {
         if (runner_.run(model_.update(event.msg))) return finish();
         draw();
       } catch (...) {
-        return {true, describe(std::current_exception())};
+        return failure(describe(std::current_exception()));
       }
     }
   }
 
   // Gives the terminal back as at a normal end, stops, and once continued
   // takes it again and draws the whole frame afresh. Bytes typed meanwhile wait
-  // in the terminal and are read after. Returns a failure's text when the
-  // terminal cannot be taken back.
-  std::optional<std::string> suspend() {
+  // in the terminal and are read after. Fails when the terminal cannot be
+  // taken back.
+  Status suspend() {
     reader_.pause(kInputStopWait);
     frames_.stop(false);
-    writeAll(STDOUT_FILENO, restoreBytes(options_));
+    writeOut(restoreBytes(options_));
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
 
     stopAsByDefault();
 
-    if (auto cause = raw_.reenter()) return "error entering raw mode: " + *cause;
-    writeAll(STDOUT_FILENO, setupBytes(options_));
+    if (Status raw = raw_.reenter(); !raw)
+      return Error{"error entering raw mode: " + raw.error().text};
+    writeOut(setupBytes(options_));
     // The window may have changed while another program had the terminal;
     // its size goes ahead of any key read from now on.
     if (::isatty(STDOUT_FILENO)) queue_->push(sizeEvent());
     frames_.start();
     redrawAll();
     reader_.resume();
-    return std::nullopt;
+    return {};
   }
 
   // Draws the current frame whole, whatever the screen showed before: the
@@ -212,10 +223,9 @@ class Session {
   }
 
   static LoopEvent sizeEvent() {
-    TerminalSize size;
-    std::string cause;
-    if (!queryWindowSize(STDOUT_FILENO, size, cause)) return LoopEvent::fail(cause);
-    return LoopEvent::message(WindowSizeMsg{size.width, size.height});
+    Result<TerminalSize> size = queryWindowSize(STDOUT_FILENO);
+    if (!size) return LoopEvent::fail(std::move(size.error()));
+    return LoopEvent::message(WindowSizeMsg{size.value().width, size.value().height});
   }
 
   // A normal end draws the final frame; drawing it may still fail.
@@ -224,7 +234,7 @@ class Session {
     try {
       draw();
     } catch (...) {
-      return {true, describe(std::current_exception())};
+      return failure(describe(std::current_exception()));
     }
     return {};
   }
@@ -234,9 +244,9 @@ class Session {
     resize_.stop();
     signals_.stop();
     reader_.requestStop();
-    if (!ending.failed) reader_.waitStopped(kInputStopWait);
-    frames_.stop(!ending.failed);
-    writeAll(STDOUT_FILENO, restoreBytes(options_));
+    if (ending.status) reader_.waitStopped(kInputStopWait);
+    frames_.stop(ending.status.ok());
+    writeOut(restoreBytes(options_));
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
     // The terminal is back; now wait for the threads that may still run.
@@ -262,11 +272,12 @@ class Session {
 }  // namespace
 
 RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& options) {
-  if (!model) return {true, "no model to run"};
+  if (!model) return {Error{"no model to run"}};
   auto queue = std::make_shared<EventQueue>();
 
   InputTerminal input;
-  if (auto cause = input.open()) return {true, "could not open a new TTY: " + *cause};
+  if (Status opened = input.open(); !opened)
+    return {Error{"could not open a new TTY: " + opened.error().text}};
 
   // A stop request is honoured only where job control is in use: a shell
   // without it starts programs with SIGTSTP ignored.
@@ -275,7 +286,7 @@ RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& opti
   if (::sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler != SIG_IGN)
     watched.push_back(SIGTSTP);
   SignalWatcher signals;
-  signals.start(watched, [queue](int sig) {
+  (void)signals.start(watched, [queue](int sig) {
     switch (sig) {
       case SIGINT:
         queue->push(LoopEvent::interrupt());
@@ -289,9 +300,9 @@ RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& opti
   });
 
   RawMode raw;
-  if (auto cause = raw.enter(input.fd())) {
+  if (Status entered = raw.enter(input.fd()); !entered) {
     signals.stop();
-    return {true, "error entering raw mode: " + *cause};
+    return {Error{"error entering raw mode: " + entered.error().text}};
   }
 
   Session session(*model, options, input, raw, signals, queue);

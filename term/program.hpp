@@ -13,6 +13,7 @@
 
 #include "term/cmd.hpp"
 #include "term/msg.hpp"
+#include "term/result.hpp"
 
 namespace term {
 
@@ -29,8 +30,7 @@ struct ProgramOptions {
 };
 
 struct RunResult {
-  bool failed = false;
-  std::string error;    // the failure's text when failed
+  Status status;        // the failure that ended the run, if one did
   bool hungUp = false;  // failed because the terminal went away; nobody is left to tell
 };
 

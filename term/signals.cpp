@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <system_error>
+
+#include "term/errno_text.hpp"
 
 namespace term {
 namespace {
@@ -35,12 +38,12 @@ void onSignal(int sig) {
   errno = savedErrno;
 }
 
-bool makePipe(int fds[2]) {
+Status makePipe(int fds[2]) {
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
     fds[0] = fds[1] = -1;
-    return false;
+    return Error{errnoText(errno)};
   }
-  return true;
+  return {};
 }
 
 void closePipe(int fds[2]) {
@@ -52,12 +55,12 @@ void closePipe(int fds[2]) {
 
 }  // namespace
 
-bool SignalWatcher::start(std::vector<int> signals, Callback callback) {
+Status SignalWatcher::start(std::vector<int> signals, Callback callback) {
   stop();
-  if (!makePipe(pipe_)) return false;
-  if (!makePipe(wake_)) {
+  if (Status made = makePipe(pipe_); !made) return made;
+  if (Status made = makePipe(wake_); !made) {
     closePipe(pipe_);
-    return false;
+    return made;
   }
   signals_.clear();
   for (int sig : signals) {
@@ -73,8 +76,13 @@ bool SignalWatcher::start(std::vector<int> signals, Callback callback) {
     action.sa_flags = SA_RESTART;
     ::sigaction(sig, &action, &formerAction[sig]);
   }
-  thread_ = std::thread([this] { run(); });
-  return true;
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error& e) {
+    stop();
+    return Error{e.what()};
+  }
+  return {};
 }
 
 void SignalWatcher::stop() {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "term/result.hpp"
+
 namespace term {
 
 class SignalWatcher {
@@ -21,10 +23,10 @@ class SignalWatcher {
   SignalWatcher& operator=(const SignalWatcher&) = delete;
   ~SignalWatcher() { stop(); }
 
-  // Installs handlers for the signals and starts the thread. Returns false
-  // (with nothing installed) when the pipe cannot be made. A signal may be
-  // watched by one watcher at a time.
-  bool start(std::vector<int> signals, Callback callback);
+  // Installs handlers for the signals and starts the thread. Fails (with
+  // nothing installed) when the pipes or the thread cannot be made. A signal
+  // may be watched by one watcher at a time.
+  Status start(std::vector<int> signals, Callback callback);
   // Puts the former handlers back and joins the thread. No callback runs after.
   void stop();
 

@@ -46,10 +46,10 @@ std::u32string clean(std::string_view utf8) {
 Cmd pasteCommand() {
   return Cmd::task([program = clipboardProgram()](std::stop_token stop) -> std::optional<Msg> {
     // A program that is quitting must not wait for a clipboard program that hangs.
-    ClipboardText read = readClipboard(program, stop);
+    Result<std::string> read = readClipboard(program, stop);
     if (stop.stop_requested()) return std::nullopt;
-    if (!read.ok) return makeMsg(PasteErrorMsg{std::move(read.error)});
-    return makeMsg(PasteMsg{std::move(read.text)});
+    if (!read) return makeMsg(PasteErrorMsg{std::move(read.error().text)});
+    return makeMsg(PasteMsg{std::move(read.value())});
   });
 }
 

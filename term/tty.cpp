@@ -8,20 +8,22 @@
 #include <cerrno>
 #include <cstring>
 
+#include "term/errno_text.hpp"
+
 namespace term {
 
-std::optional<std::string> InputTerminal::open() {
+Status InputTerminal::open() {
   close();
   if (::isatty(STDIN_FILENO)) {
     fd_ = STDIN_FILENO;
     owned_ = false;
-    return std::nullopt;
+    return {};
   }
   const int fd = ::open("/dev/tty", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errnoText(errno);
+  if (fd < 0) return Error{errnoText(errno)};
   fd_ = fd;
   owned_ = true;
-  return std::nullopt;
+  return {};
 }
 
 void InputTerminal::close() {
@@ -30,31 +32,31 @@ void InputTerminal::close() {
   owned_ = false;
 }
 
-std::optional<std::string> RawMode::enter(int fd) {
+Status RawMode::enter(int fd) {
   struct termios saved {};
-  if (::tcgetattr(fd, &saved) != 0) return errnoText(errno);
+  if (::tcgetattr(fd, &saved) != 0) return Error{errnoText(errno)};
   struct termios raw = saved;
   ::cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd, TCSANOW, &raw) != 0) return errnoText(errno);
+  if (::tcsetattr(fd, TCSANOW, &raw) != 0) return Error{errnoText(errno)};
   fd_ = fd;
   saved_ = saved;
   active_ = true;
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> RawMode::reenter() {
-  if (fd_ < 0) return errnoText(EBADF);
+Status RawMode::reenter() {
+  if (fd_ < 0) return Error{errnoText(EBADF)};
   struct termios raw = saved_;
   ::cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   while (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
-    if (errno != EINTR) return errnoText(errno);
+    if (errno != EINTR) return Error{errnoText(errno)};
   }
   active_ = true;
-  return std::nullopt;
+  return {};
 }
 
 void RawMode::restore() {
@@ -64,18 +66,13 @@ void RawMode::restore() {
   active_ = false;
 }
 
-bool queryWindowSize(int fd, TerminalSize& size, std::string& cause) {
+Result<TerminalSize> queryWindowSize(int fd) {
   struct winsize ws {};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) {
-    cause = errnoText(errno);
-    return false;
-  }
-  size.width = ws.ws_col;
-  size.height = ws.ws_row;
-  return true;
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) return Error{errnoText(errno)};
+  return TerminalSize{ws.ws_col, ws.ws_row};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+Status writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -85,14 +82,14 @@ bool writeAll(int fd, std::string_view bytes) {
         struct pollfd pfd {
           fd, POLLOUT, 0
         };
-        if (::poll(&pfd, 1, 1000) < 0 && errno != EINTR) return false;
+        if (::poll(&pfd, 1, 1000) < 0 && errno != EINTR) return Error{errnoText(errno)};
         continue;
       }
-      return false;
+      return Error{errnoText(errno)};
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return {};
 }
 
 }  // namespace term

@@ -4,11 +4,9 @@
 
 #include <termios.h>
 
-#include <optional>
-#include <string>
 #include <string_view>
 
-#include "term/errno_text.hpp"
+#include "term/result.hpp"
 
 namespace term {
 
@@ -21,8 +19,8 @@ class InputTerminal {
   InputTerminal& operator=(const InputTerminal&) = delete;
   ~InputTerminal() { close(); }
 
-  // On failure returns the cause and leaves nothing open.
-  std::optional<std::string> open();
+  // On failure leaves nothing open.
+  Status open();
   void close();
   int fd() const { return fd_; }
   // Gives the descriptor up without closing it (for a reader that could not
@@ -40,12 +38,12 @@ class InputTerminal {
 // Raw mode as cfmakeraw sets it; the former settings come back on restore().
 class RawMode {
  public:
-  // On failure returns the cause and changes nothing.
-  std::optional<std::string> enter(int fd);
+  // On failure changes nothing.
+  Status enter(int fd);
   void restore();
   // Raw mode again after restore(), keeping the settings saved by enter() as
   // the ones to come back to.
-  std::optional<std::string> reenter();
+  Status reenter();
 
  private:
   int fd_ = -1;
@@ -58,11 +56,10 @@ struct TerminalSize {
   int height = 0;
 };
 
-// The window size of the terminal behind fd; on failure the cause.
-bool queryWindowSize(int fd, TerminalSize& size, std::string& cause);
+// The window size of the terminal behind fd.
+Result<TerminalSize> queryWindowSize(int fd);
 
 // Writes all of bytes, going on after interruptions and partial writes.
-// Returns false when the descriptor fails.
-bool writeAll(int fd, std::string_view bytes);
+Status writeAll(int fd, std::string_view bytes);
 
 }  // namespace term

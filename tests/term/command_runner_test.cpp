@@ -41,9 +41,9 @@ struct Inbox {
     };
   }
   term::CommandRunner::Fail fail() {
-    return [this](std::string why) {
+    return [this](term::Error error) {
       std::lock_guard lock(mutex);
-      failures.push_back(std::move(why));
+      failures.push_back(std::move(error.text));
     };
   }
   std::size_t size() {

@@ -111,7 +111,7 @@ class LoopChild {
       const term::RunResult r = term::runProgram(TinyModel{});
       struct termios after {};
       ::tcgetattr(STDERR_FILENO, &after);
-      std::string report = r.failed ? "failed:" + r.error : "ok";
+      std::string report = r.status ? "ok" : "failed:" + r.status.error().text;
       report += (before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
                  before.c_oflag == after.c_oflag)
                     ? "|restored"
@@ -368,7 +368,7 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     const term::RunResult r = term::runProgram(TinyModel{});
-    const std::string report = (r.failed ? "failed:" : "ok:") + r.error;
+    const std::string report = r.status ? "ok:" : "failed:" + r.status.error().text;
     [[maybe_unused]] auto n = ::write(out[1], report.data(), report.size());
     ::_exit(0);
   }
@@ -392,17 +392,17 @@ ReaderOutcome readAll(int fd) {
   ReaderOutcome outcome;
   std::mutex mutex;
   term::InputReader reader;
-  std::string cause;
   term::InputReader::Callbacks callbacks{[&](std::vector<term::Msg> msgs) {
                                            std::lock_guard lock(mutex);
                                            for (const auto& m : msgs)
                                              outcome.keys.push_back(std::get<term::KeyMsg>(m).text);
                                          },
-                                         [&](std::string why) {
+                                         [&](term::Error error) {
                                            std::lock_guard lock(mutex);
-                                           outcome.failures.push_back(why);
+                                           outcome.failures.push_back(error.text);
                                          }};
-  EXPECT_TRUE(reader.start(fd, callbacks, cause)) << cause;
+  const term::Status started = reader.start(fd, callbacks);
+  EXPECT_TRUE(started) << started.error().text;
   EXPECT_TRUE(reader.waitStopped(10s)) << "the reader stops by itself";
   reader.finish(10s);
   return outcome;
@@ -431,23 +431,21 @@ TEST(InputReader, ReadFailureIsReportedWithItsCause) {
 class ReaderProbe {
  public:
   explicit ReaderProbe(int fd) {
-    std::string cause;
-    EXPECT_TRUE(reader_.start(fd,
-                              {[this](std::vector<term::Msg> msgs) {
-                                 std::lock_guard lock(mutex_);
-                                 for (const auto& m : msgs)
-                                   keys_.push_back(std::get<term::KeyMsg>(m).text);
-                               },
-                               [this](std::string why) {
-                                 std::lock_guard lock(mutex_);
-                                 keys_.push_back("failed: " + why);
-                               },
-                               [this] {
-                                 std::lock_guard lock(mutex_);
-                                 keys_.push_back("hung up");
-                               }},
-                              cause))
-        << cause;
+    const term::Status started =
+        reader_.start(fd, {[this](std::vector<term::Msg> msgs) {
+                             std::lock_guard lock(mutex_);
+                             for (const auto& m : msgs)
+                               keys_.push_back(std::get<term::KeyMsg>(m).text);
+                           },
+                           [this](term::Error error) {
+                             std::lock_guard lock(mutex_);
+                             keys_.push_back("failed: " + error.text);
+                           },
+                           [this] {
+                             std::lock_guard lock(mutex_);
+                             keys_.push_back("hung up");
+                           }});
+    EXPECT_TRUE(started) << started.error().text;
   }
   ~ReaderProbe() {
     reader_.requestStop();
@@ -523,8 +521,7 @@ TEST(InputReader, StopsPromptlyWhileWaitingForInput) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
   term::InputReader reader;
-  std::string cause;
-  ASSERT_TRUE(reader.start(p[0], {[](std::vector<term::Msg>) {}, [](std::string) {}}, cause));
+  ASSERT_TRUE(reader.start(p[0], {[](std::vector<term::Msg>) {}, [](term::Error) {}}));
   reader.requestStop();
   EXPECT_TRUE(reader.finish(10s));
   ::close(p[0]);
@@ -539,9 +536,9 @@ TEST(CommandRunner, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
         std::lock_guard lock(mutex);
         delivered.push_back(*term::customAs<std::string>(m));
       },
-      [&](std::string why) {
+      [&](term::Error error) {
         std::lock_guard lock(mutex);
-        failures.push_back(why);
+        failures.push_back(error.text);
       });
   std::atomic<bool> sawStop{false};
   const auto value = [](std::string v) {
