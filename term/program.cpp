@@ -144,7 +144,8 @@ class Session {
       return failure("could not start reading input: " + started.error().text);
 
     if (::isatty(STDOUT_FILENO)) {
-      (void)resize_.start({SIGWINCH}, [q](int) { q->push(sizeEvent()); });
+      if (Status watched = resize_.start({SIGWINCH}, [q](int) { q->push(sizeEvent()); }); !watched)
+        return failure("could not watch the window size: " + watched.error().text);
       LoopEvent first = sizeEvent();
       if (first.kind == LoopEvent::Kind::Fail) return failure(std::move(first.error.text));
       queue_->push(std::move(first));
@@ -286,7 +287,7 @@ RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& opti
   if (::sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler != SIG_IGN)
     watched.push_back(SIGTSTP);
   SignalWatcher signals;
-  (void)signals.start(watched, [queue](int sig) {
+  const Status watching = signals.start(watched, [queue](int sig) {
     switch (sig) {
       case SIGINT:
         queue->push(LoopEvent::interrupt());
@@ -298,6 +299,9 @@ RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& opti
         queue->push(LoopEvent::terminate());
     }
   });
+  // Without the watcher an interrupt or a stop request would not give the
+  // terminal back, so the screen is not taken at all.
+  if (!watching) return {Error{"could not watch signals: " + watching.error().text}};
 
   RawMode raw;
   if (Status entered = raw.enter(input.fd()); !entered) {
