@@ -31,9 +31,11 @@ class FrameScheduler {
   ~FrameScheduler() { stop(false); }
 
   void start();
-  // Takes the frame's cells; `frame` comes back holding a canvas to draw the
-  // next frame into, so that the buffers are reused rather than reallocated.
-  void submit(Canvas& frame);
+  // Takes the frame's text for a screen of `width` x `height` cells (0: as
+  // large as the text); `frame` comes back holding a buffer to reuse. The text
+  // is put into cells only when the frame is written, so that frames dropped
+  // in a burst cost nothing here.
+  void submit(std::string& frame, int width, int height);
   // The next frame repaints the whole screen (after a resume from
   // suspension or anything else that may have touched the screen).
   void invalidate();
@@ -52,8 +54,10 @@ class FrameScheduler {
   std::condition_variable wake_;
   Rasterizer rasterizer_;
   std::string bytes_;
-  Canvas pending_;
+  std::string pending_;
+  int pendingWidth_ = 0, pendingHeight_ = 0;
   bool hasPending_ = false;
+  Canvas canvas_;
   // Times of the last writes, oldest at writes_[next_] once the ring is full.
   std::array<Clock::time_point, kMaxFramesPerWindow> writes_{};
   int written_ = 0;

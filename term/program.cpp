@@ -13,7 +13,6 @@
 #include "term/event_queue.hpp"
 #include "term/frame_scheduler.hpp"
 #include "term/input_reader.hpp"
-#include "term/screen/styled_text.hpp"
 #include "term/signals.hpp"
 #include "term/tty.hpp"
 
@@ -217,10 +216,10 @@ class Session {
     draw();
   }
 
-  // The model's frame as the screen shows it, handed to the pacing.
+  // The model's frame, handed to the pacing with the screen's size.
   void draw() {
-    paintFrame(model_.view(), width_, height_, canvas_);
-    frames_.submit(canvas_);
+    frame_ = model_.view();
+    frames_.submit(frame_, width_, height_);
   }
 
   static LoopEvent sizeEvent() {
@@ -262,7 +261,7 @@ class Session {
   SignalWatcher& signals_;
   std::shared_ptr<EventQueue> queue_;
   FrameScheduler frames_;
-  Canvas canvas_;
+  std::string frame_;
   int width_ = 0;  // 0 until the first window size: frames are as large as their text
   int height_ = 0;
   CommandRunner runner_;

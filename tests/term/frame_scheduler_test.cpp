@@ -39,10 +39,8 @@ struct Sink {
 };
 
 // A one-row frame showing `text`.
-term::Canvas frame(const std::string& text) {
-  term::Canvas c(20, 1);
-  c.print(0, 0, text, {});
-  return c;
+void submit(term::FrameScheduler& frames, std::string text) {
+  frames.submit(text, 20, 1);
 }
 
 TEST(FrameScheduler, FramesUnderTheLimitGoOutAtOnceFromTheCallersThread) {
@@ -50,8 +48,7 @@ TEST(FrameScheduler, FramesUnderTheLimitGoOutAtOnceFromTheCallersThread) {
   term::FrameScheduler frames(sink.fn(), 1h);
   frames.start();
   for (int i = 0; i < term::FrameScheduler::kMaxFramesPerWindow; ++i) {
-    term::Canvas c = frame("frame " + std::to_string(i));
-    frames.submit(c);
+    submit(frames, "frame " + std::to_string(i));
     ASSERT_EQ(sink.count(), static_cast<std::size_t>(i + 1)) << "written before submit returned";
   }
   frames.stop(true);
@@ -64,12 +61,10 @@ TEST(FrameScheduler, AtTheLimitOnlyTheNewestFrameWaitsForTheWindow) {
   frames.start();
   const int limit = term::FrameScheduler::kMaxFramesPerWindow;
   for (int i = 0; i < limit; ++i) {
-    term::Canvas c = frame("frame " + std::to_string(i));
-    frames.submit(c);
+    submit(frames, "frame " + std::to_string(i));
   }
   for (const char* text : {"late one", "late two", "newest"}) {
-    term::Canvas c = frame(text);
-    frames.submit(c);
+    submit(frames, text);
   }
   EXPECT_EQ(sink.count(), static_cast<std::size_t>(limit)) << "the window is full";
   ASSERT_TRUE(sink.waitForCount(static_cast<std::size_t>(limit) + 1));
@@ -86,11 +81,9 @@ TEST(FrameScheduler, StopFlushesOrDropsTheWaitingFrame) {
     term::FrameScheduler frames(sink.fn(), 1h);
     frames.start();
     for (std::size_t i = 0; i < limit; ++i) {
-      term::Canvas c = frame(std::to_string(i));
-      frames.submit(c);
+      submit(frames, std::to_string(i));
     }
-    term::Canvas waiting = frame("waiting");
-    frames.submit(waiting);
+    submit(frames, "waiting");
     frames.stop(flush);
     EXPECT_EQ(sink.count(), limit + (flush ? 1 : 0));
   }
@@ -100,14 +93,11 @@ TEST(FrameScheduler, RepaintAllRewritesAnUnchangedFrame) {
   Sink sink;
   term::FrameScheduler frames(sink.fn(), 1h);
   frames.start();
-  term::Canvas a = frame("same");
-  frames.submit(a);
-  term::Canvas b = frame("same");
-  frames.submit(b);
+  submit(frames, "same");
+  submit(frames, "same");
   EXPECT_EQ(sink.count(), 1u);
   frames.invalidate();
-  term::Canvas c = frame("same");
-  frames.submit(c);
+  submit(frames, "same");
   frames.stop(false);
   ASSERT_EQ(sink.count(), 2u);
   EXPECT_NE(sink.writes.back().find("\x1b[2J"), std::string::npos);
