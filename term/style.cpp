@@ -7,6 +7,7 @@
 #include "term/color.hpp"
 #include "term/control_filter.hpp"
 #include "term/text_lines.hpp"
+#include "term/utf8.hpp"
 #include "term/width.hpp"
 #include "term/word_wrap.hpp"
 
@@ -391,23 +392,33 @@ int width(std::string_view text) {
 }
 
 std::string cutToWidth(std::string_view line, int cells) {
+  // Walked in place rather than tokenized: a line may be megabytes long (a dry
+  // run printed without a line feed) and only its first cells are kept.
   std::string out;
-  out.reserve(line.size());
   int used = 0;
-  bool full = false;
-  for (const TextToken& t : tokenize(line)) {
-    if (t.escape) {
-      out += t.bytes;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == '\x1b') {
+      const std::size_t n = escapeSequenceLength(line, i);
+      out += line.substr(i, n);
+      i += n;
       continue;
     }
-    if (full) continue;
-    if (used + t.width > cells) {
-      // A character that does not fit whole ends the visible part.
-      full = true;
-      continue;
-    }
-    used += t.width;
-    out += t.bytes;
+    const DecodedChar d = decodeUtf8(line, i);
+    const int w = charWidth(d.cp);
+    // A character that does not fit whole ends the visible part.
+    if (used + w > cells) break;
+    used += w;
+    out += line.substr(i, d.len);
+    i += d.len;
+  }
+  // Past the edge only the escape sequences stay, so that what they switch on
+  // or off still holds.
+  for (std::size_t esc = line.find('\x1b', i); esc != std::string_view::npos;
+       esc = line.find('\x1b', i)) {
+    const std::size_t n = escapeSequenceLength(line, esc);
+    out += line.substr(esc, n);
+    i = esc + n;
   }
   return out;
 }

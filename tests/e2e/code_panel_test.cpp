@@ -324,30 +324,22 @@ TEST(CodePanel, DryRunOutputReachesTheTerminalWithItsColoursOnly) {
   EXPECT_FALSE(holdsC1Control(written));
 }
 
-// A dry run that writes without end: the panel comes, with the first 4 MiB and
-// a last line, muted, that says the output was cut.
+// A dry run that writes without end, and without a line feed: the panel
+// comes, with the first 4 MiB as one line cut at the panel's edge and a last
+// line, muted, that says the output was cut.
 TEST(CodePanel, EndlessDryRunIsCutAtFourMebibytes) {
   TempDir recipes;
   recipes.write("00-code.just", kRecipes);
-  // Lines of 100,000 columns, so that 4 MiB make only some forty of them.
-  FakeUjust ujust("", 0, "line=$(head -c 100000 /dev/zero | tr '\\0' x); exec yes \"$line\"");
+  FakeUjust ujust("", 0, "yes | tr -d '\\n'");
   Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
   ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
 
   s.send("c");
-  const std::string full(kPanelWidth - 2, 'x');
-  ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == full; })) << s.screen();
-
-  // 42 lines and the notice on 19 text rows: the last page is eight steps down.
-  std::string steps;
-  for (int i = 0; i < 9; ++i) steps += wheel(true, 10, 10);
-  s.send(steps);
-  const int last = s.rows() - 2;
   ASSERT_TRUE(s.waitFor([&] {
-    return codeText(s, last, 0).find("output cut") != std::string::npos &&
-           codeText(s, last - 1, 0) == full;
+    return codeText(s, kFirstTextRow, 0) == std::string(kPanelWidth - 2, 'y') &&
+           codeText(s, kFirstTextRow + 1, 0).find("output cut") != std::string::npos;
   })) << s.screen();
-  EXPECT_TRUE(s.attrs(last, 1).fgIndex.has_value()) << "the notice is muted";
+  EXPECT_TRUE(s.attrs(kFirstTextRow + 1, 1).fgIndex.has_value()) << "the notice is muted";
 
   s.send("q");
   EXPECT_EQ(s.waitExit(), 0);
