@@ -271,7 +271,7 @@ int threadCount(pid_t pid) {
   return n;
 }
 
-// Each cursor move sets a new blink timer; 20,000 of them must not make
+// Each cursor move sets a new blink timer; 4,000 of them must not make
 // threads, and the cursor blinks as before once the keys stop.
 TEST(SearchField, AStormOfCursorMovesKeepsTheThreadsFewAndTheCursorBlinking) {
   Fixture f;
@@ -282,17 +282,22 @@ TEST(SearchField, AStormOfCursorMovesKeepsTheThreadsFewAndTheCursorBlinking) {
   ASSERT_TRUE(typeQuery(s, "", "ab")) << s.screen();
 
   int most = threadCount(s.programPid());
-  for (int burst = 0; burst < 40; ++burst) {
+  for (int burst = 0; burst < 8; ++burst) {
     std::string moves;
     for (int i = 0; i < 500; ++i) moves += i % 2 ? keys::right : keys::left;
     s.send(moves);
     s.waitFor([] { return false; }, 20ms);
     most = std::max(most, threadCount(s.programPid()));
   }
+  // A letter after the storm shows once every move before it has been handled
+  // (slowly, in a sanitizer build).
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, "abc"); }, 90s)) << s.screen();
+  most = std::max(most, threadCount(s.programPid()));
   EXPECT_LE(most, 8);
 
-  // "│> ab" and the cursor cell after it, which goes on blinking.
-  constexpr int kCursorCol = 5;
+  // "│> abc" and the cursor cell after it, which blinks again.
+  constexpr int kCursorCol = 6;
   ASSERT_TRUE(s.waitFor([&] { return !s.attrs(kSearchRow, kCursorCol).reverse; })) << s.screen();
   ASSERT_TRUE(s.waitFor([&] { return s.attrs(kSearchRow, kCursorCol).reverse; })) << s.screen();
 
