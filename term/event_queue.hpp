@@ -44,6 +44,12 @@ class EventQueue {
     ready_.notify_one();
   }
 
+  // Whether another message is already waiting to be handled.
+  bool messageWaiting() {
+    std::lock_guard lock(mutex_);
+    return !events_.empty() && events_.front().kind == LoopEvent::Kind::Message;
+  }
+
   LoopEvent pop() {
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [&] { return !events_.empty(); });

@@ -177,7 +177,10 @@ class Session {
           height_ = size->height;
         }
         if (runner_.run(model_.update(event.msg))) return finish();
-        draw();
+        // Keys that arrived together (a paste of arrows, a held key) are
+        // handled one by one, but only the state after the last of them is
+        // drawn: a frame superseded before it could be shown is not made.
+        if (!queue_->messageWaiting()) draw();
       } catch (...) {
         return failure(describe(std::current_exception()));
       }
