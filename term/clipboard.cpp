@@ -67,6 +67,9 @@ Result<std::string> readClipboard(const std::optional<ClipboardProgram>& program
       if (run.exitCode != 0) return Error{name + ": exit status " + std::to_string(run.exitCode)};
       break;
   }
+  // Only the first part of a longer text was read; pasting that would be a
+  // paste the user did not ask for.
+  if (run.truncated) return Error{name + ": clipboard text longer than 4 MiB"};
   std::string text = std::move(run.output);
   if (program->dropLastTwoBytes && text.size() > 1) text.resize(text.size() - 2);
   return text;

@@ -177,11 +177,18 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     const char* name;
     bool withProgram;
     int status;
-  } cases[] = {{"no clipboard program", false, 0}, {"program exits with status 1", true, 1}};
+    const char* body;  // the program's script instead of printing and exiting
+  } cases[] = {
+      {"no clipboard program", false, 0, nullptr},
+      {"program exits with status 1", true, 1, nullptr},
+      {"text beyond the 4 MiB that are read", true, 0, "head -c 5000000 /dev/zero | tr '\\0' a"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
     if (c.withProgram) program("xclip", "partial output", c.status);
+    if (c.body) {
+      std::ofstream(fs::path(dir_) / "xclip") << "#!/bin/sh\n" << c.body << "\n";
+    }
     term::chooseClipboard();
     term::TextInput f = focusedField();
     const auto msg = pasteInto(f);
