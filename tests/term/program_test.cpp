@@ -315,7 +315,12 @@ TEST(ProgramLoop, StopRequestGivesTheTerminalBackAndThenRedrawsEverything) {
   const std::string restart = kRestore + kStart + "\x1b[m\x1b[2J";
   ASSERT_TRUE(child.waitForBytes(restart)) << child.output();
   child.type("k");
-  ASSERT_TRUE(child.waitFor("last key k"));
+  // Three messages in all: the size at the start, the size queued on
+  // continuing, then the key, in this order whatever the threads' timing. A
+  // key read ahead of that size leaves "last size" on the screen; waiting for
+  // the key's frame alone would miss that whenever the two frames came in
+  // separate reads.
+  ASSERT_TRUE(child.waitFor("messages 3\nlast key k"));
   fixtures::VtermScreen afresh(90, 24);
   afresh.feed(child.output().substr(child.output().find(restart)));
   EXPECT_EQ(afresh.text().rfind("messages ", 0), 0u) << afresh.text();
