@@ -22,7 +22,10 @@ spec=${3:-$here/ujust-tovrel.spec}
 
 mkdir -p "$outdir"
 outdir=$(cd "$outdir" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/ujust-tovrel-rpm.XXXXXX")
+# A fixed place for rpmbuild's tree, so that a compiler cache finds the same
+# paths again from one run to the next.
+work=$outdir/.rpmbuild
+rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/SOURCES" "$work/SPECS" "$work/BUILD"
 
