@@ -10,7 +10,7 @@
 # packaged spec, so that the binary built from the source RPM (here, or by
 # COPR from the same source RPM) stamps it in its version line. On a system
 # whose rpm has no CMake macros (Debian) the Fedora ones are loaded from
-# fedora-cmake.macros, and build dependencies are not checked, because rpm
+# debian-rpmbuild.macros, and build dependencies are not checked, because rpm
 # cannot see Debian's packages.
 set -euo pipefail
 
@@ -48,7 +48,7 @@ rpmbuild_args=(
   --define "_rpmfilename %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm"
 )
 if [ "$(rpm --eval '%{?cmake_build:defined}')" != defined ]; then
-  rpmbuild_args+=(--load "$here/fedora-cmake.macros" --nodeps)
+  rpmbuild_args+=(--load "$here/debian-rpmbuild.macros" --nodeps)
 fi
 
 rpmbuild "${rpmbuild_args[@]}" --nodeps --quiet -bs "$work/SPECS/$name.spec" >/dev/null
