@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   }
 
   render::palette();
-  (void)term::chooseClipboard();
   browser::model initial = browser::initialModel();
+  initial.textInput.clipboard = term::chooseClipboard();
 
   const term::RunResult result = term::runProgram(std::move(initial));
   // A terminal that hung up cannot show a message any more.

@@ -1,7 +1,6 @@
 #include "term/clipboard.hpp"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "term/errno_text.hpp"
 #include "term/process.hpp"
@@ -10,15 +9,11 @@ namespace term {
 
 namespace {
 
-std::mutex choiceMutex;
-bool chosen = false;
-std::optional<ClipboardProgram> choice;
-
 bool found(const char* name) {
   return !lookPath(name).empty();
 }
 
-std::optional<ClipboardProgram> examine() {
+std::optional<ClipboardProgram> firstKnownProgram() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (wayland && *wayland && found("wl-copy") && found("wl-paste"))
     return ClipboardProgram{{"wl-paste", "--no-newline"}, false};
@@ -33,24 +28,13 @@ std::optional<ClipboardProgram> examine() {
 
 }  // namespace
 
-std::optional<ClipboardProgram> chooseClipboard() {
-  auto program = examine();
-  std::lock_guard lock(choiceMutex);
-  choice = program;
-  chosen = true;
-  return program;
+ClipboardChoice chooseClipboard() {
+  auto program = firstKnownProgram();
+  if (!program) return nullptr;
+  return std::make_shared<const ClipboardProgram>(std::move(*program));
 }
 
-std::optional<ClipboardProgram> clipboardProgram() {
-  {
-    std::lock_guard lock(choiceMutex);
-    if (chosen) return choice;
-  }
-  return chooseClipboard();
-}
-
-Result<std::string> readClipboard(const std::optional<ClipboardProgram>& program,
-                                  std::stop_token stop) {
+Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop) {
   if (!program || program->argv.empty()) return Error{"no clipboard program found"};
   CaptureOptions options;
   options.stop = std::move(stop);

@@ -1,8 +1,9 @@
 #pragma once
 // Reading the system clipboard through whichever clipboard program the host
-// has. The program is chosen once; every paste runs it again.
+// has. The program is chosen once, at start, and handed to the fields that
+// paste; every paste runs it again.
 
-#include <optional>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -17,17 +18,14 @@ struct ClipboardProgram {
   bool dropLastTwoBytes = false;
 };
 
-// Looks at WAYLAND_DISPLAY and the search path, stores the result for later
-// pastes and returns it; nullopt when no clipboard program is known. Main calls
-// it once at start; calling it again chooses afresh (tests change PATH).
-std::optional<ClipboardProgram> chooseClipboard();
+// Shared by every copy of the field that holds it; null when the host has none.
+using ClipboardChoice = std::shared_ptr<const ClipboardProgram>;
 
-// The stored choice, choosing now if nothing has chosen yet.
-std::optional<ClipboardProgram> clipboardProgram();
+// Looks at WAYLAND_DISPLAY and the search path.
+ClipboardChoice chooseClipboard();
 
 // Runs the clipboard program and returns its standard output.
 // Stops early (as a failure) when `stop` is requested.
-Result<std::string> readClipboard(const std::optional<ClipboardProgram>& program,
-                                  std::stop_token stop = {});
+Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop = {});
 
 }  // namespace term

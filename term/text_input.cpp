@@ -43,8 +43,8 @@ std::u32string clean(std::string_view utf8) {
   return out;
 }
 
-Cmd pasteCommand() {
-  return Cmd::task([program = clipboardProgram()](std::stop_token stop) -> std::optional<Msg> {
+Cmd pasteCommand(ClipboardChoice program) {
+  return Cmd::task([program = std::move(program)](std::stop_token stop) -> std::optional<Msg> {
     // A program that is quitting must not wait for a clipboard program that hangs.
     Result<std::string> read = readClipboard(program, stop);
     if (stop.stop_requested()) return std::nullopt;
@@ -203,7 +203,7 @@ Cmd TextInput::update(const Msg& msg) {
   Cmd cmd;
 
   if (const auto* key = std::get_if<KeyMsg>(&msg)) {
-    if (key->text == "ctrl+v") return pasteCommand();
+    if (key->text == "ctrl+v") return pasteCommand(clipboard);
     // A typed run carries itself as its name; it is text even when it spells
     // the name of a key.
     const bool typedRun = !key->chars.empty() && key->text == key->chars;

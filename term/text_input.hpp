@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "term/clipboard.hpp"
 #include "term/cmd.hpp"
 #include "term/msg.hpp"
 
@@ -37,6 +38,7 @@ struct TextInput {
   std::string prompt = "> ";
   int visibleWidth = 0;  // columns of text
   std::string lastError;
+  ClipboardChoice clipboard;  // what Ctrl+V runs; none: the paste fails with a message
 
   // Focus on, cursor visible, running blink cancelled; returns the command that
   // would start blinking.

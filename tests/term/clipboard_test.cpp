@@ -37,7 +37,6 @@ class FakeClipboard : public ::testing::Test {
     restore("PATH", savedPath_);
     restore("WAYLAND_DISPLAY", savedWayland_);
     fs::remove_all(dir_);
-    term::chooseClipboard();
   }
 
   // A program that prints `text` and exits with `status`.
@@ -109,15 +108,9 @@ TEST_F(FakeClipboard, ChoosesTheFirstProgramThatApplies) {
       ::unsetenv("WAYLAND_DISPLAY");
 
     const auto chosen = term::chooseClipboard();
-    ASSERT_EQ(chosen.has_value(), c.want.has_value());
+    ASSERT_EQ(chosen != nullptr, c.want.has_value());
     if (chosen) {
       EXPECT_EQ(chosen->argv, *c.want);
-    }
-    // Later pastes use the stored choice.
-    const auto stored = term::clipboardProgram();
-    ASSERT_EQ(stored.has_value(), c.want.has_value());
-    if (stored) {
-      EXPECT_EQ(stored->argv, chosen->argv);
     }
   }
 }
@@ -132,8 +125,9 @@ std::optional<term::Msg> pasteInto(term::TextInput& field) {
   return msg;
 }
 
-term::TextInput focusedField() {
+term::TextInput focusedField(term::ClipboardChoice clipboard) {
   term::TextInput f;
+  f.clipboard = std::move(clipboard);
   f.visibleWidth = 75;
   (void)f.focus();
   return f;
@@ -144,16 +138,14 @@ TEST_F(FakeClipboard, PasteInsertsTheProgramsOutputCleaned) {
   program("wl-paste", "wl:a\tb\r\nc");
   program("xclip", "xclip text");
   ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-  term::chooseClipboard();
-  term::TextInput f = focusedField();
+  term::TextInput f = focusedField(term::chooseClipboard());
   const auto msg = pasteInto(f);
   ASSERT_TRUE(msg);
   ASSERT_NE(term::customAs<term::PasteMsg>(*msg), nullptr);
   EXPECT_EQ(f.text(), "wl:a b  c");
 
   ::unsetenv("WAYLAND_DISPLAY");
-  term::chooseClipboard();
-  term::TextInput g = focusedField();
+  term::TextInput g = focusedField(term::chooseClipboard());
   pasteInto(g);
   EXPECT_EQ(g.text(), "xclip text");
 }
@@ -161,13 +153,12 @@ TEST_F(FakeClipboard, PasteInsertsTheProgramsOutputCleaned) {
 TEST_F(FakeClipboard, WindowsReaderLosesItsLineEnding) {
   program("clip.exe");
   program("powershell.exe", "copied\r\n");
-  term::chooseClipboard();
-  term::TextInput f = focusedField();
+  term::TextInput f = focusedField(term::chooseClipboard());
   pasteInto(f);
   EXPECT_EQ(f.text(), "copied");
 
   program("powershell.exe", "x");  // a single byte is kept
-  term::TextInput g = focusedField();
+  term::TextInput g = focusedField(term::chooseClipboard());
   pasteInto(g);
   EXPECT_EQ(g.text(), "x");
 }
@@ -189,8 +180,7 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     if (c.body) {
       std::ofstream(fs::path(dir_) / "xclip") << "#!/bin/sh\n" << c.body << "\n";
     }
-    term::chooseClipboard();
-    term::TextInput f = focusedField();
+    term::TextInput f = focusedField(term::chooseClipboard());
     const auto msg = pasteInto(f);
     ASSERT_TRUE(msg);
     const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
@@ -205,8 +195,7 @@ TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {
   const fs::path path = fs::path(dir_) / "xclip";
   std::ofstream(path) << "#!/bin/sh\nexec /bin/sleep 30\n";
   fs::permissions(path, fs::perms::owner_all);
-  term::chooseClipboard();
-  term::TextInput f = focusedField();
+  term::TextInput f = focusedField(term::chooseClipboard());
   const term::Cmd paste = f.update(term::KeyMsg{"ctrl+v", "", false, false});
   ASSERT_EQ(paste.kind(), term::Cmd::Kind::Task);
   std::stop_source source;
