@@ -3,7 +3,6 @@
 #include <unicode/uchar.h>
 
 #include <array>
-#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,10 +19,6 @@ namespace {
 
 constexpr char32_t kEscape = 0x1B;
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
-
-// A dry run that never ends must not freeze the browser: the screen loop
-// waits for it, so after this long it is killed.
-std::atomic<long long> dryRunTimeoutMs{10000};
 
 // No recipe's dry run comes near this; one that prints without end is cut here.
 constexpr std::size_t kDryRunOutputLimit = 4 * 1024 * 1024;
@@ -181,20 +176,18 @@ std::string dryRunFailureText(const term::ProcessResult& result) {
   return {};
 }
 
-void setDryRunTimeoutForTesting(std::chrono::milliseconds timeout) {
-  dryRunTimeoutMs.store(timeout.count());
+void fetchRecipeCode(model& m) {
+  fetchRecipeCode(m, kDryRunTimeout);
 }
 
-void fetchRecipeCode(model& m) {
+void fetchRecipeCode(model& m, std::chrono::milliseconds timeout) {
   if (!m.showCode) return;
   const recipe* highlighted = highlightedRecipe(m);
   if (highlighted == nullptr) return;
 
-  term::ProcessResult result =
-      term::runCaptured({"ujust", "-n", highlighted->name},
-                        {.mergeStderr = true,
-                         .timeout = std::chrono::milliseconds(dryRunTimeoutMs.load()),
-                         .maxOutputBytes = kDryRunOutputLimit});
+  term::ProcessResult result = term::runCaptured(
+      {"ujust", "-n", highlighted->name},
+      {.mergeStderr = true, .timeout = timeout, .maxOutputBytes = kDryRunOutputLimit});
   const bool succeeded =
       result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;
   // A dry run cut at the limit was stopped by us; how it ended says nothing

@@ -23,8 +23,13 @@ std::string codePanelText(std::string_view output);
 // What the code panel shows when the dry run did not succeed.
 std::string dryRunFailureText(const term::ProcessResult& result);
 
-// How long a dry run may take before it is killed (10 s unless a test says
-// otherwise).
-void setDryRunTimeoutForTesting(std::chrono::milliseconds timeout);
+// A dry run that never ends must not freeze the browser: the screen loop
+// waits for it, so after this long it is killed.
+inline constexpr std::chrono::milliseconds kDryRunTimeout{10'000};
+
+struct model;
+
+// fetchRecipeCode with its own time limit instead of kDryRunTimeout.
+void fetchRecipeCode(model& m, std::chrono::milliseconds timeout);
 
 }  // namespace browser

@@ -156,7 +156,6 @@ class FetchRecipeCode : public ::testing::Test {
     else
       ::unsetenv("PATH");
     ::setrlimit(RLIMIT_CORE, &oldCore_);
-    browser::setDryRunTimeoutForTesting(10s);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -180,8 +179,8 @@ class FetchRecipeCode : public ::testing::Test {
     for (std::size_t i = 0; i < table.size(); ++i) lines.emplace_back(table[i]);
     return lines;
   }
-  std::vector<std::string> fetch() {
-    browser::fetchRecipeCode(m_);
+  std::vector<std::string> fetch(std::chrono::milliseconds timeout = browser::kDryRunTimeout) {
+    browser::fetchRecipeCode(m_, timeout);
     return content();
   }
 
@@ -285,9 +284,8 @@ TEST_F(FetchRecipeCode, ShowsOnlyTheFailure) {
 }
 
 TEST_F(FetchRecipeCode, ADryRunThatDoesNotEndIsKilled) {
-  browser::setDryRunTimeoutForTesting(200ms);
   ujust("echo partial; exec sleep 30");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"signal: killed"}));
+  EXPECT_EQ(fetch(200ms), (std::vector<std::string>{"signal: killed"}));
 }
 
 }  // namespace
