@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "term/tty.hpp"
+#include "term/write_all.hpp"
 
 namespace term {
 namespace {

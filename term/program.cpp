@@ -15,6 +15,7 @@
 #include "term/input_reader.hpp"
 #include "term/signals.hpp"
 #include "term/tty.hpp"
+#include "term/write_all.hpp"
 
 namespace term {
 namespace {

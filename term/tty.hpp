@@ -1,10 +1,8 @@
 #pragma once
-// The terminal as the program loop uses it: where keys come from, raw mode,
-// the window size, and writing whole byte strings.
+// The terminal as the program loop uses it: where keys come from, raw mode
+// and the window size.
 
 #include <termios.h>
-
-#include <string_view>
 
 #include "term/result.hpp"
 
@@ -58,8 +56,5 @@ struct TerminalSize {
 
 // The window size of the terminal behind fd.
 Result<TerminalSize> queryWindowSize(int fd);
-
-// Writes all of bytes, going on after interruptions and partial writes.
-Status writeAll(int fd, std::string_view bytes);
 
 }  // namespace term
