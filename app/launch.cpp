@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "browser/dry_run.hpp"
-#include "term/process.hpp"
-#include "term/tty.hpp"
+#include "term/runtime/tty.hpp"
+#include "term/sys/process.hpp"
 
 namespace app {
 namespace {

@@ -8,8 +8,8 @@
 #include "app/launch.hpp"
 #include "browser/model.hpp"
 #include "render/palette.hpp"
-#include "term/clipboard.hpp"
-#include "term/program.hpp"
+#include "term/runtime/program.hpp"
+#include "term/sys/clipboard.hpp"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "-v") == 0 || std::strcmp(argv[1], "--version") == 0)) {

@@ -9,7 +9,7 @@
 
 #include "browser/model.hpp"
 #include "browser/search.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace {
 

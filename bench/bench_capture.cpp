@@ -14,7 +14,7 @@
 
 #include "browser/dry_run.hpp"
 #include "browser/model.hpp"
-#include "term/process.hpp"
+#include "term/sys/process.hpp"
 
 namespace {
 

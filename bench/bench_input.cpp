@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "term/input_decoder.hpp"
+#include "term/runtime/input_decoder.hpp"
 
 namespace {
 

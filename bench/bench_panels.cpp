@@ -5,7 +5,7 @@
 #include "browser/model.hpp"
 #include "render/palette.hpp"
 #include "render/panels.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "browser/model.hpp"
 #include "term/screen/rasterizer.hpp"
+#include "term/screen/style.hpp"
 #include "term/screen/styled_text.hpp"
-#include "term/style.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "render/palette.hpp"
-#include "term/style.hpp"
-#include "term/word_wrap.hpp"
+#include "term/screen/style.hpp"
+#include "term/text/word_wrap.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "browser/model.hpp"
 #include "render/palette.hpp"
-#include "term/style.hpp"
-#include "term/viewport.hpp"
+#include "term/screen/style.hpp"
+#include "term/widgets/viewport.hpp"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "browser/model.hpp"
-#include "term/control_filter.hpp"
-#include "term/errno_text.hpp"
-#include "term/style.hpp"
-#include "term/utf8.hpp"
-#include "term/width.hpp"
+#include "term/screen/style.hpp"
+#include "term/sys/errno_text.hpp"
+#include "term/text/control_filter.hpp"
+#include "term/text/utf8.hpp"
+#include "term/text/width.hpp"
 
 namespace browser {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "term/process.hpp"
+#include "term/sys/process.hpp"
 
 namespace browser {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "browser/text_wrap.hpp"
-#include "term/style.hpp"
-#include "term/width.hpp"
-#include "term/word_wrap.hpp"
+#include "term/screen/style.hpp"
+#include "term/text/width.hpp"
+#include "term/text/word_wrap.hpp"
 
 namespace browser {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "catalogue/loader.hpp"
 #include "catalogue/recipe.hpp"
-#include "term/cmd.hpp"
-#include "term/msg.hpp"
-#include "term/text_input.hpp"
-#include "term/viewport.hpp"
+#include "term/runtime/cmd.hpp"
+#include "term/runtime/msg.hpp"
+#include "term/widgets/text_input.hpp"
+#include "term/widgets/viewport.hpp"
 
 namespace browser {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "term/utf8.hpp"
+#include "term/text/utf8.hpp"
 
 namespace browser {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "term/utf8.hpp"
+#include "term/text/utf8.hpp"
 
 namespace browser {
 namespace {

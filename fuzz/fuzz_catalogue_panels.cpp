@@ -16,7 +16,7 @@
 #include "catalogue/recipe_file_parser.hpp"
 #include "fuzz/shown_text_checks.hpp"
 #include "render/panels.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "browser/dry_run.hpp"
 #include "fuzz/shown_text_checks.hpp"
 #include "render/palette.hpp"
-#include "term/style.hpp"
-#include "term/viewport.hpp"
-#include "term/width.hpp"
+#include "term/screen/style.hpp"
+#include "term/text/width.hpp"
+#include "term/widgets/viewport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool once = [] {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "term/input_decoder.hpp"
-#include "term/utf8.hpp"
+#include "term/runtime/input_decoder.hpp"
+#include "term/text/utf8.hpp"
 
 namespace {
 

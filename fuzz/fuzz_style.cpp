@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "fuzz/shown_text_checks.hpp"
-#include "term/style.hpp"
-#include "term/width.hpp"
+#include "term/screen/style.hpp"
+#include "term/text/width.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "term/text_input.hpp"
+#include "term/widgets/text_input.hpp"
 
 namespace {
 

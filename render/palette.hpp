@@ -2,7 +2,7 @@
 // The border glyph sets, the adaptive colours and the fifteen named styles,
 // built once and read-only afterwards.
 
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace render {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "render/palette.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace render {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "browser/text_wrap.hpp"
 #include "render/panels.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace render {
 

@@ -10,7 +10,7 @@
 #include "render/list_view.hpp"
 #include "render/palette.hpp"
 #include "render/panels.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 
 namespace browser {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "term/screen/sgr.hpp"
-#include "term/utf8.hpp"
-#include "term/width.hpp"
+#include "term/text/utf8.hpp"
+#include "term/text/width.hpp"
 
 namespace term {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 #include "tests/fixtures/catalogue.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browser/model.hpp"
-#include "term/style.hpp"
+#include "term/screen/style.hpp"
 #include "tests/browser/fixtures.hpp"
 
 namespace browser {

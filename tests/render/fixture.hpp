@@ -18,9 +18,9 @@
 #include "browser/model.hpp"
 #include "catalogue/loader.hpp"
 #include "render/palette.hpp"
-#include "term/style.hpp"
-#include "term/viewport.hpp"
-#include "term/width.hpp"
+#include "term/screen/style.hpp"
+#include "term/text/width.hpp"
+#include "term/widgets/viewport.hpp"
 #include "tests/fixtures/catalogue.hpp"
 
 namespace render_test {

@@ -6,7 +6,7 @@
 
 #include "fixture.hpp"
 #include "render/panels.hpp"
-#include "term/width.hpp"
+#include "term/text/width.hpp"
 
 namespace {
 

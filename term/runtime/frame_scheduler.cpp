@@ -1,0 +1,88 @@
+#include "term/runtime/frame_scheduler.hpp"
+
+#include <utility>
+
+#include "term/screen/styled_text.hpp"
+
+namespace term {
+
+FrameScheduler::FrameScheduler(Sink sink, Clock::duration window)
+    : sink_(std::move(sink)), window_(window) {}
+
+void FrameScheduler::start() {
+  std::lock_guard lock(mutex_);
+  if (running_) return;
+  running_ = true;
+  stopping_ = false;
+  timer_ = std::thread([this] { runTimer(); });
+}
+
+bool FrameScheduler::windowFull(Clock::time_point now) const {
+  return written_ >= kMaxFramesPerWindow &&
+         now - writes_[static_cast<std::size_t>(next_)] < window_;
+}
+
+void FrameScheduler::submit(std::string& frame, int width, int height) {
+  std::lock_guard lock(mutex_);
+  if (!running_) return;
+  std::swap(pending_, frame);
+  pendingWidth_ = width;
+  pendingHeight_ = height;
+  hasPending_ = true;
+  const auto now = Clock::now();
+  if (!windowFull(now)) {
+    writeLocked(now);
+  } else {
+    wake_.notify_one();
+  }
+}
+
+void FrameScheduler::invalidate() {
+  std::lock_guard lock(mutex_);
+  rasterizer_.invalidate();
+}
+
+void FrameScheduler::stop(bool flush) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!running_) return;
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  timer_.join();
+  std::lock_guard lock(mutex_);
+  if (flush) writeLocked(Clock::now());
+  hasPending_ = false;
+  running_ = false;
+}
+
+void FrameScheduler::writeLocked(Clock::time_point now) {
+  if (!hasPending_) return;
+  hasPending_ = false;
+  paintFrame(pending_, pendingWidth_, pendingHeight_, canvas_);
+  bytes_.clear();
+  rasterizer_.render(canvas_, bytes_);
+  // A frame that changes nothing on the screen is not a frame written.
+  if (bytes_.empty()) return;
+  sink_(bytes_);
+  writes_[static_cast<std::size_t>(next_)] = now;
+  next_ = (next_ + 1) % kMaxFramesPerWindow;
+  if (written_ < kMaxFramesPerWindow) ++written_;
+}
+
+void FrameScheduler::runTimer() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!hasPending_) {
+      wake_.wait(lock, [&] { return stopping_ || hasPending_; });
+      continue;
+    }
+    // The oldest write of the window ages out at this time.
+    const auto due = writes_[static_cast<std::size_t>(next_)] + window_;
+    if (wake_.wait_until(lock, due, [&] { return stopping_; })) break;
+    const auto now = Clock::now();
+    if (hasPending_ && !windowFull(now)) writeLocked(now);
+  }
+}
+
+}  // namespace term

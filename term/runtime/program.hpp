@@ -1,0 +1,69 @@
+#pragma once
+// The program loop: one model, one message at a time, frames drawn from View.
+//
+// A model type M provides
+//   term::Cmd Init() const;
+//   std::pair<M, term::Cmd> Update(const term::Msg&) const;
+//   std::string View() const;
+
+#include <concepts>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "term/runtime/cmd.hpp"
+#include "term/runtime/msg.hpp"
+#include "term/sys/result.hpp"
+
+namespace term {
+
+template <class M>
+concept ProgramModel = requires(const M& m, const Msg& msg) {
+  { m.Init() } -> std::same_as<Cmd>;
+  { m.Update(msg) } -> std::same_as<std::pair<M, Cmd>>;
+  { m.View() } -> std::same_as<std::string>;
+};
+
+struct ProgramOptions {
+  bool altScreen = true;
+  bool mouseCellMotion = true;
+};
+
+struct RunResult {
+  Status status;        // the failure that ended the run, if one did
+  bool hungUp = false;  // failed because the terminal went away; nobody is left to tell
+};
+
+// Type-erased model so that the loop itself is ordinary compiled code.
+class AnyModel {
+ public:
+  virtual ~AnyModel() = default;
+  virtual Cmd init() const = 0;
+  virtual Cmd update(const Msg& msg) = 0;  // replaces the held model
+  virtual std::string view() const = 0;
+};
+
+template <ProgramModel M>
+class ModelHolder final : public AnyModel {
+ public:
+  explicit ModelHolder(M m) : model_(std::move(m)) {}
+  Cmd init() const override { return model_.Init(); }
+  Cmd update(const Msg& msg) override {
+    auto [next, cmd] = model_.Update(msg);
+    model_ = std::move(next);
+    return std::move(cmd);
+  }
+  std::string view() const override { return model_.View(); }
+
+ private:
+  M model_;
+};
+
+RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& options);
+
+template <ProgramModel M>
+RunResult runProgram(M initial, const ProgramOptions& options = {}) {
+  return runProgram(std::make_unique<ModelHolder<M>>(std::move(initial)), options);
+}
+
+}  // namespace term

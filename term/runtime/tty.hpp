@@ -1,0 +1,60 @@
+#pragma once
+// The terminal as the program loop uses it: where keys come from, raw mode
+// and the window size.
+
+#include <termios.h>
+
+#include "term/sys/result.hpp"
+
+namespace term {
+
+// The descriptor keys are read from: standard input when it is a terminal,
+// otherwise a newly opened "/dev/tty" (which close() closes again).
+class InputTerminal {
+ public:
+  InputTerminal() = default;
+  InputTerminal(const InputTerminal&) = delete;
+  InputTerminal& operator=(const InputTerminal&) = delete;
+  ~InputTerminal() { close(); }
+
+  // On failure leaves nothing open.
+  Status open();
+  void close();
+  int fd() const { return fd_; }
+  // Gives the descriptor up without closing it (for a reader that could not
+  // be stopped and may still be using it).
+  void release() {
+    fd_ = -1;
+    owned_ = false;
+  }
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+};
+
+// Raw mode as cfmakeraw sets it; the former settings come back on restore().
+class RawMode {
+ public:
+  // On failure changes nothing.
+  Status enter(int fd);
+  void restore();
+  // Raw mode again after restore(), keeping the settings saved by enter() as
+  // the ones to come back to.
+  Status reenter();
+
+ private:
+  int fd_ = -1;
+  bool active_ = false;
+  struct termios saved_ {};
+};
+
+struct TerminalSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The window size of the terminal behind fd.
+Result<TerminalSize> queryWindowSize(int fd);
+
+}  // namespace term

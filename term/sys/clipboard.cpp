@@ -1,0 +1,62 @@
+#include "term/sys/clipboard.hpp"
+
+#include <cstdlib>
+
+#include "term/sys/errno_text.hpp"
+#include "term/sys/process.hpp"
+
+namespace term {
+
+namespace {
+
+bool found(const char* name) {
+  return !lookPath(name).empty();
+}
+
+std::optional<ClipboardProgram> firstKnownProgram() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland && found("wl-copy") && found("wl-paste"))
+    return ClipboardProgram{{"wl-paste", "--no-newline"}, false};
+  if (found("xclip")) return ClipboardProgram{{"xclip", "-out", "-selection", "clipboard"}, false};
+  if (found("xsel")) return ClipboardProgram{{"xsel", "--output", "--clipboard"}, false};
+  if (found("termux-clipboard-set") && found("termux-clipboard-get"))
+    return ClipboardProgram{{"termux-clipboard-get"}, false};
+  if (found("clip.exe") && found("powershell.exe"))
+    return ClipboardProgram{{"powershell.exe", "Get-Clipboard"}, true};
+  return std::nullopt;
+}
+
+}  // namespace
+
+ClipboardChoice chooseClipboard() {
+  auto program = firstKnownProgram();
+  if (!program) return nullptr;
+  return std::make_shared<const ClipboardProgram>(std::move(*program));
+}
+
+Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop) {
+  if (!program || program->argv.empty()) return Error{"no clipboard program found"};
+  CaptureOptions options;
+  options.stop = std::move(stop);
+  ProcessResult run = runCaptured(program->argv, options);
+  const std::string& name = program->argv[0];
+  switch (run.outcome) {
+    case ProcessResult::Outcome::NotFound:
+      return Error{"exec: \"" + name + "\": executable file not found in $PATH"};
+    case ProcessResult::Outcome::StartFailed:
+      return Error{name + ": " + errnoText(run.startErrno)};
+    case ProcessResult::Outcome::Signaled:
+      return Error{name + ": killed by signal " + std::to_string(run.signal)};
+    case ProcessResult::Outcome::Exited:
+      if (run.exitCode != 0) return Error{name + ": exit status " + std::to_string(run.exitCode)};
+      break;
+  }
+  // Only the first part of a longer text was read; pasting that would be a
+  // paste the user did not ask for.
+  if (run.truncated) return Error{name + ": clipboard text longer than 4 MiB"};
+  std::string text = std::move(run.output);
+  if (program->dropLastTwoBytes && text.size() > 1) text.resize(text.size() - 2);
+  return text;
+}
+
+}  // namespace term

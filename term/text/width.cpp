@@ -1,0 +1,64 @@
+#include "term/text/width.hpp"
+
+#include <unicode/uchar.h>
+
+#include "term/text/escape_sequence.hpp"
+#include "term/text/utf8.hpp"
+
+namespace term {
+
+int charWidth(char32_t cp) {
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return 0;
+  if (cp < 0x7F) return 1;
+  const auto c = static_cast<UChar32>(cp);
+  switch (u_charType(c)) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_FORMAT_CHAR:
+    case U_CONTROL_CHAR:
+      return 0;
+    default:
+      break;
+  }
+  const auto eaw = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
+  return (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
+}
+
+std::size_t escapeSequenceLength(std::string_view s, std::size_t i) {
+  return escapeSpanAt(s, i).length;
+}
+
+int displayWidth(std::string_view line) {
+  int w = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    if (b == 0x1B) {
+      i += escapeSequenceLength(line, i);
+      continue;
+    }
+    if (b < 0x80) {
+      w += (b >= 0x20 && b < 0x7F) ? 1 : 0;
+      ++i;
+      continue;
+    }
+    const DecodedChar d = decodeUtf8(line, i);
+    w += charWidth(d.cp);
+    i += d.len;
+  }
+  return w;
+}
+
+int blockWidth(std::string_view text) {
+  int widest = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', start);
+    const int w = displayWidth(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
+    if (w > widest) widest = w;
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return widest;
+}
+
+}  // namespace term

@@ -1,0 +1,261 @@
+#include "term/widgets/text_input.hpp"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <stop_token>
+#include <string_view>
+#include <variant>
+
+#include "term/sys/clipboard.hpp"
+#include "term/text/utf8.hpp"
+#include "term/text/width.hpp"
+
+namespace term {
+
+namespace {
+
+bool isSpace(char32_t c) {
+  return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+}
+
+int widthOf(const std::u32string& s, std::size_t from, std::size_t to) {
+  int w = 0;
+  for (std::size_t i = from; i < to; ++i) w += charWidth(s[i]);
+  return w;
+}
+
+// Typed or pasted characters as they may enter the field: line breaks and tabs
+// become spaces, replacement characters and other control characters go.
+std::u32string clean(std::string_view utf8) {
+  std::u32string out;
+  for (const char32_t c : toU32(utf8)) {
+    if (c == kReplacementChar) continue;
+    if (c == U'\r' || c == U'\n' || c == U'\t') {
+      out.push_back(U' ');
+      continue;
+    }
+    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+Cmd pasteCommand(ClipboardChoice program) {
+  return Cmd::task([program = std::move(program)](std::stop_token stop) -> std::optional<Msg> {
+    // A program that is quitting must not wait for a clipboard program that hangs.
+    Result<std::string> read = readClipboard(program, stop);
+    if (stop.stop_requested()) return std::nullopt;
+    if (!read) return makeMsg(PasteErrorMsg{std::move(read.error().text)});
+    return makeMsg(PasteMsg{std::move(read.value())});
+  });
+}
+
+}  // namespace
+
+std::uint64_t TextInput::nextBlinkTimerId() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+// The timer for the current generation; it replaces the field's pending one,
+// whose message would be stale anyway.
+Cmd TextInput::blinkTimer() const {
+  return Cmd::tick(kBlinkInterval, makeMsg(BlinkMsg{blinkGeneration}),
+                   "blink " + std::to_string(blinkTimerId));
+}
+
+Cmd TextInput::focus() {
+  focused = true;
+  cursorVisible = true;
+  // A newer generation makes any timer still running harmless.
+  ++blinkGeneration;
+  return blinkTimer();
+}
+
+void TextInput::blur() {
+  focused = false;
+  cursorVisible = false;
+}
+
+std::string TextInput::text() const {
+  return toUtf8(value);
+}
+
+void TextInput::insert(std::string_view utf8) {
+  const std::u32string chars = clean(utf8);
+  pos = std::min(pos, value.size());
+  value.insert(pos, chars);
+  pos += chars.size();
+}
+
+void TextInput::deleteWordBackward() {
+  if (pos == 0 || value.empty()) return;
+  std::size_t i = pos - 1;
+  while (i > 0 && isSpace(value[i])) --i;
+  while (i > 0) {
+    if (isSpace(value[i])) {
+      ++i;
+      break;
+    }
+    --i;
+  }
+  value.erase(i, pos - i);
+  pos = i;
+}
+
+void TextInput::deleteWordForward() {
+  if (pos >= value.size()) return;
+  std::size_t i = pos + 1;
+  while (i < value.size() && isSpace(value[i])) ++i;
+  while (i < value.size() && !isSpace(value[i])) ++i;
+  value.erase(pos, i - pos);
+}
+
+void TextInput::wordForward() {
+  std::size_t i = pos;
+  while (i < value.size() && isSpace(value[i])) ++i;
+  while (i < value.size() && !isSpace(value[i])) ++i;
+  pos = i;
+}
+
+void TextInput::wordBackward() {
+  std::size_t i = pos;
+  while (i > 0 && isSpace(value[i - 1])) --i;
+  while (i > 0 && !isSpace(value[i - 1])) --i;
+  pos = i;
+}
+
+// Returns false for keys the table does not list.
+bool TextInput::applyKey(const std::string& key) {
+  const std::size_t n = value.size();
+  if (key == "right" || key == "ctrl+f") {
+    if (pos < n) ++pos;
+  } else if (key == "left" || key == "ctrl+b") {
+    if (pos > 0) --pos;
+  } else if (key == "alt+right" || key == "ctrl+right" || key == "alt+f") {
+    wordForward();
+  } else if (key == "alt+left" || key == "ctrl+left" || key == "alt+b") {
+    wordBackward();
+  } else if (key == "alt+backspace" || key == "ctrl+w") {
+    deleteWordBackward();
+  } else if (key == "alt+delete" || key == "alt+d") {
+    deleteWordForward();
+  } else if (key == "ctrl+k") {
+    value.erase(pos);
+  } else if (key == "ctrl+u") {
+    value.erase(0, pos);
+    pos = 0;
+  } else if (key == "backspace" || key == "ctrl+h") {
+    if (pos > 0) {
+      value.erase(pos - 1, 1);
+      --pos;
+    }
+  } else if (key == "delete" || key == "ctrl+d") {
+    if (pos < n) value.erase(pos, 1);
+  } else if (key == "home" || key == "ctrl+a") {
+    pos = 0;
+  } else if (key == "end" || key == "ctrl+e") {
+    pos = n;
+  } else if (key == "tab" || key == "down" || key == "ctrl+n" || key == "up" || key == "ctrl+p") {
+    // Completion is off: nothing to do.
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TextInput::updateWindow() {
+  const std::size_t n = value.size();
+  const int w = visibleWidth;
+  if (widthOf(value, 0, n) <= w) {
+    windowStart = 0;
+    windowEnd = n;
+    return;
+  }
+  windowEnd = std::min(windowEnd, n);
+  windowStart = std::min(windowStart, windowEnd);
+  if (pos < windowStart) {
+    // The cursor left on the left: it becomes the window's first cell, and the
+    // window takes what fits including the cursor cell.
+    windowStart = pos;
+    std::size_t end = pos;
+    int used = 0;
+    while (end < n && used + charWidth(value[end]) <= w + 1) used += charWidth(value[end++]);
+    windowEnd = end;
+  } else if (pos >= windowEnd) {
+    // The cursor left on the right: the window ends at it, the cursor cell
+    // following the window's last character.
+    windowEnd = pos;
+    std::size_t start = pos;
+    int used = 0;
+    while (start > 0 && used + charWidth(value[start - 1]) <= w) used += charWidth(value[--start]);
+    windowStart = start;
+  }
+}
+
+Cmd TextInput::update(const Msg& msg) {
+  if (!focused) return Cmd::none();
+  pos = std::min(pos, value.size());
+  const std::size_t oldPos = pos;
+  Cmd cmd;
+
+  if (const auto* key = std::get_if<KeyMsg>(&msg)) {
+    if (key->text == "ctrl+v") return pasteCommand(clipboard);
+    // A typed run carries itself as its name; it is text even when it spells
+    // the name of a key.
+    const bool typedRun = !key->chars.empty() && key->text == key->chars;
+    if (typedRun || !applyKey(key->text)) insert(key->chars);
+  } else if (const auto* paste = customAs<PasteMsg>(msg)) {
+    insert(paste->text);
+  } else if (const auto* failure = customAs<PasteErrorMsg>(msg)) {
+    lastError = failure->error;
+  } else if (const auto* blink = customAs<BlinkMsg>(msg)) {
+    // Only the newest timer counts; older ones were cancelled by a later start.
+    if (blink->generation == blinkGeneration) {
+      cursorVisible = !cursorVisible;
+      ++blinkGeneration;
+      cmd = blinkTimer();
+    }
+  }
+
+  if (pos != oldPos) {
+    cursorVisible = true;
+    ++blinkGeneration;
+    cmd = blinkTimer();
+  }
+  updateWindow();
+  return cmd;
+}
+
+std::string TextInput::view(bool attributes) const {
+  const std::size_t n = value.size();
+  const std::size_t end = std::min(windowEnd, n);
+  const std::size_t start = std::min(windowStart, end);
+  const std::size_t cursor = std::clamp(pos, start, end);
+  const bool cursorInside = cursor < end;
+
+  std::string row = prompt;
+  row += toUtf8(std::u32string_view(value).substr(start, cursor - start));
+
+  std::string cell;
+  if (cursorInside)
+    appendUtf8(cell, value[cursor]);
+  else
+    cell = " ";
+  if (focused && cursorVisible && attributes)
+    row += "\x1b[7m" + cell + "\x1b[0m";
+  else
+    row += cell;
+
+  if (cursorInside) row += toUtf8(std::u32string_view(value).substr(cursor + 1, end - cursor - 1));
+
+  const int windowWidth = widthOf(value, start, end);
+  if (windowWidth <= visibleWidth)
+    row.append(static_cast<std::size_t>(visibleWidth - windowWidth + (cursorInside ? 1 : 0)), ' ');
+  return row;
+}
+
+}  // namespace term

@@ -1,0 +1,72 @@
+#pragma once
+// A single-line text field: editing keys, paste from the clipboard program,
+// a horizontal window over long text, a blinking cursor.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "term/runtime/cmd.hpp"
+#include "term/runtime/msg.hpp"
+#include "term/sys/clipboard.hpp"
+
+namespace term {
+
+// Messages the field makes for itself through its commands.
+struct BlinkMsg {
+  std::uint64_t generation = 0;
+};
+struct PasteMsg {
+  std::string text;
+};
+struct PasteErrorMsg {
+  std::string error;
+};
+
+struct TextInput {
+  std::u32string value;
+  std::size_t pos = 0;          // cursor index into value
+  std::size_t windowStart = 0;  // visible part: [windowStart, windowEnd)
+  std::size_t windowEnd = 0;
+  bool focused = false;
+  bool cursorVisible = false;  // blink phase
+  std::uint64_t blinkGeneration = 0;
+  // Names this field's blink timer, so that a new one cancels the pending one;
+  // copies of the field are the same field and share it.
+  std::uint64_t blinkTimerId = nextBlinkTimerId();
+  std::string prompt = "> ";
+  int visibleWidth = 0;  // columns of text
+  std::string lastError;
+  ClipboardChoice clipboard;  // what Ctrl+V runs; none: the paste fails with a message
+
+  // Focus on, cursor visible, running blink cancelled; returns the command that
+  // would start blinking.
+  Cmd focus();
+  void blur();
+
+  // Handles one message in place; returns the blink timer started, or the paste command.
+  Cmd update(const Msg& msg);
+
+  std::string text() const;  // value as UTF-8
+
+  // The field's row: prompt, visible window with the cursor cell, filling.
+  // With attributes off the cursor cell is written plain.
+  std::string view(bool attributes) const;
+
+ private:
+  static std::uint64_t nextBlinkTimerId();
+  Cmd blinkTimer() const;
+  void insert(std::string_view utf8);
+  bool applyKey(const std::string& key);
+  void wordForward();
+  void wordBackward();
+  void deleteWordBackward();
+  void deleteWordForward();
+  void updateWindow();
+};
+
+// How long one blink phase lasts.
+inline constexpr std::chrono::milliseconds kBlinkInterval{530};
+
+}  // namespace term

@@ -1,0 +1,61 @@
+#pragma once
+// A scrollable window onto lines of text, drawn inside a frame style.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "term/runtime/cmd.hpp"
+#include "term/runtime/msg.hpp"
+#include "term/screen/style.hpp"
+#include "term/text/line_table.hpp"
+
+namespace term {
+
+struct Viewport {
+  int width = 0;
+  int height = 0;
+  int yOffset = 0;
+  Style frameStyle;
+  bool mouseWheelEnabled = true;
+  int mouseWheelDelta = 3;
+  // Content lines are shared between copies: a model copy per message must not
+  // copy them.
+  std::shared_ptr<const LineTable> lines;
+  int longestLineWidth = 0;
+
+  static Viewport create(int width, int height);
+
+  // CR LF to LF, split at LF, widest line; an offset beyond the last line moves
+  // to the start of the last page.
+  void setContent(std::string text);
+  // Same, with lines already split (no CR LF, no LF inside).
+  void setLines(std::vector<std::string> lines);
+
+  std::size_t lineCount() const { return lines ? lines->size() : 0; }
+
+  // Where setting content of `count` lines leaves the offset: a position past
+  // the last line moves to the start of the last page, any other stays.
+  int offsetForContent(std::size_t count) const;
+  // The lines [first, end) that drawing shows of `count` lines at `offset`.
+  struct LineRange {
+    int first = 0;
+    int end = 0;
+  };
+  LineRange drawnLines(std::size_t count, int offset) const;
+  // The offset at which the last of `count` lines stands on the last row.
+  int lastPageOffset(std::size_t count) const;
+  int maxYOffset() const;
+  void setYOffset(int offset);  // held within 0 and maxYOffset()
+
+  // Wheel scrolling; returns no command.
+  Cmd update(const Msg& msg);
+
+  std::string view() const;
+
+ private:
+  void setTable(LineTable table);
+};
+
+}  // namespace term

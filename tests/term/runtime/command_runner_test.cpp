@@ -1,0 +1,142 @@
+// The runner's threads: tasks share a small pool and timers one thread, so no
+// storm of commands can multiply threads; timers keep their order and delay.
+
+#include "term/runtime/command_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "term/widgets/text_input.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using term::Cmd;
+
+std::size_t threadCount() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++n;
+  return n;
+}
+
+// What the runner hands back, in arrival order.
+struct Inbox {
+  std::mutex mutex;
+  std::vector<term::Msg> msgs;
+  std::vector<std::string> failures;
+
+  term::CommandRunner::Deliver deliver() {
+    return [this](term::Msg m) {
+      std::lock_guard lock(mutex);
+      msgs.push_back(std::move(m));
+    };
+  }
+  term::CommandRunner::Fail fail() {
+    return [this](term::Error error) {
+      std::lock_guard lock(mutex);
+      failures.push_back(std::move(error.text));
+    };
+  }
+  std::size_t size() {
+    std::lock_guard lock(mutex);
+    return msgs.size();
+  }
+  bool waitFor(std::size_t count, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (size() < count && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    return size() >= count;
+  }
+};
+
+term::Msg key(const std::string& name) {
+  return term::KeyMsg{name, "", false, false};
+}
+
+TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
+  const std::size_t before = threadCount();
+  Inbox inbox;
+  std::size_t most = before;
+  {
+    term::CommandRunner runner(inbox.deliver(), inbox.fail());
+    term::TextInput field;
+    (void)field.focus();  // dropped, as the browser does
+    field.value = U"some query";
+    field.pos = 5;
+    for (int i = 0; i < 20000; ++i) {
+      runner.run(field.update(key(i % 2 ? "left" : "right")));
+      if (i % 100 == 0) most = std::max(most, threadCount());
+    }
+    most = std::max(most, threadCount());
+
+    // Each move cancelled the timer before it: one blink arrives, of the
+    // newest generation, a blink interval after the last move.
+    ASSERT_TRUE(inbox.waitFor(1));
+    std::this_thread::sleep_for(2 * term::kBlinkInterval);
+    ASSERT_EQ(inbox.size(), 1u);
+    const auto* blink = term::customAs<term::BlinkMsg>(inbox.msgs[0]);
+    ASSERT_NE(blink, nullptr);
+    EXPECT_EQ(blink->generation, field.blinkGeneration);
+
+    // It flips the phase and sets the next timer, which keeps the blinking going.
+    EXPECT_TRUE(field.cursorVisible);
+    runner.run(field.update(inbox.msgs[0]));
+    EXPECT_FALSE(field.cursorVisible);
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(term::customAs<term::BlinkMsg>(inbox.msgs[1])->generation, field.blinkGeneration);
+  }
+  EXPECT_LE(most, before + 1) << "timers take one thread between them";
+  EXPECT_EQ(threadCount(), before) << "every thread ends with the runner";
+}
+
+TEST(CommandRunnerThreads, ManyTasksShareTheFixedPool) {
+  const std::size_t before = threadCount();
+  Inbox inbox;
+  std::size_t most = before;
+  constexpr int kTasks = 2000;
+  {
+    term::CommandRunner runner(inbox.deliver(), inbox.fail());
+    for (int i = 0; i < kTasks; ++i) {
+      runner.run(Cmd::task([i](std::stop_token) -> std::optional<term::Msg> {
+        std::this_thread::sleep_for(50us);
+        return term::makeMsg(i);
+      }));
+      if (i % 50 == 0) most = std::max(most, threadCount());
+    }
+    ASSERT_TRUE(inbox.waitFor(kTasks));
+    most = std::max(most, threadCount());
+  }
+  EXPECT_LE(most, before + term::CommandRunner::kMaxWorkers);
+  EXPECT_EQ(threadCount(), before);
+}
+
+TEST(CommandRunnerTimers, FireInDeadlineOrderAndNotAfterTheStop) {
+  Inbox inbox;
+  term::CommandRunner runner(inbox.deliver(), inbox.fail());
+  runner.run(Cmd::batch({Cmd::tick(60ms, term::makeMsg(std::string("late"))),
+                         Cmd::tick(20ms, term::makeMsg(std::string("early"))),
+                         Cmd::tick(20ms, term::makeMsg(std::string("early, set second"))),
+                         Cmd::tick(40ms, term::makeMsg(std::string("replaced")), "k"),
+                         Cmd::tick(40ms, term::makeMsg(std::string("middle")), "k")}));
+  ASSERT_TRUE(inbox.waitFor(4));
+  std::vector<std::string> order;
+  for (const auto& m : inbox.msgs) order.push_back(*term::customAs<std::string>(m));
+  EXPECT_EQ(order, (std::vector<std::string>{"early", "early, set second", "middle", "late"}));
+
+  runner.run(Cmd::tick(30ms, term::makeMsg(std::string("pending at the stop"))));
+  runner.requestStop();
+  runner.run(Cmd::tick(0ms, term::makeMsg(std::string("after the stop"))));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(inbox.size(), 4u);
+}
+
+}  // namespace

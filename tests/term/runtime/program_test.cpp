@@ -1,0 +1,579 @@
+// The program loop run for real: a child process runs a tiny model on a
+// pseudo-terminal, and the test types at it and reads what it draws.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "term/runtime/command_runner.hpp"
+#include "term/runtime/input_reader.hpp"
+#include "term/runtime/program.hpp"
+#include "tests/fixtures/vterm_screen.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Done {
+  std::string what;
+};
+
+// Counts messages and shows the last one; a few keys do more.
+struct TinyModel {
+  int messages = 0;
+  std::string last = "none";
+  int width = 0, height = 0;
+
+  term::Cmd Init() const { return term::Cmd::none(); }
+
+  std::pair<TinyModel, term::Cmd> Update(const term::Msg& msg) const {
+    TinyModel next = *this;
+    ++next.messages;
+    if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
+      next.width = size->width;
+      next.height = size->height;
+      next.last = "size";
+      return {next, term::Cmd::none()};
+    }
+    if (const auto* done = term::customAs<Done>(msg)) {
+      next.last = "task " + done->what;
+      return {next, term::Cmd::none()};
+    }
+    const auto* key = std::get_if<term::KeyMsg>(&msg);
+    if (!key) return {next, term::Cmd::none()};
+    next.last = "key " + key->text;
+    if (key->text == "q") return {next, term::Cmd::quit()};
+    if (key->text == "x") throw std::runtime_error("model broke");
+    if (key->text == "t")
+      return {next, term::Cmd::task([](std::stop_token) -> std::optional<term::Msg> {
+                return term::makeMsg(Done{"finished"});
+              })};
+    if (key->text == "w")  // a task that only ends when told to
+      return {next, term::Cmd::batch({term::Cmd::task([](std::stop_token stop) {
+                                        while (!stop.stop_requested())
+                                          std::this_thread::sleep_for(5ms);
+                                        return std::optional<term::Msg>();
+                                      }),
+                                      term::Cmd::none()})};
+    return {next, term::Cmd::none()};
+  }
+
+  std::string View() const {
+    return "messages " + std::to_string(messages) + "\nlast " + last + "\nsize " +
+           std::to_string(width) + "x" + std::to_string(height);
+  }
+};
+
+// Where the child's standard input and output go, beside the pseudo-terminal.
+enum class Redirect { None, StdinFromNull, StdoutToFile };
+
+// A child on a pseudo-terminal running TinyModel. Its RunResult comes back
+// through a pipe as "ok" or "failed:<error>", then whether its terminal
+// settings came back, then (with standard output in a file) whether any
+// window size reached the model.
+class LoopChild {
+ public:
+  explicit LoopChild(int columns = 90, int rows = 24, Redirect redirect = Redirect::None)
+      : screen_(columns, rows) {
+    int result[2];
+    EXPECT_EQ(::pipe(result), 0);
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      ::close(result[0]);
+      char outPath[] = "/tmp/program_test_out_XXXXXX";
+      if (redirect == Redirect::StdinFromNull) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+      if (redirect == Redirect::StdoutToFile) ::dup2(::mkstemp(outPath), STDOUT_FILENO);
+      // Standard error stays on the terminal whatever else moved.
+      struct termios before {};
+      ::tcgetattr(STDERR_FILENO, &before);
+      const term::RunResult r = term::runProgram(TinyModel{});
+      struct termios after {};
+      ::tcgetattr(STDERR_FILENO, &after);
+      std::string report = r.status ? "ok" : "failed:" + r.status.error().text;
+      report += (before.c_lflag == after.c_lflag && before.c_iflag == after.c_iflag &&
+                 before.c_oflag == after.c_oflag)
+                    ? "|restored"
+                    : "|not restored";
+      if (redirect == Redirect::StdoutToFile) {
+        char frames[8192] = {};
+        [[maybe_unused]] auto got = ::pread(STDOUT_FILENO, frames, sizeof frames - 1, 0);
+        report += std::strstr(frames, "size 0x0") && !std::strstr(frames, "size 90x24") ? "|unsized"
+                                                                                        : "|sized";
+        ::unlink(outPath);
+      }
+      [[maybe_unused]] auto n = ::write(result[1], report.data(), report.size());
+      ::_exit(0);
+    }
+    ::close(result[1]);
+    result_ = result[0];
+  }
+
+  ~LoopChild() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(result_);
+  }
+
+  // Reads the child's output until its screen shows `needle` (or 10 s pass).
+  bool waitFor(const std::string& needle) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (screen_.text().find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      if (::poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return screen_.text().find(needle) != std::string::npos;
+        output_.append(buf, static_cast<std::size_t>(n));
+        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      }
+    }
+    return true;
+  }
+
+  // Reads the child's output until `needle` appears in its bytes (or 10 s pass).
+  bool waitForBytes(const std::string& needle) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (output_.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      if (::poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        output_.append(buf, static_cast<std::size_t>(n));
+        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+      }
+    }
+    return output_.find(needle) != std::string::npos;
+  }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  void resize(int columns, int rows) {
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    screen_.resize(columns, rows);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  void signal(int sig) { ::kill(pid_, sig); }
+
+  // Waits until the child has put its terminal into raw mode (the master
+  // sees the terminal's settings), for when its output cannot be watched.
+  bool waitForRawMode() {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      struct termios t {};
+      if (::tcgetattr(master_, &t) == 0 && !(t.c_lflag & ICANON)) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+
+  // Waits for the child to end and returns its report.
+  std::string report() {
+    std::string text;
+    char buf[512];
+    struct pollfd p {
+      result_, POLLIN, 0
+    };
+    while (::poll(&p, 1, 10000) > 0) {
+      const ssize_t n = ::read(result_, buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+    drain();
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return text;
+  }
+
+  const std::string& output() const { return output_; }
+
+ private:
+  void drain() {
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
+    while (::poll(&p, 1, 100) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int result_ = -1;
+  std::string output_;
+  fixtures::VtermScreen screen_;
+};
+
+const std::string kStart = "\x1b[?25l\x1b[?1049h\x1b[2J\x1b[H\x1b[?2004h\x1b[?1002h\x1b[?1006h";
+const std::string kRestore =
+    "\x1b[2K\r\x1b[?2004l\x1b[?25h\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1049l";
+
+TEST(ProgramLoop, SetsUpDrawsFirstFrameAndSizeThenQuitsAndRestores) {
+  LoopChild child(90, 24);
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  // The first frame comes before any message.
+  ASSERT_EQ(child.output().rfind(kStart, 0), 0u) << child.output();
+  fixtures::VtermScreen first(90, 24);
+  first.feed(child.output().substr(0, child.output().find("\x1b[2J", kStart.size())));
+  EXPECT_EQ(first.text().rfind("messages 0\nlast none\nsize 0x0", 0), 0u) << first.text();
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+  const std::string& out = child.output();
+  // The final frame (the quit key counted) is drawn before the terminal is restored.
+  const auto restore = out.find(kRestore);
+  ASSERT_NE(restore, std::string::npos) << out;
+  fixtures::VtermScreen last(90, 24);
+  last.feed(out.substr(0, restore));
+  EXPECT_NE(last.text().find("last key q"), std::string::npos) << last.text();
+  EXPECT_EQ(out.size(), restore + kRestore.size()) << "nothing is drawn after the restore";
+}
+
+TEST(ProgramLoop, ResizeAndTaskMessagesReachUpdate) {
+  LoopChild child(90, 24);
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.resize(120, 40);
+  ASSERT_TRUE(child.waitFor("size 120x40"));
+  child.type("t");
+  ASSERT_TRUE(child.waitFor("last task finished"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, QuitStopsTasksThatWaitForTheirStopToken) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("w");
+  ASSERT_TRUE(child.waitFor("last key w")) << child.output();
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, SignalsEndTheLoop) {
+  struct Case {
+    int signal;
+    std::string report;
+  };
+  for (const Case& c :
+       {Case{SIGTERM, "ok|restored"},
+        Case{SIGINT, "failed:program was killed: program was interrupted|restored"}}) {
+    SCOPED_TRACE(c.signal);
+    LoopChild child;
+    ASSERT_TRUE(child.waitFor("size 90x24"));
+    child.signal(c.signal);
+    EXPECT_EQ(child.report(), c.report);
+    EXPECT_NE(child.output().find(kRestore), std::string::npos);
+  }
+}
+
+TEST(ProgramLoop, StopRequestGivesTheTerminalBackAndThenRedrawsEverything) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.signal(SIGTSTP);
+  // No shell controls this child's process group, so the kernel does not
+  // stop it and it takes the terminal back at once: the same bytes as at the
+  // end, the same as at the start, then the whole frame on an erased screen.
+  const std::string restart = kRestore + kStart + "\x1b[m\x1b[2J";
+  ASSERT_TRUE(child.waitForBytes(restart)) << child.output();
+  child.type("k");
+  // Three messages in all: the size at the start, the size queued on
+  // continuing, then the key, in this order whatever the threads' timing. A
+  // key read ahead of that size leaves "last size" on the screen; waiting for
+  // the key's frame alone would miss that whenever the two frames came in
+  // separate reads.
+  ASSERT_TRUE(child.waitFor("messages 3\nlast key k"));
+  fixtures::VtermScreen afresh(90, 24);
+  afresh.feed(child.output().substr(child.output().find(restart)));
+  EXPECT_EQ(afresh.text().rfind("messages ", 0), 0u) << afresh.text();
+  EXPECT_NE(afresh.text().find("size 90x24"), std::string::npos) << afresh.text();
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, ExceptionInUpdateRestoresTheTerminalAndFails) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("x");
+  EXPECT_EQ(child.report(), "failed:program was killed: model broke|restored");
+  EXPECT_NE(child.output().find(kRestore), std::string::npos);
+}
+
+TEST(ProgramLoop, ControlCIsAKeyInRawMode) {
+  LoopChild child;
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("\x03");
+  ASSERT_TRUE(child.waitFor("last key ctrl+c"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
+  LoopChild child(90, 24, Redirect::StdinFromNull);
+  ASSERT_TRUE(child.waitFor("size 90x24"));
+  child.type("k");
+  ASSERT_TRUE(child.waitFor("last key k"));
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored");
+}
+
+TEST(ProgramLoop, WithStandardOutputInAFileNoSizeArrivesAndQuitStillWorks) {
+  LoopChild child(90, 24, Redirect::StdoutToFile);
+  ASSERT_TRUE(child.waitForRawMode());
+  child.type("q");
+  EXPECT_EQ(child.report(), "ok|restored|unsized");
+  EXPECT_EQ(child.output(), "") << "nothing is drawn on the terminal";
+}
+
+TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // no controlling terminal, so "/dev/tty" cannot be opened
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    const term::RunResult r = term::runProgram(TinyModel{});
+    const std::string report = r.status ? "ok:" : "failed:" + r.status.error().text;
+    [[maybe_unused]] auto n = ::write(out[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(text, "failed:could not open a new TTY: No such device or address");
+}
+
+// The input reader on descriptors that end or fail in ways a terminal rarely does.
+struct ReaderOutcome {
+  std::vector<std::string> keys;
+  std::vector<std::string> failures;
+};
+
+ReaderOutcome readAll(int fd) {
+  ReaderOutcome outcome;
+  std::mutex mutex;
+  term::InputReader reader;
+  term::InputReader::Callbacks callbacks{[&](std::vector<term::Msg> msgs) {
+                                           std::lock_guard lock(mutex);
+                                           for (const auto& m : msgs)
+                                             outcome.keys.push_back(std::get<term::KeyMsg>(m).text);
+                                         },
+                                         [&](term::Error error) {
+                                           std::lock_guard lock(mutex);
+                                           outcome.failures.push_back(error.text);
+                                         }};
+  const term::Status started = reader.start(fd, callbacks);
+  EXPECT_TRUE(started) << started.error().text;
+  EXPECT_TRUE(reader.waitStopped(10s)) << "the reader stops by itself";
+  reader.finish(10s);
+  return outcome;
+}
+
+TEST(InputReader, EndOfInputStopsReadingWithoutFailure) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ASSERT_EQ(::write(p[1], "ab\r", 3), 3);
+  ::close(p[1]);
+  const ReaderOutcome outcome = readAll(p[0]);
+  ::close(p[0]);
+  EXPECT_EQ(outcome.keys, (std::vector<std::string>{"ab", "enter"}));
+  EXPECT_TRUE(outcome.failures.empty());
+}
+
+TEST(InputReader, ReadFailureIsReportedWithItsCause) {
+  const int dir = ::open("/", O_RDONLY | O_DIRECTORY);  // poll says readable, read fails
+  ASSERT_GE(dir, 0);
+  const ReaderOutcome outcome = readAll(dir);
+  ::close(dir);
+  EXPECT_EQ(outcome.failures, (std::vector<std::string>{"Is a directory"}));
+}
+
+// Collects what a running reader hands on, for tests that keep feeding it.
+class ReaderProbe {
+ public:
+  explicit ReaderProbe(int fd) {
+    const term::Status started =
+        reader_.start(fd, {[this](std::vector<term::Msg> msgs) {
+                             std::lock_guard lock(mutex_);
+                             for (const auto& m : msgs)
+                               keys_.push_back(std::get<term::KeyMsg>(m).text);
+                           },
+                           [this](term::Error error) {
+                             std::lock_guard lock(mutex_);
+                             keys_.push_back("failed: " + error.text);
+                           },
+                           [this] {
+                             std::lock_guard lock(mutex_);
+                             keys_.push_back("hung up");
+                           }});
+    EXPECT_TRUE(started) << started.error().text;
+  }
+  ~ReaderProbe() {
+    reader_.requestStop();
+    reader_.finish(10s);
+  }
+
+  // Waits (up to 10 s) until this many things came, and returns them.
+  std::vector<std::string> waitFor(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard lock(mutex_);
+        if (keys_.size() >= count) return keys_;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    std::lock_guard lock(mutex_);
+    return keys_;
+  }
+
+  term::InputReader& reader() { return reader_; }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> keys_;
+  term::InputReader reader_;
+};
+
+TEST(InputReader, CutOffSequenceIsDecodedAfterAQuietSpell) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ReaderProbe probe(p[0]);
+  // Nothing follows the escape byte, so once no byte has come for a while it
+  // is the Escape key, without any further read.
+  ASSERT_EQ(::write(p[1], "a\x1b", 2), 2);
+  EXPECT_EQ(probe.waitFor(2), (std::vector<std::string>{"a", "esc"}));
+  ::close(p[1]);
+  ::close(p[0]);
+}
+
+TEST(InputReader, TerminalThatHangsUpIsReportedAsGone) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  struct termios raw {};
+  ::tcgetattr(slave, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(slave, TCSANOW, &raw);
+  ReaderProbe probe(slave);
+  ASSERT_EQ(::write(master, "k", 1), 1);
+  EXPECT_EQ(probe.waitFor(1), (std::vector<std::string>{"k"}));
+  ::close(master);
+  EXPECT_EQ(probe.waitFor(2), (std::vector<std::string>{"k", "hung up"}));
+  ::close(slave);
+}
+
+TEST(InputReader, PausedReaderLeavesInputInTheTerminal) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ReaderProbe probe(p[0]);
+  ASSERT_TRUE(probe.reader().pause(10s));
+  ASSERT_EQ(::write(p[1], "xy", 2), 2);
+  std::this_thread::sleep_for(50ms);
+  int unread = 0;
+  ::ioctl(p[0], FIONREAD, &unread);
+  EXPECT_EQ(unread, 2) << "a paused reader reads nothing";
+  probe.reader().resume();
+  EXPECT_EQ(probe.waitFor(1), (std::vector<std::string>{"xy"}));
+  ::close(p[1]);
+  ::close(p[0]);
+}
+
+TEST(InputReader, StopsPromptlyWhileWaitingForInput) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  term::InputReader reader;
+  ASSERT_TRUE(reader.start(p[0], {[](std::vector<term::Msg>) {}, [](term::Error) {}}));
+  reader.requestStop();
+  EXPECT_TRUE(reader.finish(10s));
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+TEST(CommandRunner, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
+  std::mutex mutex;
+  std::vector<std::string> delivered, failures;
+  term::CommandRunner runner(
+      [&](term::Msg m) {
+        std::lock_guard lock(mutex);
+        delivered.push_back(*term::customAs<std::string>(m));
+      },
+      [&](term::Error error) {
+        std::lock_guard lock(mutex);
+        failures.push_back(error.text);
+      });
+  std::atomic<bool> sawStop{false};
+  const auto value = [](std::string v) {
+    return term::Cmd::task([v](std::stop_token) { return std::optional(term::makeMsg(v)); });
+  };
+  const auto waitsForStop = term::Cmd::task([&](std::stop_token stop) {
+    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+    sawStop = true;
+    return std::optional(term::makeMsg(std::string("too late")));
+  });
+  const auto throws = term::Cmd::task(
+      [](std::stop_token) -> std::optional<term::Msg> { throw std::runtime_error("task broke"); });
+
+  EXPECT_FALSE(runner.run(term::Cmd::none()));
+  EXPECT_FALSE(runner.run(term::Cmd::batch({value("a"), waitsForStop, throws})));
+  EXPECT_TRUE(runner.run(term::Cmd::batch({value("b"), term::Cmd::quit()})));
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    {
+      std::lock_guard lock(mutex);
+      if (delivered.size() == 2 && failures.size() == 1) break;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  runner.join();
+  EXPECT_TRUE(sawStop);
+  std::sort(delivered.begin(), delivered.end());
+  EXPECT_EQ(delivered, (std::vector<std::string>{"a", "b"}))
+      << "a stopped task's message is dropped";
+  EXPECT_EQ(failures, (std::vector<std::string>{"task broke"}));
+}
+
+}  // namespace

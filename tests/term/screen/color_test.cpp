@@ -1,0 +1,252 @@
+#include "term/screen/color.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "term/screen/background_query.hpp"
+
+namespace {
+
+using term::ColorProfile;
+using term::Rgb;
+using Env = std::map<std::string, std::string>;
+
+ColorProfile profile(const Env& env, bool tty = true) {
+  return term::profileFromEnvironment(
+      [&](const char* name) -> std::optional<std::string> {
+        const auto it = env.find(name);
+        if (it == env.end()) return std::nullopt;
+        return it->second;
+      },
+      tty);
+}
+
+TEST(ColorCapability, FromTheEnvironment) {
+  constexpr auto None = ColorProfile::NoColor;
+  constexpr auto C16 = ColorProfile::Ansi16;
+  constexpr auto C256 = ColorProfile::Ansi256;
+  constexpr auto True = ColorProfile::TrueColor;
+  struct Case {
+    Env env;
+    bool tty;
+    ColorProfile expected;
+  } cases[] = {
+      {{{"TERM", "xterm-256color"}}, true, C256},
+      {{{"TERM", "xterm-256color"}}, false, None},
+      {{{"TERM", "xterm-256color"}, {"CI", "true"}}, true, None},
+      {{{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}}, true, None},
+      {{{"TERM", "xterm-256color"}, {"NO_COLOR", ""}}, true, C256},
+      {{{"TERM", "xterm-256color"}, {"NO_COLOR", "1"}, {"CLICOLOR_FORCE", "1"}}, true, None},
+      {{{"TERM", "xterm-256color"}, {"CLICOLOR", "0"}}, true, None},
+      {{{"TERM", "xterm-256color"}, {"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "0"}}, true, None},
+      {{{"TERM", "xterm-256color"}, {"CLICOLOR", "0"}, {"CLICOLOR_FORCE", "1"}}, true, C256},
+      {{{"CLICOLOR_FORCE", "1"}}, false, C16},
+      {{{"CLICOLOR_FORCE", "1"}, {"TERM", "dumb"}}, true, C16},
+      {{{"CLICOLOR_FORCE", "1"}, {"TERM", "alacritty"}}, true, True},
+      {{{"GOOGLE_CLOUD_SHELL", "true"}, {"TERM", "dumb"}}, true, True},
+      {{{"COLORTERM", "TrueColor"}, {"TERM", "xterm"}}, true, True},
+      {{{"COLORTERM", "24bit"}, {"TERM", "screen-256color"}}, true, C256},
+      {{{"COLORTERM", "24bit"}, {"TERM", "screen"}, {"TERM_PROGRAM", "tmux"}}, true, True},
+      {{{"COLORTERM", "yes"}, {"TERM", "xterm-kitty"}}, true, C256},
+      {{{"COLORTERM", "true"}}, true, C256},
+      {{{"TERM", "wezterm"}}, true, True},
+      {{{"TERM", "xterm-ghostty"}}, true, True},
+      {{{"TERM", "linux"}}, true, C16},
+      {{{"TERM", "xterm"}}, true, C16},
+      {{{"TERM", "screen.xterm-256color"}}, true, C256},
+      {{{"TERM", "rxvt-unicode-color"}}, true, C16},
+      {{{"TERM", "ansi"}}, true, C16},
+      {{{"TERM", "vt100"}}, true, None},
+      {{}, true, None},
+  };
+  for (const auto& c : cases) {
+    std::string desc;
+    for (const auto& [k, v] : c.env) desc += k + "=" + v + " ";
+    EXPECT_EQ(profile(c.env, c.tty), c.expected) << desc << (c.tty ? "tty" : "no tty");
+  }
+}
+
+TEST(ColorConversion, ColourTextsUnderEachProfile) {
+  struct Case {
+    std::string colour;
+    ColorProfile profile;
+    std::string codes;
+  } cases[] = {
+      {"5", ColorProfile::Ansi16, "35"},
+      {"0", ColorProfile::TrueColor, "30"},
+      {"8", ColorProfile::Ansi256, "90"},
+      {"15", ColorProfile::Ansi256, "97"},
+      {"240", ColorProfile::Ansi256, "38;5;240"},
+      {"240", ColorProfile::TrueColor, "38;5;240"},
+      {"#faebd7", ColorProfile::TrueColor, "38;2;250;235;215"},
+      {"#FAEBD7", ColorProfile::Ansi256, "38;5;230"},
+      {"#faebd7", ColorProfile::Ansi256, "38;5;230"},
+      {"#acd7e6", ColorProfile::Ansi256, "38;5;152"},
+      {"#a8a8a8", ColorProfile::Ansi256, "38;5;145"},
+      {"#faebd7", ColorProfile::NoColor, ""},
+      {"256", ColorProfile::Ansi256, ""},
+      {"-1", ColorProfile::Ansi256, ""},
+      {"#abc", ColorProfile::TrueColor, ""},
+      {"#gg0000", ColorProfile::TrueColor, ""},
+      {"", ColorProfile::TrueColor, ""},
+      {"red", ColorProfile::TrueColor, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(term::foregroundCodes(c.colour, c.profile), c.codes) << c.colour;
+}
+
+// The palette's colours on a 16-colour terminal: each lands on a basic colour
+// of the same family.
+TEST(ColorConversion, SixteenColoursByHsluvDistance) {
+  struct Case {
+    std::string colour;
+    std::string codes;
+  } cases[] = {
+      {"#faebd7", "93"},  // antique white: cube 230 #ffffd7, bright yellow
+      {"#acd7e6", "96"},  // light blue: cube 152 #afd7d7, bright cyan
+      {"#a8a8a8", "37"},  // grey: cube 145 #afafaf, silver
+      {"240", "90"},      // dark grey
+      {"39", "94"},       // #00afff, bright blue
+      {"236", "30"},      // near black
+      {"196", "91"},      // #ff0000 itself
+      {"#000000", "30"}, {"#ffffff", "97"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(term::foregroundCodes(c.colour, ColorProfile::Ansi16), c.codes) << c.colour;
+}
+
+TEST(ColorConversion, XtermColours) {
+  EXPECT_EQ(term::xtermColor(9), (Rgb{255, 0, 0}));
+  EXPECT_EQ(term::xtermColor(230), (Rgb{255, 255, 215}));
+  EXPECT_EQ(term::xtermColor(232), (Rgb{8, 8, 8}));
+  EXPECT_EQ(term::xtermColor(255), (Rgb{238, 238, 238}));
+  // Halfway between two cube levels takes the brighter one.
+  EXPECT_EQ(term::nearestCubeIndex({235, 115, 47}), 16 + 36 * 5 + 6 * 2 + 0);
+}
+
+TEST(ColorBackground, ColorFgBgAndDarkness) {
+  struct Case {
+    std::string value;
+    std::optional<bool> dark;  // nullopt: no usable background
+  } cases[] = {
+      {"15;0", true}, {"0;15", false}, {"default;default;0", true},
+      {"7", false},   {"0;8", false},  {"0;16", {}},
+      {"0;", {}},     {"", {}},        {"0;x", {}},
+  };
+  for (const auto& c : cases) {
+    const auto bg = term::backgroundFromColorFgBg(c.value);
+    ASSERT_EQ(bg.has_value(), c.dark.has_value()) << c.value;
+    if (bg) {
+      EXPECT_EQ(term::isDark(*bg), *c.dark) << c.value;
+    }
+  }
+  EXPECT_TRUE(term::isDark({0x7f, 0x7f, 0x7f}));
+  EXPECT_FALSE(term::isDark({0x80, 0x80, 0x80}));
+}
+
+TEST(BackgroundAnswer, Parsing) {
+  struct Case {
+    std::string answer;
+    std::optional<Rgb> rgb;
+  } cases[] = {
+      {"\x1b]11;rgb:ffff/8080/0000\x1b\\", Rgb{255, 128, 0}},
+      {"\x1b]11;rgb:ff/80/00\a", Rgb{255, 128, 0}},
+      {"\x1b]11;rgb:f/8/0", Rgb{255, 136, 0}},
+      {"\x1b]11;rgba:0000/0000/0000/ffff", {}},
+      {"\x1b]11;rgb:1e1e/1e1e/2e2e", Rgb{30, 30, 46}},
+      {"\x1b]11;rgb:ffff/ffff", {}},
+      {"\x1b]11;rgb:fffff/0/0", {}},
+      {"\x1b]11;#ffffff", {}},
+      {"\x1b]10;rgb:ffff/ffff/ffff", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(term::parseBackgroundAnswer(c.answer), c.rgb) << c.answer;
+}
+
+// The terminal side of the query: a pipe for its answer and one for our query.
+struct Pipes {
+  int answer[2];
+  int query[2];
+  Pipes() {
+    EXPECT_EQ(::pipe(answer), 0);
+    EXPECT_EQ(::pipe(query), 0);
+  }
+  ~Pipes() {
+    for (int fd : {answer[0], answer[1], query[0], query[1]}) ::close(fd);
+  }
+  std::string written() {
+    std::string out;
+    char buf[64];
+    pollfd p{query[0], POLLIN, 0};
+    while (::poll(&p, 1, 0) > 0) {
+      const ssize_t n = ::read(query[0], buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+};
+
+TEST(BackgroundQuery, AcceptsTheColourOnlyBeforeTheCursorAnswer) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::string reply;
+    std::optional<Rgb> rgb;
+  } cases[] = {
+      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[12;1R", Rgb{255, 255, 255}},
+      {"\x1b]11;rgb:0000/0000/0000\a\x1b[3;7R", Rgb{0, 0, 0}},
+      {"\x1b[12;1R", {}},                              // no OSC 11 support
+      {"\x1b[12;1R\x1b]11;rgb:ffff/ffff/ffff\a", {}},  // answer after the cursor
+      {"\x1b]11;rgb:ffff/ffff/ffff\a", {}},            // cursor answer never comes
+      {"", {}},                                        // silence
+  };
+  for (const auto& c : cases) {
+    Pipes p;
+    ASSERT_EQ(::write(p.answer[1], c.reply.data(), c.reply.size()),
+              static_cast<ssize_t>(c.reply.size()));
+    EXPECT_EQ(term::queryBackground(p.answer[0], p.query[1], 50ms), c.rgb) << c.reply;
+    EXPECT_EQ(p.written(), "\x1b]11;?\x1b\\\x1b[6n");
+  }
+}
+
+TEST(BackgroundQuery, RestoresTheTerminalMode) {
+  using namespace std::chrono_literals;
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  ASSERT_TRUE(before.c_lflag & ECHO);
+  std::thread terminal([&] {
+    // Answer once the query has arrived, as a terminal would.
+    std::string seen;
+    char buf[64];
+    while (seen.find("\x1b[6n") == std::string::npos) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+    termios during{};
+    ::tcgetattr(slave, &during);
+    EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
+    const std::string reply = "\x1b]11;rgb:2020/2020/2020\x1b\\\x1b[1;1R";
+    EXPECT_EQ(::write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+  });
+  EXPECT_EQ(term::queryBackground(slave, slave, 2000ms), (Rgb{32, 32, 32}));
+  terminal.join();
+  termios after{};
+  ASSERT_EQ(::tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  ::close(slave);
+  ::close(master);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "term/sys/clipboard.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "term/widgets/text_input.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts fake clipboard programs into a directory of their own, makes that
+// directory the whole search path, and restores the environment afterwards.
+class FakeClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedPath_ = saved("PATH");
+    savedWayland_ = saved("WAYLAND_DISPLAY");
+    std::string tmpl = (fs::temp_directory_path() / "tovrel-clipXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    ::setenv("PATH", dir_.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+
+  void TearDown() override {
+    restore("PATH", savedPath_);
+    restore("WAYLAND_DISPLAY", savedWayland_);
+    fs::remove_all(dir_);
+  }
+
+  // A program that prints `text` and exits with `status`.
+  void program(const std::string& name, const std::string& text = "", int status = 0) {
+    const fs::path path = fs::path(dir_) / name;
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s' '" << text << "'\nexit " << status << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+  }
+
+  static std::optional<std::string> saved(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  }
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+
+  std::string dir_;
+  std::optional<std::string> savedPath_, savedWayland_;
+};
+
+using Argv = std::vector<std::string>;
+
+TEST_F(FakeClipboard, ChoosesTheFirstProgramThatApplies) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> programs;
+    const char* wayland;  // nullptr: unset
+    std::optional<Argv> want;
+  } cases[] = {
+      {"wayland with both programs",
+       {"wl-copy", "wl-paste", "xclip"},
+       "wayland-0",
+       Argv{"wl-paste", "--no-newline"}},
+      {"wayland programs without a wayland display",
+       {"wl-copy", "wl-paste", "xclip"},
+       nullptr,
+       Argv{"xclip", "-out", "-selection", "clipboard"}},
+      {"empty wayland display",
+       {"wl-copy", "wl-paste", "xsel"},
+       "",
+       Argv{"xsel", "--output", "--clipboard"}},
+      {"wayland display without wl-copy",
+       {"wl-paste", "xsel"},
+       "wayland-0",
+       Argv{"xsel", "--output", "--clipboard"}},
+      {"xclip before xsel",
+       {"xsel", "xclip"},
+       nullptr,
+       Argv{"xclip", "-out", "-selection", "clipboard"}},
+      {"termux needs both programs", {"termux-clipboard-get"}, nullptr, std::nullopt},
+      {"termux",
+       {"termux-clipboard-set", "termux-clipboard-get"},
+       nullptr,
+       Argv{"termux-clipboard-get"}},
+      {"windows", {"clip.exe", "powershell.exe"}, nullptr, Argv{"powershell.exe", "Get-Clipboard"}},
+      {"nothing", {}, nullptr, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    for (const auto& p : c.programs) program(p);
+    if (c.wayland)
+      ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
+    else
+      ::unsetenv("WAYLAND_DISPLAY");
+
+    const auto chosen = term::chooseClipboard();
+    ASSERT_EQ(chosen != nullptr, c.want.has_value());
+    if (chosen) {
+      EXPECT_EQ(chosen->argv, *c.want);
+    }
+  }
+}
+
+// Runs the field's paste command and hands its message back to the field.
+std::optional<term::Msg> pasteInto(term::TextInput& field) {
+  const term::Cmd cmd = field.update(term::KeyMsg{"ctrl+v", "", false, false});
+  EXPECT_EQ(cmd.kind(), term::Cmd::Kind::Task);
+  if (cmd.kind() != term::Cmd::Kind::Task) return std::nullopt;
+  auto msg = cmd.taskFn()(std::stop_token{});
+  if (msg) (void)field.update(*msg);
+  return msg;
+}
+
+term::TextInput focusedField(term::ClipboardChoice clipboard) {
+  term::TextInput f;
+  f.clipboard = std::move(clipboard);
+  f.visibleWidth = 75;
+  (void)f.focus();
+  return f;
+}
+
+TEST_F(FakeClipboard, PasteInsertsTheProgramsOutputCleaned) {
+  program("wl-copy");
+  program("wl-paste", "wl:a\tb\r\nc");
+  program("xclip", "xclip text");
+  ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+  term::TextInput f = focusedField(term::chooseClipboard());
+  const auto msg = pasteInto(f);
+  ASSERT_TRUE(msg);
+  ASSERT_NE(term::customAs<term::PasteMsg>(*msg), nullptr);
+  EXPECT_EQ(f.text(), "wl:a b  c");
+
+  ::unsetenv("WAYLAND_DISPLAY");
+  term::TextInput g = focusedField(term::chooseClipboard());
+  pasteInto(g);
+  EXPECT_EQ(g.text(), "xclip text");
+}
+
+TEST_F(FakeClipboard, WindowsReaderLosesItsLineEnding) {
+  program("clip.exe");
+  program("powershell.exe", "copied\r\n");
+  term::TextInput f = focusedField(term::chooseClipboard());
+  pasteInto(f);
+  EXPECT_EQ(f.text(), "copied");
+
+  program("powershell.exe", "x");  // a single byte is kept
+  term::TextInput g = focusedField(term::chooseClipboard());
+  pasteInto(g);
+  EXPECT_EQ(g.text(), "x");
+}
+
+TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
+  struct Case {
+    const char* name;
+    bool withProgram;
+    int status;
+    const char* body;  // the program's script instead of printing and exiting
+  } cases[] = {
+      {"no clipboard program", false, 0, nullptr},
+      {"program exits with status 1", true, 1, nullptr},
+      {"text beyond the 4 MiB that are read", true, 0, "head -c 5000000 /dev/zero | tr '\\0' a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    if (c.withProgram) program("xclip", "partial output", c.status);
+    if (c.body) {
+      std::ofstream(fs::path(dir_) / "xclip") << "#!/bin/sh\n" << c.body << "\n";
+    }
+    term::TextInput f = focusedField(term::chooseClipboard());
+    const auto msg = pasteInto(f);
+    ASSERT_TRUE(msg);
+    const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
+    ASSERT_NE(err, nullptr);
+    EXPECT_FALSE(err->error.empty());
+    EXPECT_EQ(f.lastError, err->error);
+    EXPECT_EQ(f.text(), "");
+  }
+}
+
+TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {
+  const fs::path path = fs::path(dir_) / "xclip";
+  std::ofstream(path) << "#!/bin/sh\nexec /bin/sleep 30\n";
+  fs::permissions(path, fs::perms::owner_all);
+  term::TextInput f = focusedField(term::chooseClipboard());
+  const term::Cmd paste = f.update(term::KeyMsg{"ctrl+v", "", false, false});
+  ASSERT_EQ(paste.kind(), term::Cmd::Kind::Task);
+  std::stop_source source;
+  std::thread quitting([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    source.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const auto msg = paste.taskFn()(source.get_token());
+  quitting.join();
+  EXPECT_FALSE(msg.has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+#include "term/sys/process.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = term::ProcessResult::Outcome;
+using namespace std::chrono_literals;
+
+// A scratch directory of fake programs, put in front of PATH for the test.
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tovrel-process-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    const char* old = std::getenv("PATH");
+    hadPath_ = old != nullptr;
+    if (hadPath_) oldPath_ = old;
+    setPath(dir_.string() + ":" + oldPath_);
+  }
+  void TearDown() override {
+    if (hadPath_)
+      ::setenv("PATH", oldPath_.c_str(), 1);
+    else
+      ::unsetenv("PATH");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static void setPath(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
+
+  std::string write(const std::string& name, const std::string& text, mode_t mode = 0755) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    ::chmod(p.c_str(), mode);
+    return p.string();
+  }
+  std::string script(const std::string& name, const std::string& body) {
+    return write(name, "#!/bin/sh\n" + body + "\n");
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+  std::string oldPath_;
+  bool hadPath_ = false;
+};
+
+term::ProcessResult capture(const std::vector<std::string>& argv, bool merge = true,
+                            std::chrono::milliseconds timeout = 20s) {
+  return term::runCaptured(argv, {.mergeStderr = merge, .timeout = timeout});
+}
+
+TEST_F(ProcessTest, LookPathSkipsWhatCannotRunAndTakesTheFirstThatCan) {
+  const fs::path second = dir_ / "second";
+  fs::create_directory(second);
+  write("plain", "#!/bin/sh\n", 0644);
+  fs::create_directory(dir_ / "adir");
+  ::chmod((dir_ / "adir").c_str(), 0755);
+  std::ofstream(second / "plain") << "#!/bin/sh\n";
+  ::chmod((second / "plain").c_str(), 0755);
+  std::ofstream(second / "adir") << "#!/bin/sh\n";
+  ::chmod((second / "adir").c_str(), 0700);
+  script("tool", "");
+  std::ofstream(second / "tool") << "#!/bin/sh\n";
+  ::chmod((second / "tool").c_str(), 0755);
+  setPath(dir_.string() + ":" + second.string());
+
+  EXPECT_EQ(term::lookPath("plain"), (second / "plain").string());  // no execute bit first
+  EXPECT_EQ(term::lookPath("adir"), (second / "adir").string());    // a directory first
+  EXPECT_EQ(term::lookPath("tool"), (dir_ / "tool").string());
+  EXPECT_EQ(term::lookPath("absent"), "");
+  EXPECT_EQ(term::lookPath(""), "");
+  EXPECT_EQ(term::lookPath("./whatever/x"), "./whatever/x");  // with a slash: as it is
+
+  ::unsetenv("PATH");
+  EXPECT_EQ(term::lookPath("tool"), "");
+}
+
+TEST_F(ProcessTest, LookPathReadsAnEmptyEntryAsTheCurrentDirectory) {
+  script("here", "");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  for (const std::string path : {":/nonexistent", "/nonexistent:", "/nonexistent::/x"}) {
+    setPath(path);
+    const std::string found = term::lookPath("here");
+    EXPECT_TRUE(found == "./here") << path << " gave " << found;
+  }
+  setPath("/nonexistent");
+  EXPECT_EQ(term::lookPath("here"), "");
+  fs::current_path(cwd);
+}
+
+TEST_F(ProcessTest, CapturesOutputAndErrorInTheOrderWritten) {
+  script("chatty", "echo one; echo two >&2; echo three; echo four >&2");
+  const auto merged = capture({"chatty"}, true);
+  EXPECT_EQ(merged.outcome, Outcome::Exited);
+  EXPECT_EQ(merged.exitCode, 0);
+  EXPECT_EQ(merged.output, "one\ntwo\nthree\nfour\n");
+  EXPECT_EQ(merged.path, (dir_ / "chatty").string());
+
+  // Unmerged, the error output goes nowhere rather than onto the screen.
+  EXPECT_EQ(capture({"chatty"}, false).output, "one\nthree\n");
+}
+
+TEST_F(ProcessTest, PassesArgumentsWithoutAShell) {
+  script("args", R"(for a in "$@"; do printf '[%s]' "$a"; done)");
+  const auto r = capture({"args", "-n", "a b", "$(echo x)", ";", "*"});
+  EXPECT_EQ(r.output, "[-n][a b][$(echo x)][;][*]");
+}
+
+TEST_F(ProcessTest, StandardInputIsEmpty) {
+  script("reader", "cat; echo \"end $?\"");
+  const auto r = capture({"reader"});
+  EXPECT_EQ(r.output, "end 0\n");
+}
+
+TEST_F(ProcessTest, ReadsOutputLargerThanAPipeHolds) {
+  script("big", "head -c 300000 /dev/zero; echo done >&2");
+  const auto r = capture({"big"});
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  ASSERT_EQ(r.output.size(), 300005u);
+  EXPECT_EQ(r.output.substr(300000), "done\n");
+}
+
+TEST_F(ProcessTest, ReportsHowTheChildEnded) {
+  ::rlimit noCore{0, 0};
+  ::rlimit old{};
+  ::getrlimit(RLIMIT_CORE, &old);
+  noCore.rlim_max = old.rlim_max;
+  ::setrlimit(RLIMIT_CORE, &noCore);
+
+  script("fails", "echo some output; exit 2");
+  script("segv", "kill -SEGV $$");
+  script("killed", "kill -KILL $$");
+  write("noexec", "#!/bin/sh\necho hi\n", 0644);
+  write("nointerp", "#!/nonexistent/sh\n");
+  write("noshebang",
+        "\x7f"
+        "ELF not really\n");
+
+  const auto fails = capture({"fails"});
+  EXPECT_EQ(fails.outcome, Outcome::Exited);
+  EXPECT_EQ(fails.exitCode, 2);
+  EXPECT_EQ(fails.output, "some output\n");
+
+  const auto segv = capture({"segv"});
+  EXPECT_EQ(segv.outcome, Outcome::Signaled);
+  EXPECT_EQ(segv.signal, SIGSEGV);
+  EXPECT_FALSE(segv.coreDumped);
+
+  const auto killed = capture({"killed"});
+  EXPECT_EQ(killed.outcome, Outcome::Signaled);
+  EXPECT_EQ(killed.signal, SIGKILL);
+
+  EXPECT_EQ(capture({"noexec"}).outcome, Outcome::NotFound);
+  EXPECT_EQ(capture({"not-there-at-all"}).outcome, Outcome::NotFound);
+
+  const auto nointerp = capture({"nointerp"});
+  EXPECT_EQ(nointerp.outcome, Outcome::StartFailed);
+  EXPECT_EQ(nointerp.startErrno, ENOENT);
+  EXPECT_EQ(nointerp.path, (dir_ / "nointerp").string());
+
+  const auto noshebang = capture({"noshebang"});
+  EXPECT_EQ(noshebang.outcome, Outcome::StartFailed);
+  EXPECT_EQ(noshebang.startErrno, ENOEXEC);
+
+  // Named with a slash, a file without an execute bit is tried and refused.
+  const auto denied = capture({(dir_ / "noexec").string()});
+  EXPECT_EQ(denied.outcome, Outcome::StartFailed);
+  EXPECT_EQ(denied.startErrno, EACCES);
+
+  ::setrlimit(RLIMIT_CORE, &old);
+}
+
+TEST_F(ProcessTest, ReportsACoreImage) {
+  std::ifstream pattern("/proc/sys/kernel/core_pattern");
+  std::string how;
+  std::getline(pattern, how);
+  ::rlimit lim{};
+  ::getrlimit(RLIMIT_CORE, &lim);
+  if (how.empty() || how[0] == '|' || how.find('/') != std::string::npos || lim.rlim_max == 0) {
+    GTEST_SKIP() << "cores are not written into the working directory here";
+  }
+  script("dumps", "cd \"$(dirname \"$0\")\" && ulimit -c unlimited && kill -SEGV $$");
+  const auto r = capture({"dumps"});
+  EXPECT_EQ(r.outcome, Outcome::Signaled);
+  EXPECT_EQ(r.signal, SIGSEGV);
+  EXPECT_TRUE(r.coreDumped);
+}
+
+TEST_F(ProcessTest, ChildStartsWithDefaultSignalsEvenWhenWeIgnoreOrBlockThem) {
+  script("selfint", "kill -INT $$; echo survived");
+  script("selfterm", "kill -TERM $$; echo survived");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction oldInt {};
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  sigset_t term, oldMask;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &term, &oldMask);
+
+  const auto i = capture({"selfint"});
+  const auto t = capture({"selfterm"});
+
+  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+
+  EXPECT_EQ(i.outcome, Outcome::Signaled);
+  EXPECT_EQ(i.signal, SIGINT);
+  EXPECT_EQ(t.outcome, Outcome::Signaled);
+  EXPECT_EQ(t.signal, SIGTERM);
+}
+
+// Gone, or at most a zombie waiting for its reaper; the kill lands
+// asynchronously, so give it a moment.
+bool gone(pid_t pid) {
+  std::string state;
+  for (int i = 0; i < 200; ++i) {
+    state.clear();
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, comm;
+    if (!(stat >> id >> comm >> state) || state == "Z") return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+// Every run below would otherwise take 30 s or fill the memory: each must end
+// on its own terms, well before the sleeps its children start would.
+TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
+  struct Case {
+    const char* name;
+    std::string body;  // background children write their ids to the file "pids"
+    std::chrono::milliseconds timeout;
+    std::size_t limit;
+    Outcome outcome;
+    int codeOrSignal;
+    bool truncated;
+    std::string output;
+    bool outputBegins;  // the output begins with `output` rather than being it
+  };
+  const std::string pids = " echo $! >> \"$(dirname \"$0\")/pids\";";
+  const std::vector<Case> cases = {
+      {"silent child past the deadline", "exec sleep 30", 300ms, 1 << 20, Outcome::Signaled,
+       SIGKILL, false, "", false},
+      {"child writing without end past the deadline", "while :; do echo y; done", 300ms, 1 << 30,
+       Outcome::Signaled, SIGKILL, false, "y\ny\n", true},
+      {"output at the limit", "yes >/dev/null &" + pids + " exec yes", 20s, 65536,
+       Outcome::Signaled, SIGKILL, true, "y\ny\n", true},
+      {"output exactly as long as the limit", "head -c 65536 /dev/zero", 20s, 65536,
+       Outcome::Exited, 0, false, std::string(65536, '\0'), false},
+      {"ended child, background holder of the pipe", "echo started; sleep 30 &" + pids, 20s,
+       1 << 20, Outcome::Exited, 0, false, "started\n", false},
+      {"ended child with its own status, background writer",
+       "echo started; (sleep 0.05; while :; do echo bg; done) &" + pids + " exit 3", 20s, 1 << 20,
+       Outcome::Exited, 3, false, "started\n", true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / "pids");
+    script("child", c.body);
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = term::runCaptured(
+        {"child"}, {.mergeStderr = true, .timeout = c.timeout, .maxOutputBytes = c.limit});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 5s) << c.name;
+    EXPECT_EQ(r.outcome, c.outcome) << c.name;
+    EXPECT_EQ(c.outcome == Outcome::Exited ? r.exitCode : r.signal, c.codeOrSignal) << c.name;
+    EXPECT_EQ(r.truncated, c.truncated) << c.name;
+    // A cut output holds exactly the limit, never more.
+    EXPECT_LE(r.output.size(), c.limit) << c.name;
+    if (c.truncated) {
+      EXPECT_EQ(r.output.size(), c.limit) << c.name;
+    }
+    if (c.outputBegins) {
+      EXPECT_EQ(r.output.substr(0, c.output.size()), c.output) << c.name;
+    } else {
+      EXPECT_EQ(r.output, c.output) << c.name;
+    }
+    std::ifstream left(dir_ / "pids");
+    for (pid_t pid; left >> pid;) EXPECT_TRUE(gone(pid)) << c.name << ": " << pid << " is left";
+  }
+}
+
+TEST_F(ProcessTest, StopRequestEndsTheRunWithoutWaitingForTheChild) {
+  script("hang", "echo started; sleep 30");
+  std::stop_source source;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(100ms);
+    source.request_stop();
+  });
+  term::CaptureOptions options;
+  options.stop = source.get_token();
+  const auto r = term::runCaptured({"hang"}, options);
+  stopper.join();
+  EXPECT_EQ(r.outcome, Outcome::Signaled);
+  EXPECT_EQ(r.signal, SIGKILL);
+}
+
+TEST_F(ProcessTest, WithoutTimeoutWaitsForTheEnd) {
+  script("slow", "sleep 0.2; echo late");
+  const auto r = term::runCaptured({"slow"}, {.mergeStderr = false, .timeout = std::nullopt});
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(r.output, "late\n");
+}
+
+TEST_F(ProcessTest, AttachedRunReadsTheGivenInputAndReportsHowItEnded) {
+  script("recipe",
+         "cat > \"$(dirname \"$0\")/got\"; echo \"$1\" >> \"$(dirname \"$0\")/got\"; exit 3");
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::write(input[1], "typed\n", 6), 6);
+  ::close(input[1]);
+  const auto r = term::runAttached({"recipe", "name with space"}, input[0]);
+  ::close(input[0]);
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(read("got"), "typed\nname with space\n");
+
+  write("nointerp", "#!/nonexistent/sh\n");
+  EXPECT_EQ(term::runAttached({"nointerp"}).outcome, Outcome::StartFailed);
+  EXPECT_EQ(term::runAttached({"not-there-at-all"}).outcome, Outcome::NotFound);
+  EXPECT_EQ(term::runAttached({}).outcome, Outcome::NotFound);
+}
+
+TEST_F(ProcessTest, AttachedRunLeavesInterruptsToTheChild) {
+  // This process ignores SIGINT and SIGQUIT while the child runs (else the
+  // test would end here), the child gets them at their default, and this
+  // process's own handling is back afterwards.
+  script("selfint", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; sleep 5");
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  const auto r = term::runAttached({"selfint"});
+  EXPECT_EQ(r.outcome, Outcome::Signaled);
+  EXPECT_EQ(r.signal, SIGINT);
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+}  // namespace

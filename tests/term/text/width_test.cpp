@@ -1,0 +1,29 @@
+#include "term/text/width.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(DisplayWidth, CountsCellsNotBytes) {
+  const struct {
+    const char* what;
+    std::string text;
+    int width;
+  } cases[] = {
+      {"ascii", "recipe", 6},
+      {"wide characters take two cells", "日本", 4},
+      {"combining mark takes none", "e\xCC\x81", 1},
+      {"attributes and zone markers take none", "\x1b[1;35mab\x1b[0m\x1b[1001z", 2},
+      {"OSC with BEL or ST takes none", "\x1b]8;;x\ax\x1b]0;t\x1b\\", 1},
+      {"control characters take none", "a\tb\x7f", 2},
+      {"invalid byte counts as a replacement character", "a\xff", 2},
+      {"a broken CSI ends before a line feed", "\x1b[3\nab", 2},
+      {"a broken CSI ends before a stray byte", "\x1b[3\xc3\xa9x", 2},
+      {"ESC before a non-ASCII byte stands alone", "\x1b\xc3\xa9", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(term::displayWidth(c.text), c.width) << c.what;
+}
+
+}  // namespace

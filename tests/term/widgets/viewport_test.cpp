@@ -1,0 +1,223 @@
+#include "term/widgets/viewport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "term/text/width.hpp"
+
+namespace {
+
+using term::MouseAction;
+using term::MouseButton;
+using term::MouseMsg;
+using term::Viewport;
+
+const term::BorderGlyphs kBorder = {"─", "─", "│", "│", "┌", "┐", "└",
+                                    "┘", "├", "┤", "┼", "┬", "┴"};
+
+// The list panel's viewport: 80 wide, borders left and right.
+Viewport listViewport(int width, int height) {
+  Viewport v = Viewport::create(width, height);
+  v.frameStyle = term::Style().width(80).border(kBorder, {false, true, false, true});
+  return v;
+}
+
+// The code panel's viewport: 80 wide, borders left, right and bottom.
+Viewport codeViewport(int height) {
+  Viewport v = Viewport::create(80, height);
+  v.frameStyle = term::Style().width(80).border(kBorder, {false, true, true, true});
+  return v;
+}
+
+std::string numberedLines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "\n" : "") + std::to_string(i + 1);
+  return s;
+}
+
+std::vector<std::string> rowsOf(const std::string& s) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (true) {
+    const auto nl = s.find('\n', start);
+    rows.push_back(s.substr(start, nl == std::string::npos ? nl : nl - start));
+    if (nl == std::string::npos) return rows;
+    start = nl + 1;
+  }
+}
+
+std::string withoutEscapes(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '\x1b') {
+      i += term::escapeSequenceLength(s, i);
+      continue;
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+    int longest;
+  } cases[] = {
+      {"empty text is one empty line", "", {""}, 0},
+      {"CR LF is one break", "ab\r\ncd", {"ab", "cd"}, 2},
+      {"a lone CR stays", "a\rb", {"a\rb"}, 2},
+      {"trailing LF gives an empty last line", "abc\n", {"abc", ""}, 3},
+      {"escapes count nothing, wide characters two",
+       "\x1b[1mabc\x1b[0m\n日本語",
+       {"\x1b[1mabc\x1b[0m", "日本語"},
+       6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viewport v = codeViewport(20);
+    v.setContent(c.text);
+    ASSERT_TRUE(v.lines);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < v.lines->size(); ++i) got.emplace_back((*v.lines)[i]);
+    EXPECT_EQ(got, c.lines);
+    EXPECT_EQ(v.longestLineWidth, c.longest);
+  }
+}
+
+TEST(ViewportContent, CopiesShareTheLines) {
+  Viewport v = codeViewport(20);
+  v.setContent(numberedLines(1000));
+  const Viewport copy = v;
+  EXPECT_EQ(copy.lines.get(), v.lines.get());
+}
+
+TEST(ViewportScroll, HighestOffsetCountsTheBottomBorder) {
+  Viewport v = codeViewport(20);
+  EXPECT_EQ(v.maxYOffset(), 0);  // no content
+  v.setContent(numberedLines(30));
+  EXPECT_EQ(v.maxYOffset(), 11);
+  v.setContent(numberedLines(5));
+  EXPECT_EQ(v.maxYOffset(), 0);
+}
+
+TEST(ViewportScroll, NewContentKeepsTheOffsetUnlessItIsPastTheLastLine) {
+  Viewport v = codeViewport(20);
+  v.setContent(numberedLines(30));
+  v.yOffset = 9;
+  v.setContent(numberedLines(15));
+  EXPECT_EQ(v.yOffset, 9);
+  v.setContent(numberedLines(5));
+  EXPECT_EQ(v.yOffset, 0);
+
+  // A shrunken list shows its last page.
+  Viewport list = listViewport(80, 10);
+  list.yOffset = 20;
+  list.setContent(numberedLines(12));
+  EXPECT_EQ(list.yOffset, 2);
+}
+
+MouseMsg wheel(MouseButton button, MouseAction action = MouseAction::Press, bool shift = false) {
+  MouseMsg m;
+  m.button = button;
+  m.action = action;
+  m.shift = shift;
+  return m;
+}
+
+TEST(ViewportScroll, WheelStepsByThreeWithinTheLimits) {
+  Viewport v = codeViewport(20);
+  v.setContent(numberedLines(30));
+  std::vector<int> offsets;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(v.update(wheel(MouseButton::WheelDown)).empty());
+    offsets.push_back(v.yOffset);
+  }
+  EXPECT_EQ(offsets, (std::vector<int>{3, 6, 9, 11, 11}));
+
+  v.yOffset = 2;
+  v.update(wheel(MouseButton::WheelUp));
+  EXPECT_EQ(v.yOffset, 0);
+  v.update(wheel(MouseButton::WheelUp));
+  EXPECT_EQ(v.yOffset, 0);
+}
+
+TEST(ViewportScroll, OnlyUnshiftedVerticalWheelPressesScroll) {
+  const MouseMsg ignored[] = {
+      wheel(MouseButton::WheelDown, MouseAction::Release),
+      wheel(MouseButton::WheelDown, MouseAction::Motion),
+      wheel(MouseButton::WheelDown, MouseAction::Press, true),
+      wheel(MouseButton::WheelUp, MouseAction::Press, true),
+      wheel(MouseButton::WheelLeft),
+      wheel(MouseButton::WheelRight),
+      wheel(MouseButton::Left),
+      wheel(MouseButton::Left, MouseAction::Release),
+      wheel(MouseButton::Middle),
+  };
+  for (const auto& m : ignored) {
+    Viewport v = codeViewport(20);
+    v.setContent(numberedLines(30));
+    v.yOffset = 5;
+    EXPECT_TRUE(v.update(m).empty());
+    EXPECT_EQ(v.yOffset, 5) << "button " << static_cast<int>(m.button) << " action "
+                            << static_cast<int>(m.action) << " shift " << m.shift;
+  }
+
+  Viewport empty = codeViewport(20);
+  empty.update(wheel(MouseButton::WheelDown));
+  EXPECT_EQ(empty.yOffset, 0);
+}
+
+TEST(ViewportDraw, ListViewportIsFramedLeftAndRight) {
+  Viewport v = listViewport(80, 4);
+  v.setContent("▶ one\n  two");
+  const auto rows = rowsOf(v.view());
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "│▶ one" + std::string(73, ' ') + "│");
+  EXPECT_EQ(rows[1], "│  two" + std::string(73, ' ') + "│");
+  EXPECT_EQ(rows[2], "│" + std::string(78, ' ') + "│");
+  EXPECT_EQ(rows[3], "│" + std::string(78, ' ') + "│");
+}
+
+TEST(ViewportDraw, CodeViewportShowsItsWindowAboveTheBottomEdge) {
+  Viewport v = codeViewport(5);
+  v.setContent(numberedLines(10));
+  v.yOffset = 3;
+  const auto rows = rowsOf(v.view());
+  ASSERT_EQ(rows.size(), 5u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(rows[i], "│" + std::to_string(i + 4) + std::string(77, ' ') + "│");
+  EXPECT_EQ(rows[4], "└" + repeat("─", 78) + "┘");
+}
+
+TEST(ViewportDraw, WideLinesAreCutAtTheFrameKeepingEscapes) {
+  Viewport v = codeViewport(3);
+  v.setContent("\x1b[1m" + std::string(100, 'x') + "\x1b[0m\nshort");
+  const auto rows = rowsOf(v.view());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(withoutEscapes(rows[0]), "│" + std::string(78, 'x') + "│");
+  EXPECT_NE(rows[0].find("\x1b[1m"), std::string::npos);
+  EXPECT_EQ(withoutEscapes(rows[1]), "│short" + std::string(73, ' ') + "│");
+}
+
+TEST(ViewportDraw, OnAWideTerminalListRowsAreCutAtItsWidthThenWrap) {
+  // The frame stays 80 cells, but the cut follows the viewport's own width.
+  Viewport v = listViewport(100, 4);
+  v.setContent(std::string(110, 'x') + "\nnext");
+  const auto rows = rowsOf(v.view());
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(withoutEscapes(rows[0]), "│" + std::string(78, 'x') + "│");
+  EXPECT_EQ(withoutEscapes(rows[1]), "│" + std::string(20, 'x') + std::string(58, ' ') + "│");
+  EXPECT_EQ(withoutEscapes(rows[2]), "│next" + std::string(74, ' ') + "│");
+}
+
+}  // namespace
