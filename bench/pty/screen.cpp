@@ -4,29 +4,9 @@
 
 #include <cstdint>
 
+#include "term/text/utf8.hpp"
+
 namespace ptybench {
-
-namespace {
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 Screen::Screen(int cols, int rows, std::function<void(std::string_view)> reply)
     : cols_(cols), rows_(rows), reply_(std::move(reply)), vt_(vterm_new(rows, cols)) {
@@ -63,7 +43,7 @@ std::string Screen::row(int r) const {
       text += ' ';
     } else {
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        appendUtf8(text, cell.chars[i]);
+        term::appendUtf8(text, cell.chars[i]);
       }
     }
     c += cell.width > 0 ? cell.width : 1;

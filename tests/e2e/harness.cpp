@@ -21,6 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "term/text/utf8.hpp"
+
 extern char** environ;
 
 namespace e2e {
@@ -533,28 +535,6 @@ bool Session::stopped() const {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
-namespace {
-
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
-
 std::string Session::row(int r) const {
   std::string text;
   if (r < 0 || r >= rows_) return text;
@@ -565,7 +545,7 @@ std::string Session::row(int r) const {
       text += ' ';
     } else {
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        appendUtf8(text, cell.chars[i]);
+        term::appendUtf8(text, cell.chars[i]);
       }
     }
     c += cell.width > 0 ? cell.width : 1;
