@@ -52,10 +52,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 std::string indexCodes(int n) {
   if (n < 8) return std::to_string(30 + n);
   if (n < 16) return std::to_string(90 + n - 8);
@@ -154,7 +150,7 @@ ColorProfile profileFromEnvironment(const EnvLookup& getenv, bool stdoutIsTermin
     if (colorTerm == "yes" || colorTerm == "true") return ColorProfile::Ansi256;
     if (colorTerm == "24bit" || colorTerm == "truecolor") {
       // screen passes 24-bit colour on only when tmux stands in front of it
-      if (startsWith(term, "screen") && get("TERM_PROGRAM") != "tmux") return ColorProfile::Ansi256;
+      if (term.starts_with("screen") && get("TERM_PROGRAM") != "tmux") return ColorProfile::Ansi256;
       return ColorProfile::TrueColor;
     }
     if (term == "rio" || term == "contour" || term == "wezterm" || term == "alacritty" ||

@@ -21,18 +21,14 @@ std::optional<std::string> realGetenv(const char* name) {
   return std::string(v);
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 bool detectDarkBackground() {
   const std::string ci = realGetenv("CI").value_or("");
   if (::isatty(STDOUT_FILENO) && ci.empty()) {
     const std::string termName = realGetenv("TERM").value_or("");
     // Multiplexers and dumb terminals may swallow the query; a background
     // process would be stopped by the terminal for reading from it.
-    const bool askable = !startsWith(termName, "screen") && !startsWith(termName, "tmux") &&
-                         !startsWith(termName, "dumb") && ::tcgetpgrp(STDOUT_FILENO) == ::getpgrp();
+    const bool askable = !termName.starts_with("screen") && !termName.starts_with("tmux") &&
+                         !termName.starts_with("dumb") && ::tcgetpgrp(STDOUT_FILENO) == ::getpgrp();
     if (askable) {
       if (const auto bg = queryBackground(STDOUT_FILENO, STDOUT_FILENO)) return isDark(*bg);
     }
