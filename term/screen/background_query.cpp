@@ -8,6 +8,7 @@
 #include <string>
 
 #include "term/sys/write_all.hpp"
+#include "term/text/hex_digit.hpp"
 
 namespace term {
 namespace {
@@ -74,16 +75,8 @@ std::optional<int> scaledComponent(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return std::nullopt;
   unsigned value = 0;
   for (char c : hex) {
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
+    const int d = hexDigitValue(c);
+    if (d < 0) return std::nullopt;
     value = value * 16 + static_cast<unsigned>(d);
   }
   const unsigned max = (1u << (4 * hex.size())) - 1;

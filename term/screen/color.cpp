@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "term/screen/hsluv.hpp"
+#include "term/text/hex_digit.hpp"
 
 namespace term {
 namespace {
@@ -30,13 +31,6 @@ constexpr std::array<Rgb, 16> kBasic = {{
 }};
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Index of the nearest cube level; a component halfway between two levels
 // takes the brighter one.
@@ -64,7 +58,7 @@ std::optional<ColorValue> parseColor(std::string_view text) {
   if (text.size() == 7 && text[0] == '#') {
     int v[6];
     for (int i = 0; i < 6; ++i) {
-      v[i] = hexDigit(text[i + 1]);
+      v[i] = hexDigitValue(text[i + 1]);
       if (v[i] < 0) return std::nullopt;
     }
     return ColorValue{std::nullopt, {v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]}};
