@@ -270,6 +270,9 @@ void Session::spawn() {
     if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   env["TERM"] = "xterm-256color";
+  // The colour decision must not follow the environment the tests happen to run
+  // in (CI sets CI=true, which turns colour off); tests that want these set them.
+  for (const char* name : {"CI", "NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE"}) env.erase(name);
   for (const auto& [name, value] : options_.env) {
     if (value) {
       env[name] = *value;
