@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/code_panel_model.hpp"
 #include "browser/dry_run.hpp"
 #include "browser/model.hpp"
 #include "term/sys/process.hpp"
@@ -69,13 +70,7 @@ BENCHMARK(BM_CaptureOf200MB)->UseRealTime()->Unit(benchmark::kMillisecond)->Iter
 // line table, the cut notice.
 void BM_FetchRecipeCodeOf200MB(benchmark::State& state) {
   const FloodingUjust ujust;
-  catalogue::Catalogue cat;
-  cat.categories = {"General"};
-  cat.recipesByCat["General"] = {{"flood", "prints without end", 0}};
-  cat.allRecipes = cat.recipesByCat["General"];
-  browser::model m = browser::initialModelFrom(cat);
-  m.codeViewport = term::Viewport::create(80, 40);
-  m.showCode = true;
+  browser::model m = benchfix::codePanelModel("flood", "prints without end");
   for (auto _ : state) {
     browser::fetchRecipeCode(m);
     benchmark::DoNotOptimize(m.codeViewport.lines);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/code_panel_model.hpp"
 #include "browser/dry_run.hpp"
 #include "browser/model.hpp"
 
@@ -89,13 +90,7 @@ void BM_FetchRecipeCode(benchmark::State& state) {
   const std::string saved = oldPath ? oldPath : "";
   ::setenv("PATH", fake().dir(static_cast<int>(state.range(0))).c_str(), 1);
 
-  catalogue::Catalogue cat;
-  cat.categories = {"General"};
-  cat.recipesByCat["General"] = {{"recipe", "a recipe", 0}};
-  cat.allRecipes = cat.recipesByCat["General"];
-  browser::model m = browser::initialModelFrom(cat);
-  m.codeViewport = term::Viewport::create(80, 40);
-  m.showCode = true;
+  browser::model m = benchfix::codePanelModel("recipe", "a recipe");
   for (auto _ : state) {
     browser::fetchRecipeCode(m);
     benchmark::DoNotOptimize(m.codeViewport.lines);
