@@ -2,12 +2,11 @@
 
 #include <cstddef>
 
+#include "catalogue/regex_space.hpp"
+
 namespace catalogue {
 namespace {
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
 bool isLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -59,7 +58,7 @@ std::size_t skipDefault(std::string_view text, std::size_t at) {
   if (c == '"' || c == '\'' || c == '`') return skipQuoted(text, at);
   if (c == '(') return skipParenthesized(text, at);
   std::size_t end = at;
-  while (end < text.size() && !isSpace(text[end]) && text[end] != ':') ++end;
+  while (end < text.size() && !isRegexSpace(text[end]) && text[end] != ':') ++end;
   return end == at ? kNotFound : end;
 }
 
@@ -92,7 +91,7 @@ ParameterList readParameterList(std::string_view afterName) {
   bool anyParameter = false;
   while (true) {
     const std::size_t spaceStart = at;
-    while (at < afterName.size() && isSpace(afterName[at])) ++at;
+    while (at < afterName.size() && isRegexSpace(afterName[at])) ++at;
     if (at >= afterName.size()) return ParameterList::kNotAHeader;
     if (afterName[at] == ':') {
       const bool assignment = at + 1 < afterName.size() && afterName[at + 1] == '=';

@@ -4,6 +4,7 @@
 
 #include "catalogue/parameter_list.hpp"
 #include "catalogue/plain_text.hpp"
+#include "catalogue/regex_space.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
 
@@ -41,10 +42,6 @@ bool search(const re2::StringPiece& input, const RE2& pattern, re2::StringPiece*
 
 std::string_view view(const re2::StringPiece& piece) {
   return {piece.data(), piece.size()};
-}
-
-bool isRegexSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
 // `name: ...` is a recipe header but `name := ...` (and `name:=...`) assigns a
