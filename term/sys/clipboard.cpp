@@ -40,6 +40,10 @@ Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_toke
   options.stop = std::move(stop);
   ProcessResult run = runCaptured(program->argv, options);
   const std::string& name = program->argv[0];
+  // Only the first part of a longer text was read (and the program was then
+  // stopped, so its outcome says nothing); pasting that would be a paste the
+  // user did not ask for.
+  if (run.truncated) return Error{name + ": clipboard text longer than 4 MiB"};
   switch (run.outcome) {
     case ProcessResult::Outcome::NotFound:
       return Error{"exec: \"" + name + "\": executable file not found in $PATH"};
@@ -51,9 +55,6 @@ Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_toke
       if (run.exitCode != 0) return Error{name + ": exit status " + std::to_string(run.exitCode)};
       break;
   }
-  // Only the first part of a longer text was read; pasting that would be a
-  // paste the user did not ask for.
-  if (run.truncated) return Error{name + ": clipboard text longer than 4 MiB"};
   std::string text = std::move(run.output);
   if (program->dropLastTwoBytes && text.size() > 1) text.resize(text.size() - 2);
   return text;

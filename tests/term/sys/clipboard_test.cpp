@@ -169,10 +169,12 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     bool withProgram;
     int status;
     const char* body;  // the program's script instead of printing and exiting
-  } cases[] = {
-      {"no clipboard program", false, 0, nullptr},
-      {"program exits with status 1", true, 1, nullptr},
-      {"text beyond the 4 MiB that are read", true, 0, "head -c 5000000 /dev/zero | tr '\\0' a"}};
+    const char* error;
+  } cases[] = {{"no clipboard program", false, 0, nullptr, "no clipboard program found"},
+               {"program exits with status 1", true, 1, nullptr, "xclip: exit status 1"},
+               {"text beyond the 4 MiB that are read", true, 0,
+                "/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a",
+                "xclip: clipboard text longer than 4 MiB"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
@@ -185,7 +187,7 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     ASSERT_TRUE(msg);
     const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
     ASSERT_NE(err, nullptr);
-    EXPECT_FALSE(err->error.empty());
+    EXPECT_EQ(err->error, c.error);
     EXPECT_EQ(f.lastError, err->error);
     EXPECT_EQ(f.text(), "");
   }
