@@ -84,12 +84,12 @@ Options parse(int argc, char** argv) {
       std::stringstream list(value());
       for (std::string name; std::getline(list, name, ',');) o.only.push_back(name);
     } else if (arg == "--also") {
-      const std::string spec = value();
-      const auto eq = spec.find('=');
-      if (eq == 0 || eq == std::string::npos || eq + 1 == spec.size()) {
+      const std::string nameAndPath = value();
+      const auto eq = nameAndPath.find('=');
+      if (eq == 0 || eq == std::string::npos || eq + 1 == nameAndPath.size()) {
         usage("--also takes NAME=PATH");
       }
-      o.also.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
+      o.also.emplace_back(nameAndPath.substr(0, eq), nameAndPath.substr(eq + 1));
     } else if (arg == "--json") {
       o.json = value();
     } else if (arg == "--dump") {
