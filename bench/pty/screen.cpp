@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "term/text/utf8.hpp"
+#include "tests/fixtures/vterm_row.hpp"
 
 namespace ptybench {
 
@@ -34,22 +34,8 @@ void Screen::pressDown() {
 }
 
 std::string Screen::row(int r) const {
-  std::string text;
-  if (r < 0 || r >= rows_) return text;
-  for (int c = 0; c < cols_;) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
-    if (cell.chars[0] == 0) {
-      text += ' ';
-    } else {
-      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        term::appendUtf8(text, cell.chars[i]);
-      }
-    }
-    c += cell.width > 0 ? cell.width : 1;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  if (r < 0 || r >= rows_) return {};
+  return fixtures::vtermRowText(screen_, r, cols_);
 }
 
 int Screen::findRow(std::string_view text) const {

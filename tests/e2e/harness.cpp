@@ -21,7 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "term/text/utf8.hpp"
+#include "tests/fixtures/vterm_row.hpp"
 
 extern char** environ;
 
@@ -539,22 +539,8 @@ bool Session::stopped() const {
 }
 
 std::string Session::row(int r) const {
-  std::string text;
-  if (r < 0 || r >= rows_) return text;
-  for (int c = 0; c < cols_;) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(vtScreen_, VTermPos{r, c}, &cell);
-    if (cell.chars[0] == 0) {
-      text += ' ';
-    } else {
-      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        term::appendUtf8(text, cell.chars[i]);
-      }
-    }
-    c += cell.width > 0 ? cell.width : 1;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  if (r < 0 || r >= rows_) return {};
+  return fixtures::vtermRowText(vtScreen_, r, cols_);
 }
 
 std::string Session::screen() const {
