@@ -11,23 +11,19 @@
 #include "term/screen/style.hpp"
 #include "term/sys/errno_text.hpp"
 #include "term/text/control_filter.hpp"
+#include "term/text/escape_sequence.hpp"
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
 namespace browser {
 namespace {
 
-constexpr char32_t kEscape = 0x1B;
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // No recipe's dry run comes near this; one that prints without end is cut here.
 constexpr std::size_t kDryRunOutputLimit = 4 * 1024 * 1024;
 constexpr std::string_view kCutNotice =
     "(output cut: only the first 4 MiB of the dry run are shown)";
-
-bool endsEscape(char32_t c) {
-  return (c >= '@' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // The descriptions a shell user knows from "Killed", "Segmentation fault", ...
 constexpr std::array<const char*, 32> kSignalNames = {
@@ -93,7 +89,6 @@ std::string wrapCode(std::string_view text, int limit) {
   std::string space;  // white space not yet written
   std::string word;   // characters not yet written
   std::size_t wordWidth = 0;
-  bool inEscape = false;
 
   const auto flushWord = [&] {
     if (word.empty()) return;
@@ -107,19 +102,20 @@ std::string wrapCode(std::string_view text, int limit) {
   };
 
   for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\x1b') {
+      // A sequence takes no room and is never split from the word it stands in.
+      const std::size_t length = term::escape::sequenceAt(text, i).length;
+      word += text.substr(i, length);
+      i += length;
+      continue;
+    }
     const term::DecodedChar d = term::decodeUtf8(text, i);
     const std::size_t len = d.len == 0 ? 1 : d.len;
     const char32_t c = d.valid ? d.cp : term::kReplacementChar;
     const std::string_view bytes = d.valid ? text.substr(i, len) : kReplacementUtf8;
     i += len;
 
-    if (c == kEscape) {
-      word += bytes;
-      inEscape = true;
-    } else if (inEscape) {
-      word += bytes;
-      if (endsEscape(c)) inEscape = false;
-    } else if (c == '\n') {
+    if (c == '\n') {
       if (word.empty()) {
         // Trailing white space stays unless it would run past the edge.
         if (lineLen + space.size() > lim) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "term/text/escape_sequence.hpp"
 #include "term/text/utf8.hpp"
 
 namespace term {
@@ -21,15 +22,9 @@ constexpr std::size_t kLongestPaste = std::size_t{1} << 20;
 // numbers); a cut-off sequence longer than this is skipped, not kept.
 constexpr std::size_t kLongestUsefulParameters = 32;
 
-bool isParameterByte(unsigned char c) {
-  return c >= 0x30 && c <= 0x3F;
-}
-bool isIntermediateByte(unsigned char c) {
-  return c >= 0x20 && c <= 0x2F;
-}
-bool isFinalByte(unsigned char c) {
-  return c >= 0x40 && c <= 0x7E;
-}
+using escape::isFinalByte;
+using escape::isIntermediateByte;
+using escape::isParameterByte;
 
 // Where a printable run that reaches the end of b stops so that a character
 // cut off by the end is kept for the next read: the index of its first byte,
@@ -383,11 +378,12 @@ std::size_t InputDecoder::decodeEscape(std::string_view b, std::size_t i, std::v
 
 std::size_t InputDecoder::decodeCsi(std::string_view b, std::size_t i, std::vector<Msg>& out) {
   const std::size_t n = b.size();
-  std::size_t j = i + 2;
-  const std::size_t paramStart = j;
-  while (j < n && isParameterByte(static_cast<unsigned char>(b[j]))) ++j;
-  const std::size_t paramEnd = j;
-  while (j < n && isIntermediateByte(static_cast<unsigned char>(b[j]))) ++j;
+  const std::size_t paramStart = i + 2;
+  // Only the well-formed part counts here: a sequence out of order is no key a
+  // terminal sends, and ends where its order breaks.
+  const escape::ControlSequence cs = escape::controlSequenceAt(b, paramStart);
+  const std::size_t paramEnd = cs.parametersEnd;
+  const std::size_t j = cs.intermediatesEnd;
   if (j >= n) {
     if (readEndsHere_) return n;  // cut off for good: dropped
     if (n - paramStart <= kLongestUsefulParameters) return kCutOff;

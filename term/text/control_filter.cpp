@@ -21,27 +21,6 @@ bool isSgr(std::string_view seq) {
   return true;
 }
 
-// The 7-bit kind of a C1 introducer (CSI, OSC, DCS, SOS, PM, APC), or 0 for
-// the C1 controls that stand alone.
-char c1Kind(char32_t cp) {
-  switch (cp) {
-    case 0x9B:
-      return '[';
-    case 0x9D:
-      return ']';
-    case 0x90:
-      return 'P';
-    case 0x98:
-      return 'X';
-    case 0x9E:
-      return '^';
-    case 0x9F:
-      return '_';
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 std::string filterControls(std::string_view text) {
@@ -64,16 +43,18 @@ std::string filterControls(std::string_view text) {
       ++i;
       continue;
     }
-    if (b == 0x1B) {
-      const EscapeSpan span = escapeSpanAt(text, i);
-      const std::string_view seq = text.substr(i, span.length);
-      const bool kept = span.complete && isSgr(seq);
-      if (kept) {
-        out += seq;
+    if (const escape::Sequence seq = escape::sequenceAt(text, i); seq.kind != escape::Kind::None) {
+      // Colour is kept in its 7-bit form only; every other sequence, every
+      // broken one and every C1 control (with the sequence it opens) is one
+      // replacement.
+      const std::string_view bytes = text.substr(i, seq.length);
+      if (seq.kind == escape::Kind::Csi && !seq.eightBit && seq.end == escape::End::Complete &&
+          isSgr(bytes)) {
+        out += bytes;
       } else {
         out += kReplacement;
       }
-      i += span.length;
+      i += seq.length;
       continue;
     }
     if (b < 0x80) {  // the other C0 controls and DEL
@@ -82,17 +63,12 @@ std::string filterControls(std::string_view text) {
       continue;
     }
     const DecodedChar d = decodeUtf8(text, i);
-    const bool c1 = d.valid ? (d.cp >= 0x80 && d.cp <= 0x9F) : (b >= 0x80 && b <= 0x9F);
-    if (d.valid && !c1) {
+    if (d.valid) {
       out.append(text, i, d.len);
-      i += d.len;
-      continue;
+    } else {
+      out += kReplacement;
     }
-    out += kReplacement;
     i += d.len;
-    if (!c1) continue;
-    // A C1 introducer takes its whole sequence with it.
-    if (const char kind = c1Kind(d.valid ? d.cp : b)) i += escapeBodyAt(text, i, kind).length;
   }
   return out;
 }

@@ -25,7 +25,7 @@ int charWidth(char32_t cp) {
 }
 
 std::size_t escapeSequenceLength(std::string_view s, std::size_t i) {
-  return escapeSpanAt(s, i).length;
+  return escape::sequenceAt(s, i).length;
 }
 
 int displayWidth(std::string_view line) {

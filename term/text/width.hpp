@@ -12,7 +12,7 @@ namespace term {
 int charWidth(char32_t cp);
 
 // Length in bytes of the escape sequence that starts with the ESC at byte i
-// (see escapeSpanAt).
+// (see escape::sequenceAt).
 std::size_t escapeSequenceLength(std::string_view s, std::size_t i);
 
 // Width of one line (line feeds count nothing).

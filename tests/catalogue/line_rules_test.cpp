@@ -73,8 +73,9 @@ const RulesCase kRulesCases[] = {
     {"carriage return inside a line is replaced", "# a\rb\nfoo:\n", "General[foo=a" R "b]"},
     {"escape sequences and C1 controls in a description",
      "# copy\x1b]52;c;SU5KRUNURUQ=\x07here\xC2\x9B"
-     "2J\x9d\tend\nfoo:\n",
-     "General[foo=copy" R "here" R "2J" R "\tend]"},
+     "2J\x9d"
+     "0;t\x07\tend\nfoo:\n",
+     "General[foo=copy" R "here" R R "\tend]"},
     {"a replaced control separates the words of a group name",
      "[group('dev\x1b[1mtools\x85x')]\nfoo:\n[group('\x1b]0;t\x07')]\nbar:\n",
      "Dev" R "Tools" R "X[foo=] " R "[bar=]"},

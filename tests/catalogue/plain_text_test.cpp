@@ -50,16 +50,8 @@ const PlainCase kControls[] = {
      "a\x7F"
      "b",
      "a" R "b"},
-    {"C1 as UTF-8",
-     "a\xC2\x85"
-     "b\xC2\x9B"
-     "2J\xC2\x80\xC2\x9F",
-     "a" R "b" R "2J" R R},
-    {"raw C1 bytes",
-     "a\x9B"
-     "2J\x9D"
-     "0;t\x07\x80",
-     "a" R "2J" R "0;t" R R},
+    {"C1 as UTF-8", "a\xC2\x85\xC2\x80z", "a" R R "z"},
+    {"raw C1 bytes", "a\x85\x80\x9Cz", "a" R R R "z"},
     {"truncated UTF-8 before a raw C1 byte",
      "\xE2\x80"
      "x",
@@ -92,7 +84,21 @@ const PlainCase kSequences[] = {
      "x\x07"
      "y",
      R "y"},
-    {"OSC to the end of the text", "a\x1b]8;;http://x\x1b", "a" R R},
+    {"OSC to the end of the text", "a\x1b]8;;http://x\x1b", "a" R},
+    {"raw C1 CSI takes its parameters like ESC [",
+     "a\x9B"
+     "2Jb\x9B"
+     "1;31mc",
+     "a" R "b" R "c"},
+    {"C1 CSI as UTF-8 takes its parameters", "a\xC2\x9B?25lb", "a" R "b"},
+    {"C1 OSC, raw and as UTF-8, takes its string",
+     "a\x9D"
+     "0;t\x07"
+     "b\xC2\x9D"
+     "0;t\x9C"
+     "c",
+     "a" R "b" R "c"},
+    {"C1 APC to the end of the text", "a\xC2\x9F", "a" R},
     {"OSC broken off by another sequence", "\x1b]0;t\x1b[1mX", R R "X"},
     {"OSC broken off by CAN", "\x1b]0;t\x18X", R R "X"},
     {"DCS, SOS, PM and APC strings",

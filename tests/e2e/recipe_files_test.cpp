@@ -72,7 +72,7 @@ TEST(RecipeFiles, CommentsAndGroupNamesReachTheTerminalAsPlainText) {
                 "    echo first\n");
   Session s({.recipes = recipes.path()});
   ASSERT_TRUE(waitForHighlight(s, "first")) << s.screen();
-  EXPECT_NE(s.row(descriptionRow(s)).find("Copy\uFFFDhere\uFFFD2J\uFFFDnow\uFFFDx\uFFFD"),
+  EXPECT_NE(s.row(descriptionRow(s)).find("Copy\uFFFDhere\uFFFD\uFFFDnow\uFFFD\uFFFD"),
             std::string::npos)
       << s.screen();
   EXPECT_TRUE(s.screenContains("Evil\uFFFDTab\uFFFD")) << s.screen();

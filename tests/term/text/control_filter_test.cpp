@@ -50,6 +50,16 @@ TEST(FilterControls, KeepsColourAndReplacesEverythingElseOncePerSequence) {
        "a\xc2\x9b"
        "2Jb",
        "a" + R + "b"},
+      {"C1 CSI as a raw byte takes its sequence",
+       "a\x9b"
+       "1;31mb",
+       "a" + R + "b"},
+      {"C1 colour is not kept",
+       "\xc2\x9b"
+       "31mx",
+       R + "x"},
+      {"OSC broken off by CAN", "a\x1b]0;t\x18z", "a" + R + R + "z"},
+      {"0x9C inside a character is no ST", "\x1b]0;\xe2\x9c\x9c\az", R + "z"},
       {"C1 OSC as a raw byte takes its string",
        "a\x9d"
        "0;t\x07"
