@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
 
-  const term::RunResult result = term::runProgram(std::move(initial));
+  const auto [result, finished] = term::runProgram(std::move(initial));
   // A terminal that hung up cannot show a message any more.
   if (result.hungUp) return 1;
   if (!result.status) {
@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string& chosen = browser::chosenRecipe();
-  if (chosen.empty()) return 0;
-  return app::launchRecipe(chosen);
+  if (finished.chosenRecipe.empty()) return 0;
+  return app::launchRecipe(finished.chosenRecipe);
 }

@@ -2,11 +2,6 @@
 
 namespace browser {
 
-std::string& chosenRecipe() {
-  static std::string name;
-  return name;
-}
-
 model initialModelFrom(const catalogue::Catalogue& cat) {
   model m;
   m.categories = std::make_shared<const std::vector<std::string>>(cat.categories);
@@ -66,7 +61,7 @@ void updateModel(model& m) {
 bool runRecipe(model& m) {
   const recipe* r = highlightedRecipe(m);
   if (!r) return false;
-  chosenRecipe() = r->name;
+  m.chosenRecipe = r->name;
   return true;
 }
 

@@ -44,14 +44,14 @@ struct model {
   // While the too-small notice is shown, clicks still act on the zones of the
   // last frame with panels: the state that frame was drawn from.
   std::shared_ptr<const model> lastFullFrame;
+  // The recipe that Enter or a click chose, which the program runs once the
+  // loop has ended; empty until then.
+  std::string chosenRecipe;
 
   term::Cmd Init() const;
   std::pair<model, term::Cmd> Update(const term::Msg& msg) const;
   std::string View() const;
 };
-
-// The process-wide name of the chosen recipe; empty until runRecipe sets it.
-std::string& chosenRecipe();
 
 // Builds the initial model from the fixed recipe directory.
 model initialModel();
@@ -66,7 +66,7 @@ const recipe* highlightedRecipe(const model& m);
 void updateModel(model& m);
 void scrollViewport(model& m);
 void fetchRecipeCode(model& m);
-// Stores the highlighted name in chosenRecipe; returns false (and changes
+// Stores the highlighted name in m.chosenRecipe; returns false (and changes
 // nothing) when selectedRecipe names no entry.
 bool runRecipe(model& m);
 

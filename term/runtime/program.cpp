@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -275,8 +276,7 @@ class Session {
 
 }  // namespace
 
-RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& options) {
-  if (!model) return {Error{"no model to run"}};
+RunResult runProgram(AnyModel& model, const ProgramOptions& options) {
   auto queue = std::make_shared<EventQueue>();
 
   InputTerminal input;
@@ -312,7 +312,7 @@ RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& opti
     return {Error{"error entering raw mode: " + entered.error().text}};
   }
 
-  Session session(*model, options, input, raw, signals, queue);
+  Session session(model, options, input, raw, signals, queue);
   return session.run();
 }
 

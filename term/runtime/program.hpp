@@ -7,7 +7,6 @@
 //   std::string View() const;
 
 #include <concepts>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -54,16 +53,27 @@ class ModelHolder final : public AnyModel {
     return std::move(cmd);
   }
   std::string view() const override { return model_.View(); }
+  M take() && { return std::move(model_); }
 
  private:
   M model_;
 };
 
-RunResult runProgram(std::unique_ptr<AnyModel> model, const ProgramOptions& options);
+RunResult runProgram(AnyModel& model, const ProgramOptions& options);
+
+// How the loop ended, and the model as the last message left it: what the user
+// chose is read from there.
+template <ProgramModel M>
+struct FinishedProgram {
+  RunResult result;
+  M model;
+};
 
 template <ProgramModel M>
-RunResult runProgram(M initial, const ProgramOptions& options = {}) {
-  return runProgram(std::make_unique<ModelHolder<M>>(std::move(initial)), options);
+FinishedProgram<M> runProgram(M initial, const ProgramOptions& options = {}) {
+  ModelHolder<M> held(std::move(initial));
+  RunResult result = runProgram(static_cast<AnyModel&>(held), options);
+  return {std::move(result), std::move(held).take()};
 }
 
 }  // namespace term

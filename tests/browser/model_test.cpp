@@ -51,21 +51,18 @@ TEST(CurrentRecipes, EmptyCatalogueGivesAnEmptyListAndNoChoice) {
   model m = initialModelFrom(catalogue::Catalogue{});
   EXPECT_TRUE(currentRecipes(m).empty());
   EXPECT_EQ(highlightedRecipe(m), nullptr);
-  chosenRecipe().clear();
   EXPECT_FALSE(runRecipe(m));
-  EXPECT_TRUE(chosenRecipe().empty());
+  EXPECT_TRUE(m.chosenRecipe.empty());
 }
 
 TEST(RunRecipe, StoresTheHighlightedNameOnlyForAValidIndex) {
   model m = initialModelFrom(makeCatalogue({{"General", {"first", "second"}}}));
-  chosenRecipe().clear();
   m.selectedRecipe = 5;  // a stale row zone put it beyond the list
   EXPECT_FALSE(runRecipe(m));
-  EXPECT_TRUE(chosenRecipe().empty());
+  EXPECT_TRUE(m.chosenRecipe.empty());
   m.selectedRecipe = 1;
   EXPECT_TRUE(runRecipe(m));
-  EXPECT_EQ(chosenRecipe(), "second");
-  chosenRecipe().clear();
+  EXPECT_EQ(m.chosenRecipe, "second");
 }
 
 struct FollowCase {

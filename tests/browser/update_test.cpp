@@ -84,11 +84,7 @@ model start() {
 
 class UpdateTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
-    chosenRecipe().clear();
-  }
-  void TearDown() override { chosenRecipe().clear(); }
+  void SetUp() override { term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true); }
 };
 
 TEST_F(UpdateTable, KeysMouseAndSizes) {
@@ -195,7 +191,6 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    chosenRecipe().clear();
     model m = start();
     (void)m.View();
     Cmd last;
@@ -215,7 +210,7 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
     expectField("tooSmall", e.tooSmall, m.tooSmall);
     expectField("dualView", e.dualView, m.dualView);
     expectField("command", e.cmd, last.kind());
-    expectField("chosenRecipe", e.chosen, chosenRecipe());
+    expectField("chosenRecipe", e.chosen, m.chosenRecipe);
   }
 }
 
@@ -266,7 +261,7 @@ TEST_F(UpdateTable, EmptyCatalogueNeverFails) {
     EXPECT_NE(cmd.kind(), Cmd::Kind::Quit);
     (void)m.View();
   }
-  EXPECT_TRUE(chosenRecipe().empty());
+  EXPECT_TRUE(m.chosenRecipe.empty());
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ enum class Redirect { None, StdinFromNull, StdoutToFile };
 // A child on a pseudo-terminal running TinyModel. Its RunResult comes back
 // through a pipe as "ok" or "failed:<error>", then whether its terminal
 // settings came back, then (with standard output in a file) whether any
-// window size reached the model.
+// window size reached the model; on a line of its own, the last message of the
+// model that the loop handed back.
 class LoopChild {
  public:
   explicit LoopChild(int columns = 90, int rows = 24, Redirect redirect = Redirect::None)
@@ -108,7 +109,7 @@ class LoopChild {
       // Standard error stays on the terminal whatever else moved.
       struct termios before {};
       ::tcgetattr(STDERR_FILENO, &before);
-      const term::RunResult r = term::runProgram(TinyModel{});
+      const auto [r, finished] = term::runProgram(TinyModel{});
       struct termios after {};
       ::tcgetattr(STDERR_FILENO, &after);
       std::string report = r.status ? "ok" : "failed:" + r.status.error().text;
@@ -123,6 +124,7 @@ class LoopChild {
                                                                                         : "|sized";
         ::unlink(outPath);
       }
+      report += "\nlast " + finished.last;
       [[maybe_unused]] auto n = ::write(result[1], report.data(), report.size());
       ::_exit(0);
     }
@@ -219,8 +221,16 @@ class LoopChild {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+    const auto newline = text.find('\n');
+    if (newline != std::string::npos) {
+      finalModel_ = text.substr(newline + 1);
+      text.erase(newline);
+    }
     return text;
   }
+
+  // After report(): what the model handed back by the loop says it saw last.
+  const std::string& finalModel() const { return finalModel_; }
 
   const std::string& output() const { return output_; }
 
@@ -241,6 +251,7 @@ class LoopChild {
   int master_ = -1;
   int result_ = -1;
   std::string output_;
+  std::string finalModel_;
   fixtures::VtermScreen screen_;
 };
 
@@ -258,6 +269,7 @@ TEST(ProgramLoop, SetsUpDrawsFirstFrameAndSizeThenQuitsAndRestores) {
   EXPECT_EQ(first.text().rfind("messages 0\nlast none\nsize 0x0", 0), 0u) << first.text();
   child.type("q");
   EXPECT_EQ(child.report(), "ok|restored");
+  EXPECT_EQ(child.finalModel(), "last key q");
   const std::string& out = child.output();
   // The final frame (the quit key counted) is drawn before the terminal is restored.
   const auto restore = out.find(kRestore);
@@ -372,7 +384,7 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
     const int null = ::open("/dev/null", O_RDONLY);
     ::dup2(null, STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
-    const term::RunResult r = term::runProgram(TinyModel{});
+    const term::RunResult r = term::runProgram(TinyModel{}).result;
     const std::string report = r.status ? "ok:" : "failed:" + r.status.error().text;
     [[maybe_unused]] auto n = ::write(out[1], report.data(), report.size());
     ::_exit(0);
