@@ -55,7 +55,7 @@ struct Sequence {
 // The well-formed order is parameter bytes, then intermediate bytes, then the
 // final byte; a terminal that meets a parameter byte after an intermediate one
 // reads on to the final byte and ignores the whole, so `end` goes there too.
-// A control, DEL, a non-ASCII byte or the end of s breaks the sequence off.
+// A control, DEL or a non-ASCII byte breaks the sequence off before it.
 struct ControlSequence {
   std::size_t parametersEnd = 0;     // parameters are [body, parametersEnd)
   std::size_t intermediatesEnd = 0;  // intermediates are [parametersEnd, intermediatesEnd)
