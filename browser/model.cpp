@@ -1,12 +1,15 @@
 #include "browser/model.hpp"
 
+#include <utility>
+
 namespace browser {
 
-model initialModelFrom(const catalogue::Catalogue& cat) {
+model initialModelFrom(catalogue::Catalogue cat) {
   model m;
-  m.categories = std::make_shared<const std::vector<std::string>>(cat.categories);
-  m.recipesByCat = std::make_shared<const std::map<std::string, RecipeList>>(cat.recipesByCat);
-  m.allRecipes = std::make_shared<const RecipeList>(cat.allRecipes);
+  m.categories = std::make_shared<const std::vector<std::string>>(std::move(cat.categories));
+  m.recipesByCat =
+      std::make_shared<const std::map<std::string, RecipeList>>(std::move(cat.recipesByCat));
+  m.allRecipes = std::make_shared<const RecipeList>(std::move(cat.allRecipes));
   m.filteredRecipe = std::make_shared<const RecipeList>();
   m.textInput.visibleWidth = 75;
   return m;

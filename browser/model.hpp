@@ -55,8 +55,9 @@ struct model {
 
 // Builds the initial model from the fixed recipe directory.
 model initialModel();
-// Same, from a catalogue already loaded (tests, benchmarks).
-model initialModelFrom(const catalogue::Catalogue& cat);
+// Same, from a catalogue already loaded (tests, benchmarks); a catalogue passed
+// as an rvalue is moved in rather than copied.
+model initialModelFrom(catalogue::Catalogue cat);
 
 // The list that the list panel shows and selectedRecipe indexes.
 const RecipeList& currentRecipes(const model& m);

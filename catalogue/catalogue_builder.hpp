@@ -2,6 +2,7 @@
 // Collects recipes in reading order and hands over the finished catalogue.
 
 #include <string>
+#include <vector>
 
 #include "catalogue/loader.hpp"
 #include "catalogue/recipe.hpp"
@@ -10,12 +11,17 @@ namespace catalogue {
 
 class CatalogueBuilder {
  public:
-  void add(const std::string& category, const recipe& entry);
+  // Takes the entry over: one copy goes to its category, the entry itself to
+  // the list of all recipes.
+  void add(const std::string& category, recipe entry);
   // Sorts the category names and the list of all recipes by bytes.
   Catalogue finish() &&;
 
  private:
   Catalogue catalogue_;
+  std::string lastCategory_;
+  // Map nodes stay put, so the list of the last category stays valid.
+  std::vector<recipe>* lastList_ = nullptr;
 };
 
 }  // namespace catalogue
