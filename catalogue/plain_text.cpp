@@ -40,7 +40,10 @@ std::string plainText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const auto b = static_cast<unsigned char>(text[at]);
-    if (const escape::Sequence seq = escape::sequenceAt(text, at); seq.kind != escape::Kind::None) {
+    // Only ESC and non-ASCII bytes may open a sequence (a C1 control).
+    const escape::Sequence seq =
+        b == 0x1B || b >= 0x80 ? escape::sequenceAt(text, at) : escape::Sequence{};
+    if (seq.kind != escape::Kind::None) {
       // An escape sequence or a C1 control, with the whole sequence it opens.
       out += kReplacement;
       at += seq.length;

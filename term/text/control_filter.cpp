@@ -43,6 +43,18 @@ std::string filterControls(std::string_view text) {
       ++i;
       continue;
     }
+    // Characters from U+00A0 on are the common case past ASCII: copy them at
+    // once. What is left is ESC, a C0 control, DEL, a C1 control (raw or as
+    // UTF-8) or a byte that is not UTF-8.
+    DecodedChar d;
+    if (b >= 0x80) {
+      d = decodeUtf8(text, i);
+      if (d.valid && d.cp > 0x9F) {
+        out.append(text, i, d.len);
+        i += d.len;
+        continue;
+      }
+    }
     if (const escape::Sequence seq = escape::sequenceAt(text, i); seq.kind != escape::Kind::None) {
       // Colour is kept in its 7-bit form only; every other sequence, every
       // broken one and every C1 control (with the sequence it opens) is one
@@ -57,18 +69,9 @@ std::string filterControls(std::string_view text) {
       i += seq.length;
       continue;
     }
-    if (b < 0x80) {  // the other C0 controls and DEL
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    const DecodedChar d = decodeUtf8(text, i);
-    if (d.valid) {
-      out.append(text, i, d.len);
-    } else {
-      out += kReplacement;
-    }
-    i += d.len;
+    // The other C0 controls and DEL, or a byte that is not UTF-8.
+    out += kReplacement;
+    i += b < 0x80 ? 1 : d.len;
   }
   return out;
 }

@@ -79,17 +79,16 @@ constexpr std::size_t utf8CharacterLength(std::string_view s, std::size_t i) {
     return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
   };
   const unsigned char lead = at(0);
-  if (lead >= 0xC2 && lead <= 0xDF) return isContinuation(at(1)) ? 2 : 0;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  if (lead <= 0xDF) return isContinuation(at(1)) ? 2 : 0;
   unsigned char low = 0x80, high = 0xBF;
   if (lead == 0xE0) low = 0xA0;
   if (lead == 0xED) high = 0x9F;
   if (lead == 0xF0) low = 0x90;
   if (lead == 0xF4) high = 0x8F;
   const bool secondFits = at(1) >= low && at(1) <= high;
-  if (lead >= 0xE0 && lead <= 0xEF) return secondFits && isContinuation(at(2)) ? 3 : 0;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    return secondFits && isContinuation(at(2)) && isContinuation(at(3)) ? 4 : 0;
-  return 0;
+  if (lead <= 0xEF) return secondFits && isContinuation(at(2)) ? 3 : 0;
+  return secondFits && isContinuation(at(2)) && isContinuation(at(3)) ? 4 : 0;
 }
 
 // The C1 control at s[i], as a raw byte or as UTF-8: its code (0x80-0x9F) and
