@@ -1,10 +1,16 @@
 #pragma once
 // What reaches the program loop, from every thread that feeds it: messages for
-// Update, and the three ways a loop can be told to end.
+// Update, and the three ways a loop can be told to end. The loop itself waits
+// in poll() on the input terminal and on wakeFd(), which is readable while
+// something pushed from another thread may be waiting.
 
-#include <condition_variable>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -36,12 +42,34 @@ struct LoopEvent {
 
 class EventQueue {
  public:
+  EventQueue() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  EventQueue(const EventQueue&) = delete;
+  EventQueue& operator=(const EventQueue&) = delete;
+  ~EventQueue() {
+    if (wake_ >= 0) ::close(wake_);
+  }
+
+  // Fails when the wake-up descriptor could not be made.
+  Status ready() const {
+    if (wake_ < 0) return Error{"no wake-up descriptor for the loop"};
+    return {};
+  }
+
+  // From any thread: queues the event and wakes the loop.
   void push(LoopEvent event) {
     {
       std::lock_guard lock(mutex_);
       events_.push_back(std::move(event));
     }
-    ready_.notify_one();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+  }
+
+  // From the loop's own thread: queues without a wake-up, since the loop
+  // looks at the queue before it waits again.
+  void pushFromLoop(LoopEvent event) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
   }
 
   // Whether another message is already waiting to be handled.
@@ -50,17 +78,26 @@ class EventQueue {
     return !events_.empty() && events_.front().kind == LoopEvent::Kind::Message;
   }
 
-  LoopEvent pop() {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return !events_.empty(); });
+  // The oldest event, or nullopt when none waits.
+  std::optional<LoopEvent> tryPop() {
+    std::lock_guard lock(mutex_);
+    if (events_.empty()) return std::nullopt;
     LoopEvent event = std::move(events_.front());
     events_.pop_front();
     return event;
   }
 
+  int wakeFd() const { return wake_; }
+  // Called by the loop once poll() found wakeFd() readable, before it looks
+  // at the queue again.
+  void clearWake() {
+    std::uint64_t count;
+    [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+  }
+
  private:
+  int wake_;
   std::mutex mutex_;
-  std::condition_variable ready_;
   std::deque<LoopEvent> events_;
 };
 

@@ -1,8 +1,10 @@
 #include "term/runtime/program.hpp"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -13,9 +15,10 @@
 #include "term/runtime/command_runner.hpp"
 #include "term/runtime/event_queue.hpp"
 #include "term/runtime/frame_scheduler.hpp"
-#include "term/runtime/input_reader.hpp"
+#include "term/runtime/input_source.hpp"
 #include "term/runtime/signals.hpp"
 #include "term/runtime/tty.hpp"
+#include "term/sys/errno_text.hpp"
 #include "term/sys/write_all.hpp"
 
 namespace term {
@@ -32,7 +35,6 @@ constexpr std::string_view kMouseOff = "\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 constexpr std::string_view kEraseLine = "\x1b[2K\r";
 constexpr std::string_view kKilledPrefix = "program was killed: ";
 
-constexpr auto kInputStopWait = std::chrono::milliseconds(500);
 constexpr auto kAltScreenPause = std::chrono::milliseconds(10);
 
 // How a loop that got going ended: the failure's own text, without the
@@ -134,16 +136,8 @@ class Session {
       return failure(describe(std::current_exception()));
     }
 
+    keys_.emplace(input_.fd());
     const auto q = queue_;
-    InputReader::Callbacks callbacks{
-        [q](std::vector<Msg> msgs) {
-          for (auto& m : msgs) q->push(LoopEvent::message(std::move(m)));
-        },
-        [q](Error error) { q->push(LoopEvent::fail(Error{"error reading input: " + error.text})); },
-        [q] { q->push(LoopEvent::hangUp()); }};
-    if (Status started = reader_.start(input_.fd(), std::move(callbacks)); !started)
-      return failure("could not start reading input: " + started.error().text);
-
     if (::isatty(STDOUT_FILENO)) {
       if (Status watched = resize_.start({SIGWINCH}, [q](int) { q->push(sizeEvent()); }); !watched)
         return failure("could not watch the window size: " + watched.error().text);
@@ -153,7 +147,12 @@ class Session {
     }
 
     while (true) {
-      LoopEvent event = queue_->pop();
+      std::optional<LoopEvent> next = queue_->tryPop();
+      if (!next) {
+        waitForEvents();
+        continue;
+      }
+      LoopEvent event = std::move(*next);
       switch (event.kind) {
         case LoopEvent::Kind::Terminate:
           return finish();
@@ -189,12 +188,66 @@ class Session {
     }
   }
 
+  // Waits in poll() until the terminal has bytes, another thread pushed an
+  // event, or a cut-off escape sequence has waited its quiet spell, and queues
+  // what came. The keys are read on this thread, so a key press wakes the loop
+  // itself.
+  void waitForEvents() {
+    struct pollfd fds[2] = {{queue_->wakeFd(), POLLIN, 0}, {keys_ ? keys_->fd() : -1, POLLIN, 0}};
+    int timeout = -1;
+    if (keys_) {
+      if (const auto due = keys_->deadline()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*due - InputSource::Clock::now());
+        timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
+      }
+    }
+    if (::poll(fds, 2, timeout) < 0) {
+      if (errno != EINTR && errno != EAGAIN)
+        queue_->pushFromLoop(
+            LoopEvent::fail(Error{"error waiting for input: " + errnoText(errno)}));
+      return;
+    }
+    if (fds[0].revents != 0) queue_->clearWake();
+    std::vector<Msg> msgs;
+    std::optional<LoopEvent> end;
+    if (keys_ && (fds[1].revents & POLLNVAL)) {
+      end = LoopEvent::fail(Error{"error reading input: " + errnoText(EBADF)});
+    } else if (keys_ && fds[1].revents != 0) {
+      switch (keys_->read(msgs)) {
+        case InputSource::Outcome::Read:
+        case InputSource::Outcome::Again:
+          break;
+        case InputSource::Outcome::Ended:
+          keys_.reset();  // a pipe or file that ended: the loop goes on without keys
+          break;
+        case InputSource::Outcome::HungUp:
+          end = LoopEvent::hangUp();
+          break;
+        case InputSource::Outcome::Failed:
+          end = LoopEvent::fail(Error{"error reading input: " + keys_->error().text});
+          break;
+      }
+    }
+    if (keys_ && !end) keys_->flushDue(msgs, InputSource::Clock::now());
+    for (auto& m : msgs) queue_->pushFromLoop(LoopEvent::message(std::move(m)));
+    if (end) {
+      keys_.reset();
+      queue_->pushFromLoop(std::move(*end));
+    }
+  }
+
   // Gives the terminal back as at a normal end, stops, and once continued
   // takes it again and draws the whole frame afresh. Bytes typed meanwhile wait
   // in the terminal and are read after. Fails when the terminal cannot be
   // taken back.
   Status suspend() {
-    reader_.pause(kInputStopWait);
+    // A cut-off sequence is not waited for across the stop.
+    if (keys_) {
+      std::vector<Msg> held;
+      keys_->flushDue(held, std::nullopt);
+      for (auto& m : held) queue_->pushFromLoop(LoopEvent::message(std::move(m)));
+    }
     frames_.stop(false);
     writeOut(restoreBytes(options_));
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
@@ -210,7 +263,6 @@ class Session {
     if (::isatty(STDOUT_FILENO)) queue_->push(sizeEvent());
     frames_.start();
     redrawAll();
-    reader_.resume();
     return {};
   }
 
@@ -248,15 +300,12 @@ class Session {
     runner_.requestStop();
     resize_.stop();
     signals_.stop();
-    reader_.requestStop();
-    if (ending.status) reader_.waitStopped(kInputStopWait);
     frames_.stop(ending.status.ok());
     writeOut(restoreBytes(options_));
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
     // The terminal is back; now wait for the threads that may still run.
     runner_.join();
-    if (!reader_.finish(kInputStopWait)) input_.release();
   }
 
   AnyModel& model_;
@@ -270,7 +319,7 @@ class Session {
   int width_ = 0;  // 0 until the first window size: frames are as large as their text
   int height_ = 0;
   CommandRunner runner_;
-  InputReader reader_;
+  std::optional<InputSource> keys_;  // unset before the first frame and once input ended
   SignalWatcher resize_;
 };
 
@@ -278,6 +327,7 @@ class Session {
 
 RunResult runProgram(AnyModel& model, const ProgramOptions& options) {
   auto queue = std::make_shared<EventQueue>();
+  if (Status made = queue->ready(); !made) return {std::move(made)};
 
   InputTerminal input;
   if (Status opened = input.open(); !opened)

@@ -21,12 +21,6 @@ class InputTerminal {
   Status open();
   void close();
   int fd() const { return fd_; }
-  // Gives the descriptor up without closing it (for a reader that could not
-  // be stopped and may still be using it).
-  void release() {
-    fd_ = -1;
-    owned_ = false;
-  }
 
  private:
   int fd_ = -1;

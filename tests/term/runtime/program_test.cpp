@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "term/runtime/command_runner.hpp"
-#include "term/runtime/input_reader.hpp"
+#include "term/runtime/input_source.hpp"
 #include "term/runtime/program.hpp"
 #include "tests/fixtures/vterm_screen.hpp"
 
@@ -399,150 +399,74 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
   EXPECT_EQ(text, "failed:could not open a new TTY: No such device or address");
 }
 
-// The input reader on descriptors that end or fail in ways a terminal rarely does.
-struct ReaderOutcome {
-  std::vector<std::string> keys;
-  std::vector<std::string> failures;
-};
-
-ReaderOutcome readAll(int fd) {
-  ReaderOutcome outcome;
-  std::mutex mutex;
-  term::InputReader reader;
-  term::InputReader::Callbacks callbacks{[&](std::vector<term::Msg> msgs) {
-                                           std::lock_guard lock(mutex);
-                                           for (const auto& m : msgs)
-                                             outcome.keys.push_back(std::get<term::KeyMsg>(m).text);
-                                         },
-                                         [&](term::Error error) {
-                                           std::lock_guard lock(mutex);
-                                           outcome.failures.push_back(error.text);
-                                         }};
-  const term::Status started = reader.start(fd, callbacks);
-  EXPECT_TRUE(started) << started.error().text;
-  EXPECT_TRUE(reader.waitStopped(10s)) << "the reader stops by itself";
-  reader.finish(10s);
-  return outcome;
+// The input source on descriptors that end or fail in ways a terminal rarely
+// does, and on a terminal that goes away.
+std::vector<std::string> keyTexts(const std::vector<term::Msg>& msgs) {
+  std::vector<std::string> texts;
+  for (const auto& m : msgs) texts.push_back(std::get<term::KeyMsg>(m).text);
+  return texts;
 }
 
-TEST(InputReader, EndOfInputStopsReadingWithoutFailure) {
+TEST(InputSource, EndOfInputEndsReadingWithoutFailure) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
   ASSERT_EQ(::write(p[1], "ab\r", 3), 3);
   ::close(p[1]);
-  const ReaderOutcome outcome = readAll(p[0]);
+  term::InputSource source(p[0]);
+  std::vector<term::Msg> msgs;
+  EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::Read);
+  EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::Ended);
   ::close(p[0]);
-  EXPECT_EQ(outcome.keys, (std::vector<std::string>{"ab", "enter"}));
-  EXPECT_TRUE(outcome.failures.empty());
+  EXPECT_EQ(keyTexts(msgs), (std::vector<std::string>{"ab", "enter"}));
 }
 
-TEST(InputReader, ReadFailureIsReportedWithItsCause) {
+TEST(InputSource, ReadFailureIsReportedWithItsCause) {
   const int dir = ::open("/", O_RDONLY | O_DIRECTORY);  // poll says readable, read fails
   ASSERT_GE(dir, 0);
-  const ReaderOutcome outcome = readAll(dir);
+  term::InputSource source(dir);
+  std::vector<term::Msg> msgs;
+  EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::Failed);
   ::close(dir);
-  EXPECT_EQ(outcome.failures, (std::vector<std::string>{"Is a directory"}));
+  EXPECT_EQ(source.error().text, "Is a directory");
 }
 
-// Collects what a running reader hands on, for tests that keep feeding it.
-class ReaderProbe {
- public:
-  explicit ReaderProbe(int fd) {
-    const term::Status started =
-        reader_.start(fd, {[this](std::vector<term::Msg> msgs) {
-                             std::lock_guard lock(mutex_);
-                             for (const auto& m : msgs)
-                               keys_.push_back(std::get<term::KeyMsg>(m).text);
-                           },
-                           [this](term::Error error) {
-                             std::lock_guard lock(mutex_);
-                             keys_.push_back("failed: " + error.text);
-                           },
-                           [this] {
-                             std::lock_guard lock(mutex_);
-                             keys_.push_back("hung up");
-                           }});
-    EXPECT_TRUE(started) << started.error().text;
-  }
-  ~ReaderProbe() {
-    reader_.requestStop();
-    reader_.finish(10s);
-  }
-
-  // Waits (up to 10 s) until this many things came, and returns them.
-  std::vector<std::string> waitFor(std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      {
-        std::lock_guard lock(mutex_);
-        if (keys_.size() >= count) return keys_;
-      }
-      std::this_thread::sleep_for(1ms);
-    }
-    std::lock_guard lock(mutex_);
-    return keys_;
-  }
-
-  term::InputReader& reader() { return reader_; }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> keys_;
-  term::InputReader reader_;
-};
-
-TEST(InputReader, CutOffSequenceIsDecodedAfterAQuietSpell) {
+TEST(InputSource, CutOffSequenceIsDecodedOnceItsQuietSpellHasPassed) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
-  ReaderProbe probe(p[0]);
+  term::InputSource source(p[0]);
+  EXPECT_FALSE(source.deadline()) << "nothing kept back, nothing to wait for";
   // Nothing follows the escape byte, so once no byte has come for a while it
   // is the Escape key, without any further read.
   ASSERT_EQ(::write(p[1], "a\x1b", 2), 2);
-  EXPECT_EQ(probe.waitFor(2), (std::vector<std::string>{"a", "esc"}));
+  std::vector<term::Msg> msgs;
+  ASSERT_EQ(source.read(msgs), term::InputSource::Outcome::Read);
+  EXPECT_EQ(keyTexts(msgs), (std::vector<std::string>{"a"}));
+  const auto due = source.deadline();
+  ASSERT_TRUE(due);
+  source.flushDue(msgs, *due - 1ms);
+  EXPECT_EQ(msgs.size(), 1u) << "the tail still waits for the rest of its bytes";
+  source.flushDue(msgs, *due);
+  EXPECT_EQ(keyTexts(msgs), (std::vector<std::string>{"a", "esc"}));
+  EXPECT_FALSE(source.deadline());
   ::close(p[1]);
   ::close(p[0]);
 }
 
-TEST(InputReader, TerminalThatHangsUpIsReportedAsGone) {
+TEST(InputSource, TerminalThatHangsUpIsReportedAsGone) {
   int master = -1, slave = -1;
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   struct termios raw {};
   ::tcgetattr(slave, &raw);
   ::cfmakeraw(&raw);
   ::tcsetattr(slave, TCSANOW, &raw);
-  ReaderProbe probe(slave);
+  term::InputSource source(slave);
   ASSERT_EQ(::write(master, "k", 1), 1);
-  EXPECT_EQ(probe.waitFor(1), (std::vector<std::string>{"k"}));
+  std::vector<term::Msg> msgs;
+  EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::Read);
+  EXPECT_EQ(keyTexts(msgs), (std::vector<std::string>{"k"}));
   ::close(master);
-  EXPECT_EQ(probe.waitFor(2), (std::vector<std::string>{"k", "hung up"}));
+  EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::HungUp);
   ::close(slave);
-}
-
-TEST(InputReader, PausedReaderLeavesInputInTheTerminal) {
-  int p[2];
-  ASSERT_EQ(::pipe(p), 0);
-  ReaderProbe probe(p[0]);
-  ASSERT_TRUE(probe.reader().pause(10s));
-  ASSERT_EQ(::write(p[1], "xy", 2), 2);
-  std::this_thread::sleep_for(50ms);
-  int unread = 0;
-  ::ioctl(p[0], FIONREAD, &unread);
-  EXPECT_EQ(unread, 2) << "a paused reader reads nothing";
-  probe.reader().resume();
-  EXPECT_EQ(probe.waitFor(1), (std::vector<std::string>{"xy"}));
-  ::close(p[1]);
-  ::close(p[0]);
-}
-
-TEST(InputReader, StopsPromptlyWhileWaitingForInput) {
-  int p[2];
-  ASSERT_EQ(::pipe(p), 0);
-  term::InputReader reader;
-  ASSERT_TRUE(reader.start(p[0], {[](std::vector<term::Msg>) {}, [](term::Error) {}}));
-  reader.requestStop();
-  EXPECT_TRUE(reader.finish(10s));
-  ::close(p[0]);
-  ::close(p[1]);
 }
 
 TEST(CommandRunner, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
