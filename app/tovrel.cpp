@@ -1,5 +1,7 @@
 // ujust-tovrel: a full-screen browser and launcher for ujust recipes.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
                 app::date);
     return 0;
   }
+
+  // One malloc arena for every thread: the few helper threads allocate little,
+  // and an arena of their own would keep its pages for the whole run.
+  mallopt(M_ARENA_MAX, 1);
 
   render::palette();
   browser::model initial = browser::initialModel();

@@ -14,7 +14,6 @@ void FrameScheduler::start() {
   if (running_) return;
   running_ = true;
   stopping_ = false;
-  timer_ = std::thread([this] { runTimer(); });
 }
 
 bool FrameScheduler::windowFull(Clock::time_point now) const {
@@ -32,6 +31,11 @@ void FrameScheduler::submit(std::string& frame, int width, int height) {
   const auto now = Clock::now();
   if (!windowFull(now)) {
     writeLocked(now);
+  } else if (!timer_.joinable()) {
+    // The timer is needed only once frames come faster than the limit: a
+    // program that never reaches it never starts the thread (nor pays for
+    // its stack and its malloc arena).
+    timer_ = std::thread([this] { runTimer(); });
   } else {
     wake_.notify_one();
   }
@@ -49,7 +53,7 @@ void FrameScheduler::stop(bool flush) {
     stopping_ = true;
   }
   wake_.notify_one();
-  timer_.join();
+  if (timer_.joinable()) timer_.join();
   std::lock_guard lock(mutex_);
   if (flush) writeLocked(Clock::now());
   hasPending_ = false;

@@ -2,8 +2,9 @@
 // Paces frames by a sliding window: at most `limit` frames in any one second.
 // A frame goes out at once, on the caller's thread, whenever fewer than that
 // many went out during the last second; only at the limit does it wait, and
-// then only the newest waiting frame is written, by a timer thread, as soon as
-// the oldest write of the window has aged out.
+// then only the newest waiting frame is written, by a timer thread (started the
+// first time a frame has to wait), as soon as the oldest write of the window has
+// aged out.
 
 #include <array>
 #include <chrono>
