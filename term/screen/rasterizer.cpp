@@ -30,22 +30,6 @@ void appendCsi(std::string& out, int n, char final) {
   out += final;
 }
 
-std::uint64_t hashRow(const Cell* cells, int width) {
-  std::uint64_t h = 1469598103934665603ull;
-  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  for (int x = 0; x < width; ++x) {
-    const Cell& c = cells[x];
-    for (std::uint8_t i = 0; i < c.size; ++i) mix(static_cast<unsigned char>(c.bytes[i]));
-    mix(c.width);
-    mix(c.pen.attrs);
-    mix((static_cast<std::uint64_t>(c.pen.fg.kind) << 24) | (c.pen.fg.r << 16) | (c.pen.fg.g << 8) |
-        c.pen.fg.b);
-    mix((static_cast<std::uint64_t>(c.pen.bg.kind) << 24) | (c.pen.bg.r << 16) | (c.pen.bg.g << 8) |
-        c.pen.bg.b);
-  }
-  return h;
-}
-
 bool rowBlank(const Cell* cells, int from, int to) {
   for (int x = from; x < to; ++x)
     if (!cells[x].blank()) return false;
@@ -101,15 +85,14 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
   const int h = next.height();
   const int w = next.width();
   if (h < 3 || w == 0) return false;
-  auto& nh = nextHashes_;
-  auto& fh = frontHashes_;
-  nh.resize(static_cast<std::size_t>(h));
-  fh.resize(static_cast<std::size_t>(h));
+  // Rows are compared as memory: two different rows differ within their
+  // first cells, so a comparison that fails costs next to nothing.
+  auto& changed = changedRows_;
+  changed.resize(static_cast<std::size_t>(h));
   bool anyChange = false;
   for (int y = 0; y < h; ++y) {
-    nh[static_cast<std::size_t>(y)] = hashRow(next.row(y), w);
-    fh[static_cast<std::size_t>(y)] = hashRow(front_.row(y), w);
-    anyChange = anyChange || nh[static_cast<std::size_t>(y)] != fh[static_cast<std::size_t>(y)];
+    changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
+    anyChange = anyChange || changed[static_cast<std::size_t>(y)];
   }
   if (!anyChange) return false;
 
@@ -123,9 +106,7 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
     int runStart = -1, gain = 0;
     for (int y = 0; y <= h; ++y) {
       const int from = y + k;
-      const bool match = y < h && from >= 0 && from < h &&
-                         nh[static_cast<std::size_t>(y)] == fh[static_cast<std::size_t>(from)] &&
-                         nh[static_cast<std::size_t>(y)] != fh[static_cast<std::size_t>(y)] &&
+      const bool match = y < h && from >= 0 && from < h && changed[static_cast<std::size_t>(y)] &&
                          rowsEqual(next, y, front_, from);
       if (match) {
         if (runStart < 0) runStart = y, gain = 0;
@@ -158,19 +139,24 @@ void Rasterizer::applyScroll(const Scroll& s, std::string& out) {
   // on it, the next write places the cursor afresh.
   cursorKnown_ = false;
 
-  // The same move on the remembered grid: rows shift, the uncovered ones are blank.
+  // The same move on the remembered grid, in place: rows shift, the uncovered
+  // ones are blank. Each row is filled before the row it came from is, so it
+  // takes what that row held before the move.
   const int w = front_.width();
-  Canvas shifted = front_;
-  for (int y = s.top; y <= s.bottom; ++y) {
+  const auto shiftRow = [&](int y) {
     const int from = y + s.by;
-    Cell* dst = const_cast<Cell*>(shifted.row(y));
+    Cell* dst = const_cast<Cell*>(front_.row(y));
     if (from >= s.top && from <= s.bottom) {
       std::copy(front_.row(from), front_.row(from) + w, dst);
     } else {
       std::fill(dst, dst + w, Cell{});
     }
+  };
+  if (s.by > 0) {
+    for (int y = s.top; y <= s.bottom; ++y) shiftRow(y);
+  } else {
+    for (int y = s.bottom; y >= s.top; --y) shiftRow(y);
   }
-  front_ = std::move(shifted);
 }
 
 void Rasterizer::writeRow(const Canvas& next, int y, std::string& out) {

@@ -9,7 +9,6 @@
 // auto-wrap is switched off around a frame that writes the last column, and
 // the cursor is placed afresh after such a write.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,7 @@ class Rasterizer {
   int cursorX_ = 0, cursorY_ = 0;
   bool cursorKnown_ = false;
   bool wrapOff_ = false;
-  std::vector<std::uint64_t> nextHashes_, frontHashes_;
+  std::vector<char> changedRows_;  // of the frame being written, kept to reuse its memory
   std::vector<char> changed_;
 };
 
