@@ -9,7 +9,7 @@
 #include "app/build_info.hpp"
 #include "app/launch.hpp"
 #include "browser/model.hpp"
-#include "render/palette.hpp"
+#include "render/screen.hpp"
 #include "term/runtime/program.hpp"
 #include "term/sys/clipboard.hpp"
 
@@ -24,11 +24,13 @@ int main(int argc, char** argv) {
   // and an arena of their own would keep its pages for the whole run.
   mallopt(M_ARENA_MAX, 1);
 
-  render::palette();
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
+  // Before the loop takes the terminal and anything reads from it, so that the
+  // answer to the background query is not read as keys.
+  initial.colors = term::settleColorFacts();
 
-  const auto [result, finished] = term::runProgram(std::move(initial));
+  const auto [result, finished] = term::runProgram(render::Screen::of(std::move(initial)));
   // A terminal that hung up cannot show a message any more.
   if (result.hungUp) return 1;
   if (!result.status) {
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (finished.chosenRecipe.empty()) return 0;
-  return app::launchRecipe(finished.chosenRecipe);
+  const std::string& chosen = finished.model.chosenRecipe;
+  if (chosen.empty()) return 0;
+  return app::launchRecipe(chosen);
 }

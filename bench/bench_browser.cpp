@@ -9,7 +9,8 @@
 
 #include "browser/model.hpp"
 #include "browser/search.hpp"
-#include "term/screen/style.hpp"
+#include "render/view.hpp"
+#include "term/screen/canvas.hpp"
 
 namespace {
 
@@ -23,8 +24,8 @@ browser::model sizedModel(int recipes) {
     cat.recipesByCat["General"].push_back(r);
     cat.allRecipes.push_back(r);
   }
-  term::setColorEnvironmentForTesting(term::ColorProfile::TrueColor, true);
   browser::model m = browser::initialModelFrom(cat);
+  m.colors = {term::ColorProfile::TrueColor, true};
   m = m.Update(term::WindowSizeMsg{80, 40}).first;
   // Somewhere in the middle of the list, so the viewport is scrolled.
   for (int i = 0; i < 40; ++i) m = m.Update(term::KeyMsg{"down", "", false, false}).first;
@@ -36,11 +37,15 @@ void BM_DownKeyUpdateAndView(benchmark::State& state) {
   const term::Msg down = term::KeyMsg{"down", "", false, false};
   const term::Msg up = term::KeyMsg{"up", "", false, false};
   browser::model m = start;
+  const render::Palette palette = render::makePalette(m.colors);
+  term::Canvas canvas(80, 40);
   bool goingDown = true;
   for (auto _ : state) {
     m = m.Update(goingDown ? down : up).first;
     goingDown = !goingDown;
-    benchmark::DoNotOptimize(m.View());
+    canvas.clear();
+    render::draw(m, palette, canvas);
+    benchmark::DoNotOptimize(canvas);
   }
 }
 BENCHMARK(BM_DownKeyUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -51,12 +56,16 @@ void BM_SearchKeystrokeUpdateAndView(benchmark::State& state) {
   m = m.Update(term::KeyMsg{"r", "r", false, false}).first;
   const term::Msg type = term::KeyMsg{"9", "9", false, false};
   const term::Msg erase = term::KeyMsg{"backspace", "", false, false};
+  const render::Palette palette = render::makePalette(m.colors);
+  term::Canvas canvas(80, 40);
   bool typing = true;
   for (auto _ : state) {
     // Alternating "r9" and "r": each message changes the query and rebuilds the results.
     m = m.Update(typing ? type : erase).first;
     typing = !typing;
-    benchmark::DoNotOptimize(m.View());
+    canvas.clear();
+    render::draw(m, palette, canvas);
+    benchmark::DoNotOptimize(canvas);
   }
 }
 BENCHMARK(BM_SearchKeystrokeUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,6 @@
 #include "browser/model.hpp"
 #include "render/palette.hpp"
 #include "render/panels.hpp"
-#include "term/screen/style.hpp"
 
 namespace {
 
@@ -20,31 +19,33 @@ browser::model sampleModel() {
   for (const auto& [name, list] : cat.recipesByCat)
     cat.allRecipes.insert(cat.allRecipes.end(), list.begin(), list.end());
   browser::model m = browser::initialModelFrom(cat);
+  m.colors = {term::ColorProfile::Ansi256, true};
+  m = m.Update(term::WindowSizeMsg{120, 40}).first;
   m.currentTab = 1;
-  m.ready = true;
-  m.height = 40;
-  m.actualWidth = 120;
   return m;
 }
 
-void BM_HeaderView(benchmark::State& state) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
+// Draws one panel piece over and over into the same canvas.
+template <class Draw>
+void drawPiece(benchmark::State& state, Draw draw) {
   const browser::model m = sampleModel();
-  for (auto _ : state) benchmark::DoNotOptimize(render::headerView(m));
+  const render::Palette p = render::makePalette(m.colors);
+  term::Canvas canvas(120, 40);
+  for (auto _ : state) benchmark::DoNotOptimize(draw(m, p, canvas, 0, 0));
+}
+
+void BM_HeaderView(benchmark::State& state) {
+  drawPiece(state, render::drawHeader);
 }
 BENCHMARK(BM_HeaderView)->Unit(benchmark::kMicrosecond);
 
 void BM_FooterView(benchmark::State& state) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
-  const browser::model m = sampleModel();
-  for (auto _ : state) benchmark::DoNotOptimize(render::footerView(m));
+  drawPiece(state, render::drawFooter);
 }
 BENCHMARK(BM_FooterView)->Unit(benchmark::kMicrosecond);
 
 void BM_CodeHeaderView(benchmark::State& state) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
-  const browser::model m = sampleModel();
-  for (auto _ : state) benchmark::DoNotOptimize(render::codeHeaderView(m));
+  drawPiece(state, render::drawCodeHeader);
 }
 BENCHMARK(BM_CodeHeaderView)->Unit(benchmark::kMicrosecond);
 

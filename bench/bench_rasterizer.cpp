@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "browser/model.hpp"
+#include "render/view.hpp"
 #include "term/screen/rasterizer.hpp"
-#include "term/screen/style.hpp"
-#include "term/screen/styled_text.hpp"
 
 namespace {
 
@@ -25,12 +24,14 @@ browser::model sizedModel() {
   cat.categories = {"General"};
   cat.recipesByCat["General"] = rs;
   cat.allRecipes = rs;
-  return browser::initialModelFrom(cat).Update(term::WindowSizeMsg{kWidth, kHeight}).first;
+  browser::model m = browser::initialModelFrom(cat);
+  m.colors = {term::ColorProfile::Ansi256, true};
+  return m.Update(term::WindowSizeMsg{kWidth, kHeight}).first;
 }
 
 term::Canvas frameOf(const browser::model& m) {
-  term::Canvas c;
-  paintFrame(m.View(), kWidth, kHeight, c);
+  term::Canvas c(kWidth, kHeight);
+  render::draw(m, render::makePalette(m.colors), c);
   return c;
 }
 
@@ -61,14 +62,12 @@ void alternate(benchmark::State& state, const term::Canvas& a, const term::Canva
 }
 
 void BM_RasterizeHighlightMove(benchmark::State& state) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
   const browser::model m = sizedModel();
   alternate(state, frameOf(m), frameOf(pressed(m, "down")));
 }
 BENCHMARK(BM_RasterizeHighlightMove)->Unit(benchmark::kMicrosecond);
 
 void BM_RasterizeOneRowScroll(benchmark::State& state) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
   // The highlight on the last visible row; one more step scrolls the list.
   const browser::model last = pressed(sizedModel(), "down", kHeight - 16 - 1);
   alternate(state, frameOf(last), frameOf(pressed(last, "down")));
@@ -76,7 +75,6 @@ void BM_RasterizeOneRowScroll(benchmark::State& state) {
 BENCHMARK(BM_RasterizeOneRowScroll)->Unit(benchmark::kMicrosecond);
 
 void BM_RasterizeFullRepaint(benchmark::State& state) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
   const term::Canvas frame = frameOf(sizedModel());
   term::Rasterizer r;
   std::string bytes;

@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "browser/model.hpp"
-#include "term/screen/style.hpp"
+#include "term/screen/color.hpp"
 #include "term/sys/errno_text.hpp"
+#include "term/text/ansi.hpp"
 #include "term/text/control_filter.hpp"
 #include "term/text/escape_sequence.hpp"
 #include "term/text/utf8.hpp"
@@ -202,7 +203,9 @@ void fetchRecipeCode(model& m, std::chrono::milliseconds timeout) {
     if (!text.empty() && text.back() != '\n') text += '\n';
     // In the muted colour of the rows that are not highlighted, so that it
     // does not read as output of the recipe.
-    text += term::Style().foreground({"236", "#a8a8a8"}).render(kCutNotice);
+    const std::string muted =
+        term::foregroundCodes(m.colors.darkBackground ? "#a8a8a8" : "236", m.colors.profile);
+    term::appendRun(text, muted, kCutNotice);
   }
   m.codeViewport.setContent(std::move(text));
 }

@@ -4,24 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include "browser/panel_text.hpp"
 #include "browser/text_wrap.hpp"
-#include "term/screen/style.hpp"
 #include "term/text/width.hpp"
 #include "term/text/word_wrap.hpp"
 
 namespace browser {
 namespace {
 
-// The cells of the tab row: the arrows, the neighbours' cells and the active one.
-constexpr int kArrowCells = 4;
-constexpr int kNeighbourCells = 21;
-constexpr int kActiveCells = 28;
-// Text width inside the footer box, and inside the list and code viewports.
-constexpr int kFooterTextCells = 76;
+// Text width inside the list and code viewports.
 constexpr int kViewportTextCells = 78;
-// The footer box holds at least this many rows between its sides.
-constexpr int kFooterBoxRows = 6;
-constexpr int kTitleRows = 3;
 // Divider, two help lines, divider.
 constexpr int kRowsBelowTabs = 4;
 
@@ -29,19 +21,11 @@ int lineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-std::string categoryAt(const model& m, std::int64_t i) {
-  if (!m.categories || i < 0 || i >= static_cast<std::int64_t>(m.categories->size())) return {};
-  return (*m.categories)[static_cast<std::size_t>(i)];
+int neighbourLines(std::string_view name) {
+  return lineCount(tabCellText(name, kNeighbourCells, false));
 }
-
-// A category name wraps inside its cell; the active one is underlined, so its
-// spaces do not break lines (on a terminal that shows attributes at all).
-int neighbourLines(const std::string& name) {
-  return lineCount(term::Style().width(kNeighbourCells).render(name));
-}
-int activeLines(const std::string& name) {
-  return lineCount(
-      term::Style().width(kActiveCells).render(term::Style().underline().render(name)));
+int activeLines(const model& m, std::string_view name) {
+  return lineCount(tabCellText(name, kActiveCells, m.colors.colour()));
 }
 
 // Follows the end of the tab row's text as its cells are written one after
@@ -72,7 +56,7 @@ TabRow tabRow(const model& m, int top) {
   p.add(neighbourLines(categoryAt(m, m.currentTab - 1)), kNeighbourCells);
   t.left.endX = p.x - 1;
   t.left.endY = p.y;
-  p.add(activeLines(categoryAt(m, m.currentTab)), kActiveCells);
+  p.add(activeLines(m, categoryAt(m, m.currentTab)), kActiveCells);
   t.right.startX = p.x;
   t.right.startY = p.y;
   p.add(neighbourLines(categoryAt(m, m.currentTab + 1)), kNeighbourCells);
@@ -85,15 +69,7 @@ TabRow tabRow(const model& m, int top) {
 
 // The field row between the side borders.
 int searchRowCells(const model& m) {
-  return term::displayWidth(m.textInput.view(false));
-}
-
-// The name in the footer is bold in the selection colour; on a terminal that
-// shows colours its attribute sequences (7 bytes before, 4 after) count in the
-// byte-counting wrap, as they always have.
-std::string footerTop(const std::string& name) {
-  if (term::colorProfile() == term::ColorProfile::NoColor) return "Selected: " + name;
-  return "Selected: \x1b[1;35m" + name + "\x1b[0m";
+  return m.textInput.cells();
 }
 
 struct FooterBox {
@@ -103,11 +79,12 @@ struct FooterBox {
 
 FooterBox footerBox(const model& m) {
   const recipe* r = highlightedRecipe(m);
-  const std::string top = wrap(footerTop(r ? r->name : std::string()), kFooterTextCells);
-  const std::string d =
-      r && !r->description.empty() ? wrap(r->description, kFooterTextCells) : std::string();
-  const int lines = lineCount(top) + 1 + lineCount(d);  // joined by an empty line
-  const int widest = std::max({kFooterTextCells, term::blockWidth(top), term::blockWidth(d)});
+  const int limit = footerTextBytes(m);
+  const FooterTop top = footerTop(m);
+  const std::string d = r && !r->description.empty() ? wrap(r->description, limit) : std::string();
+  const int lines = top.lineCount() + 1 + lineCount(d);  // joined by an empty line
+  int widest = std::max(limit, term::blockWidth(d));
+  for (int l = 0; l < top.lineCount(); ++l) widest = std::max(widest, top.lineCells(l));
   return {1 + std::max(kFooterBoxRows, lines) + 1, widest + 4};
 }
 
@@ -171,13 +148,18 @@ Layout layout(const model& m) {
   // extra row going above it; the code panel stands right of the browser
   // panel's widest row.
   int browserTop = 0, codeTop = 0, codeX = 0;
+  const int browserCells = std::max({80, footer.cells, m.showSearch ? searchRowCells(m) + 2 : 0});
   if (browserShown && codeShown) {
     const int extra = std::abs(browserRows - codeRows);
     const int above = static_cast<int>(std::lround(extra * 0.5));
     (browserRows < codeRows ? browserTop : codeTop) = above;
-    int browserCells = std::max({80, footer.cells, m.showSearch ? searchRowCells(m) + 2 : 0});
     codeX = browserCells;
   }
+  l.browserTop = browserTop;
+  l.codeTop = codeTop;
+  l.codeX = codeX;
+  l.rows = std::max(browserShown ? browserRows : 0, codeShown ? codeRows : 0);
+  l.cells = (codeShown ? codeX + 80 : browserCells);
 
   if (browserShown) {
     const int tabTop = browserTop + kTitleRows;

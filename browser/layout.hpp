@@ -47,6 +47,15 @@ struct Layout {
   int listX = 0;
   int firstEntry = 0;
   int endEntry = 0;
+  // Where the panels stand: side by side, the shorter one is centred against
+  // the taller (an odd extra row going above it) and the code panel starts
+  // right of the browser panel's widest row.
+  int browserTop = 0;
+  int codeTop = 0;
+  int codeX = 0;
+  // The frame's size: its rows, and the cells of its widest row.
+  int rows = 0;
+  int cells = 0;
 };
 
 Layout layout(const model& m);

@@ -14,6 +14,7 @@
 #include "catalogue/recipe.hpp"
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
+#include "term/screen/color_facts.hpp"
 #include "term/widgets/text_input.hpp"
 #include "term/widgets/viewport.hpp"
 
@@ -47,10 +48,13 @@ struct model {
   // The recipe that Enter or a click chose, which the program runs once the
   // loop has ended; empty until then.
   std::string chosenRecipe;
+  // What the terminal shows of colours, settled once at start-up: the
+  // panels' sizes depend on it (the footer's wrap counts the name's attribute
+  // bytes), and so does the colour of the dry run's cut notice.
+  term::ColorFacts colors;
 
   term::Cmd Init() const;
   std::pair<model, term::Cmd> Update(const term::Msg& msg) const;
-  std::string View() const;
 };
 
 // Builds the initial model from the fixed recipe directory.

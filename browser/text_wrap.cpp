@@ -12,7 +12,6 @@
 #include "term/text/utf8.hpp"
 
 namespace browser {
-namespace {
 
 // Splits at runs of Unicode white space; white space at either end yields no
 // empty word. Invalid bytes decode as U+FFFD, which is not white space, so they
@@ -36,8 +35,6 @@ std::vector<std::string_view> words(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
 std::string wrap(std::string_view text, int limit) {
   const std::vector<std::string_view> ws = words(text);
   if (ws.empty()) return std::string(text);
@@ -58,6 +55,26 @@ std::string wrap(std::string_view text, int limit) {
     }
   }
   return result + line;
+}
+
+std::vector<int> wrapLines(std::span<const WrapWord> ws, int limit) {
+  // The same greedy rule as wrap(), on byte counts alone.
+  std::vector<int> lines;
+  lines.reserve(ws.size());
+  int line = 0;
+  long long bytes = 0;
+  for (const WrapWord& w : ws) {
+    const auto size = static_cast<long long>(w.text.size()) + w.extraBytes;
+    if (bytes + size + 1 > limit) {
+      ++line;
+      bytes = size;
+    } else {
+      if (bytes > 0) ++bytes;
+      bytes += size;
+    }
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace browser

@@ -11,10 +11,14 @@ namespace {
 
 using term::Cmd;
 
-// The side borders of the list viewport and the sides and bottom of the code
-// viewport.
-const term::BorderGlyphs kNormalBorder{"─", "─", "│", "│", "┌", "┐", "└",
-                                       "┘", "├", "┤", "┼", "┬", "┴"};
+// The list viewport has side borders; the code viewport its sides and bottom.
+term::Style viewportFrame(int width, bool bottom) {
+  term::Style s;
+  s.width = width;
+  s.border = &term::kNormalBorder;
+  s.sides = {false, true, bottom, true};
+  return s;
+}
 
 // The zones of the frame on screen: drawn from `drawn`, or from the last
 // frame with panels while the too-small notice stands; none before the first.
@@ -153,11 +157,9 @@ void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& s
   }
   const int panelWidth = static_cast<int>(m.width);
   m.mainViewport = term::Viewport::create(size.width, static_cast<int>(listHeight));
-  m.mainViewport.frameStyle =
-      term::Style().width(panelWidth).border(kNormalBorder, {false, true, false, true});
+  m.mainViewport.frameStyle = viewportFrame(panelWidth, false);
   m.codeViewport = term::Viewport::create(panelWidth, static_cast<int>(codeHeight));
-  m.codeViewport.frameStyle =
-      term::Style().width(panelWidth).border(kNormalBorder, {false, true, true, true});
+  m.codeViewport.frameStyle = viewportFrame(panelWidth, true);
   m.ready = true;
 }
 

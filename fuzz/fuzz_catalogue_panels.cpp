@@ -16,7 +16,7 @@
 #include "catalogue/recipe_file_parser.hpp"
 #include "fuzz/shown_text_checks.hpp"
 #include "render/panels.hpp"
-#include "term/screen/style.hpp"
+#include "term/screen/canvas.hpp"
 
 namespace {
 
@@ -33,22 +33,22 @@ catalogue::Catalogue load(std::string_view content) {
   return std::move(builder).finish();
 }
 
-// The frame text as it is written.
-void check(const std::string& panel) {
-  if (fuzz_checks::holdsControl(panel, {.lineFeed = true, .sgr = true})) std::abort();
+// The cells as they are written.
+template <class Draw>
+void check(const browser::model& m, const render::Palette& p, Draw draw) {
+  term::Canvas canvas(200, 60);
+  draw(m, p, canvas, 0, 0);
+  if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool once = [] {
-    term::setColorEnvironmentForTesting(term::ColorProfile::TrueColor, true);
-    return true;
-  }();
-  (void)once;
   const catalogue::Catalogue cat =
       load(std::string_view(reinterpret_cast<const char*>(data), size));
   browser::model m = browser::initialModelFrom(cat);
+  m.colors = {term::ColorProfile::TrueColor, true};
+  static const render::Palette p = render::makePalette(m.colors);
 
   // A few tabs and rows are enough to reach every drawing path; more would
   // only slow the fuzzer down.
@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t tab = 0; tab < tabs; ++tab) {
     m.currentTab = static_cast<std::int64_t>(tab);
     m.selectedRecipe = 0;
-    check(render::headerView(m));
+    check(m, p, render::drawHeader);
     const std::size_t rows =
         std::clamp<std::size_t>(browser::currentRecipes(m).size(), 1, kMaxFooters / tabs);
     for (std::size_t row = 0; row < rows; ++row) {
       m.selectedRecipe = static_cast<std::int64_t>(row);
-      check(render::footerView(m));
+      check(m, p, render::drawFooter);
     }
   }
   return 0;

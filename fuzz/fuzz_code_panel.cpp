@@ -11,36 +11,27 @@
 
 #include "browser/dry_run.hpp"
 #include "fuzz/shown_text_checks.hpp"
-#include "render/palette.hpp"
 #include "term/screen/style.hpp"
 #include "term/text/width.hpp"
 #include "term/widgets/viewport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool once = [] {
-    term::setColorEnvironmentForTesting(term::ColorProfile::TrueColor, true);
-    return true;
-  }();
-  (void)once;
   const std::string_view output(reinterpret_cast<const char*>(data), size);
   const std::string wrapped = browser::codePanelText(output);
 
   term::Viewport code = term::Viewport::create(80, 12);
-  code.frameStyle =
-      term::Style().width(80).border(render::palette().normalBorder, {false, true, true, true});
+  code.frameStyle.width = 80;
+  code.frameStyle.border = &term::kNormalBorder;
+  code.frameStyle.sides = {false, true, true, true};
   code.setContent(wrapped);
   code.yOffset = static_cast<int>(size % 7);
-  const std::string frame = code.view();
-  if (fuzz_checks::holdsControl(frame, {.lineFeed = true, .sgr = true})) std::abort();
-
-  std::size_t start = 0;
-  while (start <= frame.size()) {
-    const std::size_t end = frame.find('\n', start);
-    const std::string_view row =
-        std::string_view(frame).substr(start, end == std::string::npos ? end : end - start);
-    if (term::displayWidth(row) != 80) std::abort();
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  term::Canvas canvas(90, 12);
+  code.draw(canvas, 0, 0);
+  if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
+  // The frame's sides stand where they always do, whatever the text was.
+  for (int y = 0; y < 11; ++y)
+    if (canvas.at(0, y).grapheme() != "│" || canvas.at(79, y).grapheme() != "│") std::abort();
+  for (int x = 80; x < 90; ++x)
+    if (!canvas.at(x, 5).blank()) std::abort();
   return 0;
 }

@@ -43,11 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   term::Rasterizer r;
   term::Canvas canvas;
   std::string out;
-  term::paintFrame(text.substr(0, half), width, height, canvas);
+  canvas.resize(width, height);
+  term::paintStyled(canvas, 0, 0, text.substr(0, half));
   r.render(canvas, out);
   checkOutput(out);
   out.clear();
-  term::paintFrame(text.substr(half), width, height, canvas);
+  canvas.clear();
+  term::paintStyled(canvas, 0, 0, text.substr(half));
   r.render(canvas, out);
   checkOutput(out);
   return 0;

@@ -8,41 +8,45 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/shown_text_checks.hpp"
 #include "term/screen/style.hpp"
+#include "term/text/shown_text.hpp"
+#include "term/text/text_lines.hpp"
 #include "term/text/width.hpp"
+#include "term/text/word_wrap.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  static const bool once = [] {
-    term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
-    return true;
-  }();
-  (void)once;
   const int width = 1 + data[0] % 90;
   const std::uint8_t flags = data[1];
-  const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::string text =
+      term::shownText(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
+  const term::ColorFacts facts{term::ColorProfile::Ansi256, true};
+  const term::AdaptiveColor colour{"240", "#faebd7"};
 
   term::Style style;
-  style.width(width).alignHorizontal((flags % 3) / 2.0);
-  if (flags & 4) style.underline();
-  if (flags & 8) style.bold();
-  if (flags & 16) style.foreground({"240", "#faebd7"});
-  if (flags & 32) style.padding(0, 1, 0, 1);
-  const std::string out = style.render(text);
-  if (fuzz_checks::holdsControl(out, {.lineFeed = true, .sgr = true})) std::abort();
-
-  int expected = -1;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = out.find('\n', start);
-    const int w = term::displayWidth(
-        std::string_view(out).substr(start, end == std::string::npos ? end : end - start));
-    if (expected < 0) expected = w;
-    if (w != expected) std::abort();
-    if (end == std::string::npos) break;
-    start = end + 1;
+  style.width = width;
+  style.alignHorizontal = (flags % 3) / 2.0;
+  if (flags & 32) style.padding = {0, 1, 0, 1};
+  std::uint8_t attrs = 0;
+  if (flags & 4) attrs |= term::kUnderline;
+  if (flags & 8) attrs |= term::kBold;
+  const term::Pen pen = term::resolvePen(facts, attrs, flags & 16 ? &colour : nullptr);
+  const std::string wrapped =
+      term::wordWrap(text, width - style.padding.left - style.padding.right, !(flags & 4));
+  std::vector<term::Line> lines;
+  for (std::string_view line : term::splitLines(wrapped)) {
+    term::Line l;
+    l.add(line, pen, term::spacePenOf(pen));
+    lines.push_back(l);
   }
+  term::Canvas canvas(100, static_cast<int>(lines.size()) + 2);
+  const term::Style::Size box = style.draw(canvas, 0, 0, lines);
+  if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
+  // Every line fits the box: wrapping never leaves a line wider than the width.
+  for (const term::Line& l : lines)
+    if (style.padding.left + l.cells() + style.padding.right > box.width) std::abort();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/shown_text_checks.hpp"
 #include "term/widgets/text_input.hpp"
 
 namespace {
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (field.pos > field.value.size()) std::abort();
     if (field.windowStart > field.windowEnd || field.windowEnd > field.value.size()) std::abort();
-    (void)field.view(true);
+    term::Canvas canvas(200, 1);
+    if (field.draw(canvas, 0, 0, true) != field.cells()) std::abort();
+    if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
   }
   return 0;
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "term/screen/canvas.hpp"
+
 namespace fuzz_checks {
 
 struct Allowed {
@@ -66,6 +68,15 @@ inline bool holdsControl(std::string_view s, Allowed allowed) {
     if (c >= 0x80 && c <= 0x9F) return true;
     at = static_cast<std::size_t>(next);
   }
+  return false;
+}
+
+// True when a cell of the canvas holds a control: what the rasterizer would
+// write for it is not plain text.
+inline bool canvasHoldsControl(const term::Canvas& canvas) {
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (holdsControl(canvas.at(x, y).grapheme(), {})) return true;
   return false;
 }
 

@@ -3,45 +3,46 @@
 namespace render {
 namespace {
 
-Palette build() {
-  Palette p;
-  p.normalBorder = {"─", "─", "│", "│", "┌", "┐", "└", "┘", "├", "┤", "┼", "┬", "┴"};
-  p.titleBorder = p.normalBorder;
-  p.titleBorder.left = "┤";
-  p.titleBorder.right = "├";
+constexpr term::AdaptiveColor kSelectionColor{"5", "5"};
+constexpr term::AdaptiveColor kTextColor{"240", "#faebd7"};
+constexpr term::AdaptiveColor kTabColor{"39", "#acd7e6"};
+constexpr term::AdaptiveColor kMutedColor{"236", "#a8a8a8"};
 
-  p.selectionColor = {"5", "5"};
-  p.textColor = {"240", "#faebd7"};
-  p.tabColor = {"39", "#acd7e6"};
-  p.mutedColor = {"236", "#a8a8a8"};
+constexpr term::BorderGlyphs kTitleBorder{"─", "─", "┤", "├", "┌", "┐", "└", "┘"};
 
-  // In the order of building: each style after the ones it inherits from.
-  p.selectionColorStyle = term::Style().foreground(p.selectionColor);
-  p.textColorStyle = term::Style().foreground(p.textColor);
-  p.tabColorStyle = term::Style().foreground(p.tabColor);
-  p.mutedColorStyle = term::Style().foreground(p.mutedColor);
-  p.sideBorderStyle = term::Style().border(p.normalBorder, {false, true, false, true});
-  p.titleStyle = term::Style().bold().border(p.titleBorder).inherit(p.textColorStyle);
-  p.tabStyle = term::Style().alignHorizontal(0.5).width(28);
-  p.neighbourTabStyle = term::Style().width(21).inherit(p.tabStyle);
-  p.arrowStyle = term::Style().width(4).inherit(p.tabStyle);
-  p.activeTabStyle = term::Style().bold().inherit(p.tabColorStyle).underline();
-  p.selectedNameStyle = term::Style().inherit(p.selectionColorStyle).bold();
-  p.selectedItemStyle = term::Style().inherit(p.selectedNameStyle);
-  p.itemStyle = term::Style().inherit(p.mutedColorStyle);
-  p.footerStyle = term::Style()
-                      .inherit(p.textColorStyle)
-                      .border(p.normalBorder, {false, true, true, true})
-                      .height(6)
-                      .padding(0, 1, 0, 1);
-  p.helpStyle = term::Style().inherit(p.mutedColorStyle).italic().inherit(p.sideBorderStyle);
-  return p;
+term::Style centredCell(int cells) {
+  term::Style s;
+  s.width = cells;
+  s.alignHorizontal = 0.5;
+  return s;
 }
 
 }  // namespace
 
-const Palette& palette() {
-  static const Palette p = build();
+Palette makePalette(const term::ColorFacts& facts) {
+  using term::kBold, term::kItalic, term::kUnderline;
+  Palette p;
+  p.title = term::resolvePen(facts, kBold, &kTextColor);
+  p.activeTab = term::resolvePen(facts, kBold | kUnderline, &kTabColor);
+  p.activeTabSpaces = term::spacePenOf(p.activeTab);
+  p.selectedName = term::resolvePen(facts, kBold, &kSelectionColor);
+  p.item = term::resolvePen(facts, 0, &kMutedColor);
+  p.footerText = term::resolvePen(facts, 0, &kTextColor);
+  p.help = term::resolvePen(facts, kItalic, &kMutedColor);
+
+  p.sideBorders.border = &term::kNormalBorder;
+  p.sideBorders.sides = {false, true, false, true};
+  p.titleBox.border = &kTitleBorder;
+  p.activeCell = centredCell(28);
+  p.neighbourCell = centredCell(21);
+  p.arrowCell = centredCell(4);
+  p.footerBox.border = &term::kNormalBorder;
+  p.footerBox.sides = {false, true, true, true};
+  p.footerBox.height = 6;
+  p.footerBox.padding = {0, 1, 0, 1};
+  p.notice.border = &term::kNormalBorder;
+  p.notice.alignHorizontal = 0.5;
+  p.notice.alignVertical = 0.5;
   return p;
 }
 

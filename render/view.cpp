@@ -1,55 +1,65 @@
-// The whole screen: the too-small notice, the text shown before the terminal
-// size is known, or the browser panel and the code panel in one of three
-// layouts. Where the clickable parts landed is the layout's to say
-// (browser/layout), not the text's.
+#include "render/view.hpp"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
-#include "browser/model.hpp"
+#include "browser/layout.hpp"
 #include "render/list_view.hpp"
-#include "render/palette.hpp"
 #include "render/panels.hpp"
-#include "term/screen/style.hpp"
+#include "term/text/text_lines.hpp"
+#include "term/text/word_wrap.hpp"
 
-namespace browser {
+namespace render {
 namespace {
 
-std::string tooSmallNotice(const model& m) {
-  term::Style box;
-  box.border(render::palette().normalBorder).alignHorizontal(0.5).alignVertical(0.5);
+constexpr std::string_view kTooSmall =
+    "Your terminal size is too small.\nPlease resize the terminal window.";
+
+void makeFit(term::Canvas& canvas, int width, int height) {
+  if (canvas.width() == 0 && canvas.height() == 0) canvas.resize(width, height);
+}
+
+void drawTooSmall(const browser::model& m, const Palette& p, term::Canvas& canvas) {
+  term::Style box = p.notice;
   const auto rows = static_cast<int>(m.height - 2);
   const auto cells = static_cast<int>(std::min(m.width, m.actualWidth) - 2);
-  if (rows > 0) box.height(rows);
-  if (cells > 0) box.width(cells);
-  return box.render("Your terminal size is too small.\nPlease resize the terminal window.");
+  if (rows > 0) box.height = rows;
+  if (cells > 0) box.width = cells;
+  const std::string text = cells > 0 ? term::wordWrap(kTooSmall, cells) : std::string(kTooSmall);
+  std::vector<term::Line> lines;
+  for (std::string_view line : term::splitLines(text)) lines.emplace_back(line, term::Pen{});
+  int widest = 0;
+  for (const term::Line& line : lines) widest = std::max(widest, line.cells());
+  const int height = std::max(box.height, static_cast<int>(lines.size())) + 2;
+  makeFit(canvas, std::max(box.width, widest) + 2, height);
+  canvas.setTopRow(std::max(0, height - canvas.height()));
+  box.draw(canvas, 0, 0, lines);
 }
 
 }  // namespace
 
-std::string model::View() const {
-  if (tooSmall) return tooSmallNotice(*this);
-
-  if (!ready) {
-    // The colour facts belong to the very first frame, which is this one.
-    term::settleColorEnvironment();
-    return "\n  Initializing...";
+void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
+  if (m.tooSmall) return drawTooSmall(m, p, canvas);
+  if (!m.ready) {
+    makeFit(canvas, 17, 2);
+    canvas.print(2, 1, "Initializing...", {});
+    return;
   }
 
-  const auto left = [&] {
-    return render::headerView(*this) + "\n" + render::listView(*this) + "\n" +
-           render::footerView(*this);
-  };
-  const auto right = [&] { return render::codeHeaderView(*this) + "\n" + codeViewport.view(); };
-
-  std::string screen;
-  if (showCode && dualView)
-    screen = term::joinHorizontal(0.5, {left(), right()});
-  else if (showCode)
-    screen = right();
-  else
-    screen = left();
-  return screen;
+  const browser::Layout l = browser::layout(m);
+  makeFit(canvas, l.cells, l.rows);
+  canvas.setTopRow(std::max(0, l.rows - canvas.height()));
+  if (!m.showCode || m.dualView) {
+    int y = l.browserTop;
+    y += drawHeader(m, p, canvas, 0, y);
+    y += drawList(m, p, canvas, 0, y);
+    drawFooter(m, p, canvas, 0, y);
+  }
+  if (m.showCode) {
+    const int y = l.codeTop + drawCodeHeader(m, p, canvas, l.codeX, l.codeTop);
+    m.codeViewport.draw(canvas, l.codeX, y);
+  }
 }
 
-}  // namespace browser
+}  // namespace render

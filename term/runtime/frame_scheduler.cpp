@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "term/screen/styled_text.hpp"
-
 namespace term {
 
 FrameScheduler::FrameScheduler(Sink sink, Clock::duration window)
@@ -21,12 +19,10 @@ bool FrameScheduler::windowFull(Clock::time_point now) const {
          now - writes_[static_cast<std::size_t>(next_)] < window_;
 }
 
-void FrameScheduler::submit(std::string& frame, int width, int height) {
+void FrameScheduler::submit(Canvas& frame) {
   std::lock_guard lock(mutex_);
   if (!running_) return;
   std::swap(pending_, frame);
-  pendingWidth_ = width;
-  pendingHeight_ = height;
   hasPending_ = true;
   const auto now = Clock::now();
   if (!windowFull(now)) {
@@ -63,9 +59,8 @@ void FrameScheduler::stop(bool flush) {
 void FrameScheduler::writeLocked(Clock::time_point now) {
   if (!hasPending_) return;
   hasPending_ = false;
-  paintFrame(pending_, pendingWidth_, pendingHeight_, canvas_);
   bytes_.clear();
-  rasterizer_.render(canvas_, bytes_);
+  rasterizer_.render(pending_, bytes_);
   // A frame that changes nothing on the screen is not a frame written.
   if (bytes_.empty()) return;
   sink_(bytes_);

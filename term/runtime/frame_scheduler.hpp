@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "term/screen/canvas.hpp"
 #include "term/screen/rasterizer.hpp"
@@ -32,11 +33,9 @@ class FrameScheduler {
   ~FrameScheduler() { stop(false); }
 
   void start();
-  // Takes the frame's text for a screen of `width` x `height` cells (0: as
-  // large as the text); `frame` comes back holding a buffer to reuse. The text
-  // is put into cells only when the frame is written, so that frames dropped
-  // in a burst cost nothing here.
-  void submit(std::string& frame, int width, int height);
+  // Takes the frame's cells; `frame` comes back holding a canvas to reuse.
+  // A frame dropped in a burst is never turned into bytes.
+  void submit(Canvas& frame);
   // The next frame repaints the whole screen (after a resume from
   // suspension or anything else that may have touched the screen).
   void invalidate();
@@ -55,10 +54,8 @@ class FrameScheduler {
   std::condition_variable wake_;
   Rasterizer rasterizer_;
   std::string bytes_;
-  std::string pending_;
-  int pendingWidth_ = 0, pendingHeight_ = 0;
+  Canvas pending_;
   bool hasPending_ = false;
-  Canvas canvas_;
   // Times of the last writes, oldest at writes_[next_] once the ring is full.
   std::array<Clock::time_point, kMaxFramesPerWindow> writes_{};
   int written_ = 0;

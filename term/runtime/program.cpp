@@ -273,10 +273,15 @@ class Session {
     draw();
   }
 
-  // The model's frame, handed to the pacing with the screen's size.
+  // The model's frame, drawn into a canvas the size of the screen (reused
+  // from frame to frame) and handed to the pacing.
   void draw() {
-    frame_ = model_.view();
-    frames_.submit(frame_, width_, height_);
+    if (frame_.width() != width_ || frame_.height() != height_)
+      frame_.resize(width_, height_);
+    else
+      frame_.clear();
+    model_.view(frame_);
+    frames_.submit(frame_);
   }
 
   static LoopEvent sizeEvent() {
@@ -315,8 +320,8 @@ class Session {
   SignalWatcher& signals_;
   std::shared_ptr<EventQueue> queue_;
   FrameScheduler frames_;
-  std::string frame_;
-  int width_ = 0;  // 0 until the first window size: frames are as large as their text
+  Canvas frame_;
+  int width_ = 0;  // 0 until the first window size: the model sizes the canvas
   int height_ = 0;
   CommandRunner runner_;
   std::optional<InputSource> keys_;  // unset before the first frame and once input ended

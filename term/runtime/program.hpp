@@ -4,7 +4,9 @@
 // A model type M provides
 //   term::Cmd Init() const;
 //   std::pair<M, term::Cmd> Update(const term::Msg&) const;
-//   std::string View() const;
+//   void View(term::Canvas&) const;
+// View draws the frame into a canvas the size of the terminal, cleared, or of
+// no cells while the size is not known (the model then sizes it).
 
 #include <concepts>
 #include <string>
@@ -12,15 +14,16 @@
 
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
+#include "term/screen/canvas.hpp"
 #include "term/sys/result.hpp"
 
 namespace term {
 
 template <class M>
-concept ProgramModel = requires(const M& m, const Msg& msg) {
+concept ProgramModel = requires(const M& m, const Msg& msg, Canvas& canvas) {
   { m.Init() } -> std::same_as<Cmd>;
   { m.Update(msg) } -> std::same_as<std::pair<M, Cmd>>;
-  { m.View() } -> std::same_as<std::string>;
+  { m.View(canvas) } -> std::same_as<void>;
 };
 
 struct ProgramOptions {
@@ -39,7 +42,7 @@ class AnyModel {
   virtual ~AnyModel() = default;
   virtual Cmd init() const = 0;
   virtual Cmd update(const Msg& msg) = 0;  // replaces the held model
-  virtual std::string view() const = 0;
+  virtual void view(Canvas& canvas) const = 0;
 };
 
 template <ProgramModel M>
@@ -52,7 +55,7 @@ class ModelHolder final : public AnyModel {
     model_ = std::move(next);
     return std::move(cmd);
   }
-  std::string view() const override { return model_.View(); }
+  void view(Canvas& canvas) const override { model_.View(canvas); }
   M take() && { return std::move(model_); }
 
  private:

@@ -100,8 +100,8 @@ int Canvas::print(int x, int y, std::string_view text, const Pen& pen) {
   return x;
 }
 
-void Canvas::fill(int x, int y, int n, const Pen& pen) {
-  for (int i = 0; i < n; ++i) put(x + i, y, " ", 1, pen);
+void Canvas::fill(int x, int y, int n, const Pen& pen, std::string_view glyph) {
+  for (int i = 0; i < n; ++i) put(x + i, y, glyph, 1, pen);
 }
 
 }  // namespace term

@@ -42,8 +42,9 @@ class Canvas {
   // character that does not fit. Returns the column after the text.
   int print(int x, int y, std::string_view text, const Pen& pen);
 
-  // Fills columns [x, x + n) of row y with spaces drawn with `pen`.
-  void fill(int x, int y, int n, const Pen& pen);
+  // Fills columns [x, x + n) of row y with `glyph` (one character of one
+  // column, measured once) drawn with `pen`.
+  void fill(int x, int y, int n, const Pen& pen, std::string_view glyph = " ");
 
   bool operator==(const Canvas& o) const {
     return width_ == o.width_ && height_ == o.height_ && cells_ == o.cells_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "term/screen/style.hpp"
+#include "term/screen/color_facts.hpp"
 
 namespace term {
 

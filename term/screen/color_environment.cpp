@@ -1,16 +1,14 @@
-// The two facts about the terminal that colours depend on, each decided once
-// per process on first need.
+// The colour facts from the environment and the terminal, decided once at
+// start-up.
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #include "term/screen/background_query.hpp"
 #include "term/screen/color.hpp"
-#include "term/screen/style.hpp"
+#include "term/screen/color_facts.hpp"
 
 namespace term {
 namespace {
@@ -39,48 +37,14 @@ bool detectDarkBackground() {
   return true;  // black
 }
 
-struct Facts {
-  std::once_flag profileOnce, backgroundOnce;
-  ColorProfile profile = ColorProfile::NoColor;
-  bool dark = true;
-  // Set by tests; then the environment is never looked at.
-  std::atomic<bool> overridden{false};
-  std::atomic<ColorProfile> testProfile{ColorProfile::NoColor};
-  std::atomic<bool> testDark{true};
-};
-
-Facts& facts() {
-  static Facts f;
-  return f;
-}
-
 }  // namespace
 
-ColorProfile colorProfile() {
-  Facts& f = facts();
-  if (f.overridden.load()) return f.testProfile.load();
-  std::call_once(f.profileOnce, [&f] {
-    f.profile = profileFromEnvironment(realGetenv, ::isatty(STDOUT_FILENO) != 0);
-  });
-  return f.profile;
-}
-
-bool hasDarkBackground() {
-  Facts& f = facts();
-  if (f.overridden.load()) return f.testDark.load();
-  std::call_once(f.backgroundOnce, [&f] { f.dark = detectDarkBackground(); });
-  return f.dark;
-}
-
-void settleColorEnvironment() {
-  if (colorProfile() != ColorProfile::NoColor) (void)hasDarkBackground();
-}
-
-void setColorEnvironmentForTesting(ColorProfile profile, bool darkBackground) {
-  Facts& f = facts();
-  f.testProfile.store(profile);
-  f.testDark.store(darkBackground);
-  f.overridden.store(true);
+ColorFacts settleColorFacts() {
+  ColorFacts facts;
+  facts.profile = profileFromEnvironment(realGetenv, ::isatty(STDOUT_FILENO) != 0);
+  // The background only matters, and is only asked for, when colours show.
+  if (facts.colour()) facts.darkBackground = detectDarkBackground();
+  return facts;
 }
 
 }  // namespace term

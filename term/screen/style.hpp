@@ -1,105 +1,116 @@
 #pragma once
-// Styled text: a style is a record of optional properties; render() draws a
-// text with it (wrapping, attributes, padding, height, alignment, border, cuts).
+// What a part of the screen is drawn with: a pen (attributes and colours,
+// decided once from the colour facts) and the properties of the box its lines
+// stand in (width, height, padding, alignment, border). Lines come already
+// wrapped; drawing puts them into a region of a canvas.
 
-#include <optional>
-#include <string>
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "term/screen/canvas.hpp"
+#include "term/screen/cell.hpp"
+#include "term/screen/color_facts.hpp"
 
 namespace term {
 
-// A colour text: a decimal palette index ("5", "240") or "#rrggbb".
+// A colour text ("5", "240", "#faebd7") for a light and for a dark background.
 struct AdaptiveColor {
-  std::string light;
-  std::string dark;
+  std::string_view light;
+  std::string_view dark;
 };
 
+// The pen for `attrs` (bits of Attr) in `foreground`, as the terminal the
+// facts describe shows it. Without colour nothing at all shows: no colour and
+// no attribute either.
+Pen resolvePen(const ColorFacts& facts, std::uint8_t attrs, const AdaptiveColor* foreground);
+
+// The white space of an underlined text is drawn underlined (and in reverse
+// video when the text is) in its colour alone, without bold or italic.
+Pen spacePenOf(const Pen& pen);
+
+// Each glyph is one character of one column.
 struct BorderGlyphs {
-  std::string top, bottom, left, right;
-  std::string topLeft, topRight, bottomLeft, bottomRight;
-  std::string middleLeft, middleRight, middle, middleTop, middleBottom;
+  std::string_view top, bottom, left, right;
+  std::string_view topLeft, topRight, bottomLeft, bottomRight;
 };
 
-class Style {
+// Thin lines with square corners.
+inline constexpr BorderGlyphs kNormalBorder{"─", "─", "│", "│", "┌", "┐", "└", "┘"};
+
+struct Sides {
+  bool top = true, right = true, bottom = true, left = true;
+};
+
+struct Padding {
+  int top = 0, right = 0, bottom = 0, left = 0;
+};
+
+// One line of a box: a few runs side by side, each text or blank cells with
+// a pen of its own. Texts are measured when they are added.
+class Line {
  public:
-  Style& bold(bool on = true);
-  Style& italic(bool on = true);
-  Style& underline(bool on = true);
-  Style& reverse(bool on = true);
-  Style& foreground(AdaptiveColor colour);
-  Style& width(int cells);
-  Style& height(int rows);
-  Style& alignHorizontal(double position);
-  Style& alignVertical(double position);
-  Style& padding(int top, int right, int bottom, int left);
-  // Glyph set and sides: no side given means all four; one applies to all;
-  // two are top-and-bottom then right-and-left; three are top, right-and-left,
-  // bottom; four are top, right, bottom, left.
-  Style& border(const BorderGlyphs& glyphs, std::vector<bool> sides = {});
-  Style& borderGlyphs(const BorderGlyphs& glyphs);
-  Style& borderTop(bool on);
-  Style& borderRight(bool on);
-  Style& borderBottom(bool on);
-  Style& borderLeft(bool on);
-  Style& maxWidth(int cells);
-  Style& maxHeight(int rows);
-  Style& unsetWidth();
-  Style& unsetHeight();
+  static constexpr int kMaxRuns = 6;
 
-  // Takes every property the base has set and this style has not, except padding and margins.
-  Style& inherit(const Style& base);
+  Line() = default;
+  Line(std::string_view text, const Pen& pen) { add(text, pen); }
 
-  std::string render(std::string_view text) const;
+  // White space in the text is drawn with `spacePen` (see spacePenOf).
+  Line& add(std::string_view text, const Pen& pen, const Pen& spacePen);
+  Line& add(std::string_view text, const Pen& pen) { return add(text, pen, pen); }
+  Line& blanks(int cells, const Pen& pen);
 
-  std::optional<int> getWidth() const;
-  std::optional<int> getHeight() const;
-  // Border cells plus padding plus margins, left and right / top and bottom.
+  int cells() const { return cells_; }
+  // Draws the runs from column x of frame row y; returns the column after.
+  int draw(Canvas& canvas, int x, int y) const;
+
+ private:
+  struct Run {
+    std::string_view text;  // empty: `cells` blanks
+    int cells = 0;
+    Pen pen, spacePen;
+  };
+  std::array<Run, kMaxRuns> runs_{};
+  int count_ = 0;
+  int cells_ = 0;
+};
+
+struct Style {
+  int width = 0;               // 0: as wide as the widest line
+  int height = 0;              // 0: as tall as the lines
+  double alignHorizontal = 0;  // 0 left, 0.5 centre, 1 right
+  double alignVertical = 0;    // 0 top, 0.5 middle, 1 bottom
+  Padding padding;
+  const BorderGlyphs* border = nullptr;
+  Sides sides;
+
+  // Border cells plus padding, left and right / top and bottom.
   int horizontalFrameSize() const;
   int verticalFrameSize() const;
 
- private:
-  bool anySet() const;
-  bool sideDrawn(const std::optional<bool>& side) const;
+  struct Size {
+    int width = 0, height = 0;
+  };
+  // Draws `lines` in the box with its top-left corner at frame cell (x, y):
+  // padding, the blank rows that make up the height (placed by the vertical
+  // alignment), every line placed in the box's width when it has a width or
+  // several lines, and the border around. Filling cells are blank. Returns
+  // the box's size.
+  Size draw(Canvas& canvas, int x, int y, std::span<const Line> lines) const;
 
-  // Set properties live in std::optional members; unset means "not set".
-  std::optional<bool> bold_, italic_, underline_, reverse_;
-  std::optional<AdaptiveColor> foreground_;
-  std::optional<int> width_, height_, maxWidth_, maxHeight_;
-  std::optional<double> alignH_, alignV_;
-  int padTop_ = 0, padRight_ = 0, padBottom_ = 0, padLeft_ = 0;
-  bool paddingSet_ = false;
-  std::optional<BorderGlyphs> glyphs_;
-  std::optional<bool> borderTop_, borderRight_, borderBottom_, borderLeft_;
+  // The border alone around `innerWidth` x `innerHeight` cells whose top-left
+  // cell is (x, y) of the border's top-left corner plus the border.
+  void drawBorder(Canvas& canvas, int x, int y, int innerWidth, int innerHeight) const;
+
+  bool top() const { return border && sides.top; }
+  bool right() const { return border && sides.right; }
+  bool bottom() const { return border && sides.bottom; }
+  bool left() const { return border && sides.left; }
 };
 
-// Widest line of a text in cells (escape sequences count zero).
-int width(std::string_view text);
-
-// Cuts one line to its first `cells` cells, keeping every escape sequence.
-std::string cutToWidth(std::string_view line, int cells);
-
-// Places a block in `cells` cells at `position` (0 left, 1 right): every line
-// gets its filling spaces, an odd one after the line when centred. A block
-// with no room to spare comes back unchanged.
-std::string placeHorizontal(int cells, double position, std::string_view text);
-
-// Joins blocks side by side, aligning shorter ones vertically at `position`
-// (0 top, 1 bottom; an odd extra line goes on top when centred). Every line of
-// a block is filled to that block's width.
-std::string joinHorizontal(double position, const std::vector<std::string>& blocks);
-
-// What the terminal can show, decided once per process from the environment.
-enum class ColorProfile { NoColor, Ansi16, Ansi256, TrueColor };
-
-ColorProfile colorProfile();
-bool hasDarkBackground();
-// Decides both facts now, as the first styled text would (the background is
-// only asked for when colours can be shown), so that the terminal's answer to
-// the background query arrives before anything else reads the terminal.
-void settleColorEnvironment();
-
-// Tests fix both facts instead of probing the environment and the terminal.
-void setColorEnvironmentForTesting(ColorProfile profile, bool darkBackground);
+// The cells before a line of `cells` in a room of `room` cells at `position`
+// (0 left, 1 right): the odd cell of a centred line goes after it.
+int placeBefore(int room, int cells, double position);
 
 }  // namespace term

@@ -7,59 +7,64 @@
 #include "term/text/width.hpp"
 
 namespace term {
+namespace {
+
+// Applies the sequence at byte i when it is SGR; returns its length.
+std::size_t applyEscape(std::string_view text, std::size_t i, Pen& pen) {
+  const std::size_t n = escapeSequenceLength(text, i);
+  const std::string_view seq = text.substr(i, n);
+  if (seq.size() >= 3 && seq[1] == '[' && seq.back() == 'm')
+    applySgr(pen, seq.substr(2, seq.size() - 3));
+  return std::max<std::size_t>(1, n);
+}
+
+}  // namespace
 
 int paintStyled(Canvas& canvas, int x, int y, std::string_view text) {
   Pen pen;
   int row = y;
-  int col = x;
-  bool cut = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const char b = text[i];
-    if (b == '\n') {
-      ++row;
-      col = x;
-      cut = false;
-      ++i;
-      continue;
-    }
-    if (b == '\x1b') {
-      const std::size_t n = escapeSequenceLength(text, i);
-      const std::string_view seq = text.substr(i, n);
-      if (seq.size() >= 3 && seq[1] == '[' && seq.back() == 'm')
-        applySgr(pen, seq.substr(2, seq.size() - 3));
-      i += std::max<std::size_t>(1, n);
-      continue;
-    }
-    const DecodedChar d = decodeUtf8(text, i);
-    const std::string_view bytes = d.valid ? text.substr(i, d.len) : "\xEF\xBF\xBD";
-    i += std::max<std::size_t>(1, d.len);
-    if (cut || d.cp < 0x20 || (d.cp >= 0x7F && d.cp < 0xA0)) continue;
-    const int w = charWidth(d.cp);
-    if (w == 0) {
-      canvas.addMark(col, row, bytes);
-    } else if (canvas.put(col, row, bytes, w, pen)) {
-      col += w;
-    } else {
-      cut = true;
-    }
+  for (std::size_t start = 0;; ++row) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    paintStyledLine(canvas, x, row, line, canvas.width() - x, pen);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
   }
   return row - y + 1;
 }
 
-}  // namespace term
-
-namespace term {
-
-void paintFrame(std::string_view frame, int width, int height, Canvas& canvas) {
-  const int rows = static_cast<int>(std::count(frame.begin(), frame.end(), '\n')) + 1;
-  const int w = width > 0 ? width : blockWidth(frame);
-  const int h = height > 0 ? height : rows;
-  if (canvas.width() != w || canvas.height() != h)
-    canvas.resize(w, h);
-  else
-    canvas.clear();
-  canvas.setTopRow(std::max(0, rows - h));
-  paintStyled(canvas, 0, 0, frame);
+int paintStyledLine(Canvas& canvas, int x, int y, std::string_view line, int cells, Pen& pen) {
+  const int end = x + std::max(0, cells);
+  int col = x;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == '\x1b') {
+      i += applyEscape(line, i, pen);
+      continue;
+    }
+    const DecodedChar d = decodeUtf8(line, i);
+    const std::string_view bytes = d.valid ? line.substr(i, d.len) : "\xEF\xBF\xBD";
+    const std::size_t next = i + std::max<std::size_t>(1, d.len);
+    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp < 0xA0)) {
+      i = next;
+      continue;
+    }
+    const int w = charWidth(d.cp);
+    if (w == 0) {
+      canvas.addMark(col, y, bytes);
+    } else if (col + w <= end && canvas.put(col, y, bytes, w, pen)) {
+      col += w;
+    } else {
+      break;  // the first character that does not fit ends what shows
+    }
+    i = next;
+  }
+  // Past the edge only the sequences count, found without walking the
+  // characters: a line may be megabytes long.
+  for (i = line.find('\x1b', i); i != std::string_view::npos; i = line.find('\x1b', i))
+    i += applyEscape(line, i, pen);
+  return col;
 }
 
 }  // namespace term

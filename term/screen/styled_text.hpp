@@ -1,6 +1,6 @@
 #pragma once
-// Puts styled text (lines with SGR sequences, as styles render them) into a
-// canvas: each sequence becomes the pen of the characters after it, each
+// Puts styled text (lines with SGR sequences: a child's coloured output) into
+// a canvas: each sequence becomes the pen of the characters after it, each
 // character is measured once and lands in its cells.
 
 #include <string_view>
@@ -15,13 +15,10 @@ namespace term {
 // dropped. Returns the number of lines.
 int paintStyled(Canvas& canvas, int x, int y, std::string_view text);
 
-}  // namespace term
-
-namespace term {
-
-// The whole screen for a frame given as text: a canvas of `width` x `height`
-// cells (0 for either: as wide or as tall as the text) showing the text from
-// the top-left cell, or its last rows when it has more rows than the screen.
-void paintFrame(std::string_view frame, int width, int height, Canvas& canvas);
+// Draws one line (no LF) from column x, at most `cells` columns of it; `pen`
+// is the pen in force before the line and comes back as the one in force
+// after it, the line's sequences past the last column included. Returns the
+// column after the last character drawn.
+int paintStyledLine(Canvas& canvas, int x, int y, std::string_view line, int cells, Pen& pen);
 
 }  // namespace term

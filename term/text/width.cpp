@@ -62,3 +62,37 @@ int blockWidth(std::string_view text) {
 }
 
 }  // namespace term
+
+namespace term {
+
+std::string cutToWidth(std::string_view line, int cells) {
+  // Walked in place rather than tokenized: a line may be megabytes long (a dry
+  // run printed without a line feed) and only its first cells are kept.
+  std::string out;
+  int used = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == '\x1b') {
+      const std::size_t n = escapeSequenceLength(line, i);
+      out += line.substr(i, n);
+      i += n;
+      continue;
+    }
+    const DecodedChar d = decodeUtf8(line, i);
+    const int w = charWidth(d.cp);
+    // A character that does not fit whole ends the visible part.
+    if (used + w > cells) break;
+    used += w;
+    out += line.substr(i, d.len);
+    i += d.len;
+  }
+  for (std::size_t esc = line.find('\x1b', i); esc != std::string_view::npos;
+       esc = line.find('\x1b', i)) {
+    const std::size_t n = escapeSequenceLength(line, esc);
+    out += line.substr(esc, n);
+    i = esc + n;
+  }
+  return out;
+}
+
+}  // namespace term

@@ -13,7 +13,7 @@ bool isAsciiSpace(char32_t c) {
 
 class Wrapper {
  public:
-  explicit Wrapper(int limit) : limit_(limit) {}
+  Wrapper(int limit, bool spacesBreak) : limit_(limit), spacesBreak_(spacesBreak) {}
 
   void wrapLine(std::string_view line) {
     lineWidth_ = 0;
@@ -25,8 +25,8 @@ class Wrapper {
         (word_.empty() && !spaces_.empty() ? spaces_ : word_).push_back(t);
         continue;
       }
-      const bool breakable = isAsciiSpace(t.cp) && !reading_.underline() && !reading_.reverse() &&
-                             !reading_.background();
+      const bool breakable = spacesBreak_ && isAsciiSpace(t.cp) && !reading_.underline() &&
+                             !reading_.reverse() && !reading_.background();
       if (breakable) {
         flushWord();
         spaces_.push_back(t);
@@ -108,6 +108,7 @@ class Wrapper {
   }
 
   int limit_;
+  bool spacesBreak_;
   std::string out_;
   int lineWidth_ = 0;
   std::vector<TextToken> word_, spaces_;
@@ -117,9 +118,9 @@ class Wrapper {
 
 }  // namespace
 
-std::string wordWrap(std::string_view text, int cells) {
+std::string wordWrap(std::string_view text, int cells, bool spacesBreak) {
   if (cells < 1 || text.empty()) return std::string(text);
-  Wrapper w(cells);
+  Wrapper w(cells, spacesBreak);
   std::size_t start = 0;
   for (;;) {
     const auto nl = text.find('\n', start);

@@ -11,7 +11,8 @@
 
 namespace term {
 
-// `cells` below 1 leaves the text unchanged.
-std::string wordWrap(std::string_view text, int cells);
+// `cells` below 1 leaves the text unchanged. With `spacesBreak` false no space
+// breaks a line, as if the whole text were underlined.
+std::string wordWrap(std::string_view text, int cells, bool spacesBreak = true);
 
 }  // namespace term

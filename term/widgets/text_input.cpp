@@ -230,32 +230,49 @@ Cmd TextInput::update(const Msg& msg) {
   return cmd;
 }
 
-std::string TextInput::view(bool attributes) const {
+namespace {
+
+// Characters [from, to) of the value, one at a time, as the canvas takes them.
+int drawChars(Canvas& canvas, int x, int y, std::u32string_view chars, const Pen& pen) {
+  std::string utf8;
+  for (const char32_t c : chars) {
+    utf8.clear();
+    appendUtf8(utf8, c);
+    x = canvas.print(x, y, utf8, pen);
+  }
+  return x;
+}
+
+}  // namespace
+
+int TextInput::draw(Canvas& canvas, int x, int y, bool attributes) const {
   const std::size_t n = value.size();
   const std::size_t end = std::min(windowEnd, n);
   const std::size_t start = std::min(windowStart, end);
   const std::size_t cursor = std::clamp(pos, start, end);
   const bool cursorInside = cursor < end;
+  const std::u32string_view all(value);
 
-  std::string row = prompt;
-  row += toUtf8(std::u32string_view(value).substr(start, cursor - start));
-
-  std::string cell;
-  if (cursorInside)
-    appendUtf8(cell, value[cursor]);
-  else
-    cell = " ";
-  if (focused && cursorVisible && attributes)
-    row += "\x1b[7m" + cell + "\x1b[0m";
-  else
-    row += cell;
-
-  if (cursorInside) row += toUtf8(std::u32string_view(value).substr(cursor + 1, end - cursor - 1));
-
+  x = canvas.print(x, y, prompt, Pen{});
+  x = drawChars(canvas, x, y, all.substr(start, cursor - start), Pen{});
+  const Pen cursorPen = focused && cursorVisible && attributes ? Pen{kReverse, {}, {}} : Pen{};
+  x = drawChars(canvas, x, y, cursorInside ? all.substr(cursor, 1) : U" ", cursorPen);
+  if (cursorInside) x = drawChars(canvas, x, y, all.substr(cursor + 1, end - cursor - 1), Pen{});
   const int windowWidth = widthOf(value, start, end);
-  if (windowWidth <= visibleWidth)
-    row.append(static_cast<std::size_t>(visibleWidth - windowWidth + (cursorInside ? 1 : 0)), ' ');
-  return row;
+  if (windowWidth <= visibleWidth) x += visibleWidth - windowWidth + (cursorInside ? 1 : 0);
+  return x;
+}
+
+int TextInput::cells() const {
+  const std::size_t n = value.size();
+  const std::size_t end = std::min(windowEnd, n);
+  const std::size_t start = std::min(windowStart, end);
+  const std::size_t cursor = std::clamp(pos, start, end);
+  const bool cursorInside = cursor < end;
+  const int windowWidth = widthOf(value, start, end);
+  int w = displayWidth(prompt) + windowWidth + (cursorInside ? 0 : 1);
+  if (windowWidth <= visibleWidth) w += visibleWidth - windowWidth + (cursorInside ? 1 : 0);
+  return w;
 }
 
 }  // namespace term

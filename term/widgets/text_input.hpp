@@ -9,6 +9,7 @@
 
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
+#include "term/screen/canvas.hpp"
 #include "term/sys/clipboard.hpp"
 
 namespace term {
@@ -50,9 +51,12 @@ struct TextInput {
 
   std::string text() const;  // value as UTF-8
 
-  // The field's row: prompt, visible window with the cursor cell, filling.
-  // With attributes off the cursor cell is written plain.
-  std::string view(bool attributes) const;
+  // Draws the field's row from frame cell (x, y): prompt, visible window with
+  // the cursor cell (in reverse video where attributes show), filling.
+  // Returns the column after it.
+  int draw(Canvas& canvas, int x, int y, bool attributes) const;
+  // Columns the row takes.
+  int cells() const;
 
  private:
   static std::uint64_t nextBlinkTimerId();

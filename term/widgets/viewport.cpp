@@ -4,7 +4,10 @@
 #include <utility>
 #include <variant>
 
+#include "term/screen/styled_text.hpp"
+#include "term/text/shown_text.hpp"
 #include "term/text/width.hpp"
+#include "term/text/word_wrap.hpp"
 
 namespace term {
 
@@ -73,39 +76,45 @@ Cmd Viewport::update(const Msg& msg) {
   return Cmd::none();
 }
 
-std::string Viewport::view() const {
+void Viewport::draw(Canvas& canvas, int x, int y) const {
   const int hFrame = frameStyle.horizontalFrameSize();
   const int vFrame = frameStyle.verticalFrameSize();
-  const auto styleWidth = frameStyle.getWidth();
-  const auto styleHeight = frameStyle.getHeight();
-  const int w = (styleWidth && *styleWidth < width) ? *styleWidth : width;
-  const int h = (styleHeight && *styleHeight < height) ? *styleHeight : height;
+  const int w = (frameStyle.width > 0 && frameStyle.width < width) ? frameStyle.width : width;
   const int contentWidth = std::max(0, w - hFrame);
-  const int contentHeight = std::max(0, h - vFrame);
+  const int contentHeight = std::max(0, height - vFrame);
+  // Even a window of no rows is one row of blanks.
+  const int rows = std::max(1, contentHeight);
 
+  const int innerX = x + frameStyle.padding.left + (frameStyle.left() ? 1 : 0);
+  const int innerY = y + frameStyle.padding.top + (frameStyle.top() ? 1 : 0);
   const auto [top, bottom] = drawnLines(lineCount(), yOffset);
-
   const int cutWidth = width - hFrame;
   const bool cut = longestLineWidth > cutWidth && cutWidth != 0;
-  std::string joined;
-  for (int i = top; i < bottom; ++i) {
-    if (i > top) joined.push_back('\n');
-    const std::string_view line = (*lines)[static_cast<std::size_t>(i)];
-    if (cut)
-      joined += cutToWidth(line, std::max(0, cutWidth));
-    else
-      joined += line;
-  }
 
-  const std::string contents = Style()
-                                   .width(contentWidth)
-                                   .height(contentHeight)
-                                   .maxHeight(contentHeight)
-                                   .maxWidth(contentWidth)
-                                   .render(joined);
-  Style frame = frameStyle;
-  frame.unsetWidth().unsetHeight();
-  return frame.render(contents);
+  Pen pen;
+  int row = 0;
+  for (int i = top; i < bottom && row < rows; ++i) {
+    const std::string_view line = (*lines)[static_cast<std::size_t>(i)];
+    if (!cut && shownAsIs(line)) {
+      paintStyledLine(canvas, innerX, innerY + row++, line, contentWidth, pen);
+      continue;
+    }
+    std::string shown =
+        shownText(cut ? cutToWidth(line, std::max(0, cutWidth)) : std::string(line));
+    if (contentWidth > 0 && displayWidth(shown) > contentWidth)
+      shown = wordWrap(shown, contentWidth);
+    for (std::size_t start = 0; row < rows;) {
+      const std::size_t nl = shown.find('\n', start);
+      const std::string_view part = std::string_view(shown).substr(
+          start, nl == std::string::npos ? std::string::npos : nl - start);
+      paintStyledLine(canvas, innerX, innerY + row++, part, contentWidth, pen);
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+  }
+  frameStyle.drawBorder(canvas, x, y,
+                        contentWidth + frameStyle.padding.left + frameStyle.padding.right,
+                        rows + frameStyle.padding.top + frameStyle.padding.bottom);
 }
 
 }  // namespace term

@@ -1,5 +1,6 @@
 #pragma once
-// A scrollable window onto lines of text, drawn inside a frame style.
+// A scrollable window onto lines of text (which may keep their colours),
+// drawn inside a frame style.
 
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
+#include "term/screen/canvas.hpp"
 #include "term/screen/style.hpp"
 #include "term/text/line_table.hpp"
 
@@ -52,7 +54,13 @@ struct Viewport {
   // Wheel scrolling; returns no command.
   Cmd update(const Msg& msg);
 
-  std::string view() const;
+  // Draws the frame with its top-left corner at frame cell (x, y) and in it
+  // the lines the window shows, as wide as the frame's width (or the
+  // viewport's, when narrower) and as tall as the viewport. Lines wider than
+  // the viewport are cut in place; a line that the expansion of its tabs makes
+  // wider than the frame wraps onto the rows below. A colour a line leaves on
+  // holds on the lines after it, not on the frame or the blank cells.
+  void draw(Canvas& canvas, int x, int y) const;
 
  private:
   void setTable(LineTable table);

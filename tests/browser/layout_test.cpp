@@ -8,21 +8,22 @@
 #include <optional>
 #include <string>
 
-#include "term/screen/style.hpp"
+#include "term/screen/color_facts.hpp"
 #include "tests/fixtures/catalogue.hpp"
 
 namespace {
 
 using browser::Zone;
 
-browser::model sized(const catalogue::Catalogue& cat, int w, int h) {
-  return browser::initialModelFrom(cat).Update(term::WindowSizeMsg{w, h}).first;
+browser::model sized(const catalogue::Catalogue& cat, int w, int h, term::ColorFacts colors = {}) {
+  browser::model m = browser::initialModelFrom(cat);
+  m.colors = colors;
+  return m.Update(term::WindowSizeMsg{w, h}).first;
 }
 
 const std::string kLongCategory = "A very long category name that wraps in its cell";
 
 TEST(Layout, TabZonesFollowCategoryNamesThatWrapInTheirCells) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
   const auto cat = fixtures::makeCatalogue(
       {{kLongCategory, {{"x", "", 0}}}, {"Apps", {{"y", "", 0}}}, {"System", {{"z", "", 0}}}});
   struct Case {
@@ -48,7 +49,6 @@ TEST(Layout, TabZonesFollowCategoryNamesThatWrapInTheirCells) {
 }
 
 TEST(Layout, WideTerminalWrapsALongRowAndMovesTheRowsBelowIt) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
   const std::string longName = std::string(90, 'n') + "-" + std::string(30, 'm');
   const auto cat =
       fixtures::makeCatalogue({{"General", {{"a", "", 0}, {longName, "", 0}, {"b", "", 0}}}});
@@ -70,14 +70,11 @@ TEST(Layout, FooterRowsCountTheNameAttributeBytesOnAColourTerminal) {
   std::string description;
   for (int i = 0; i < 4; ++i) description += std::string(i ? " " : "") + std::string(70, 'd');
   const auto cat = fixtures::makeCatalogue({{"General", {{name, description, 0}}}});
-  term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
   EXPECT_EQ(browser::panelRows(sized(cat, 80, 24)).footer, 8);
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
-  EXPECT_EQ(browser::panelRows(sized(cat, 80, 24)).footer, 9);
+  EXPECT_EQ(browser::panelRows(sized(cat, 80, 24, {term::ColorProfile::Ansi256, true})).footer, 9);
 }
 
 TEST(Layout, FramesWithoutPanelsHaveNoZones) {
-  term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
   const auto cat = fixtures::makeCatalogue({{"General", {{"a", "", 0}}}});
   EXPECT_FALSE(browser::layout(browser::initialModelFrom(cat)).panels);
   const auto small = sized(cat, 79, 24);

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/model.hpp"
-#include "term/screen/style.hpp"
+#include "render/view.hpp"
 #include "tests/browser/fixtures.hpp"
 
 namespace browser {
@@ -82,9 +83,15 @@ model start() {
                                                   {"System", {"s1", "s2"}}}));
 }
 
+// Drawing each state must not fail either, whatever it is.
+void drawFrame(const model& m) {
+  term::Canvas canvas(static_cast<int>(std::max<std::int64_t>(m.actualWidth, 0)),
+                      static_cast<int>(std::max<std::int64_t>(m.height, 0)));
+  render::draw(m, render::makePalette(m.colors), canvas);
+}
+
 class UpdateTable : public ::testing::Test {
  protected:
-  void SetUp() override { term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true); }
 };
 
 TEST_F(UpdateTable, KeysMouseAndSizes) {
@@ -192,13 +199,13 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     model m = start();
-    (void)m.View();
+    drawFrame(m);
     Cmd last;
     for (const Msg& msg : c.msgs) {
       auto [next, cmd] = m.Update(msg);
       m = std::move(next);
       last = std::move(cmd);
-      (void)m.View();
+      drawFrame(m);
     }
     const Expect& e = c.expect;
     expectField("currentTab", e.tab, m.currentTab);
@@ -259,7 +266,7 @@ TEST_F(UpdateTable, EmptyCatalogueNeverFails) {
     auto [next, cmd] = m.Update(msg);
     m = std::move(next);
     EXPECT_NE(cmd.kind(), Cmd::Kind::Quit);
-    (void)m.View();
+    drawFrame(m);
   }
   EXPECT_TRUE(m.chosenRecipe.empty());
 }

@@ -17,8 +17,13 @@
 #include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "catalogue/loader.hpp"
+#include "render/list_view.hpp"
 #include "render/palette.hpp"
-#include "term/screen/style.hpp"
+#include "render/panels.hpp"
+#include "render/view.hpp"
+#include "term/screen/canvas.hpp"
+#include "term/screen/sgr.hpp"
+#include "term/screen/styled_text.hpp"
 #include "term/text/width.hpp"
 #include "term/widgets/viewport.hpp"
 #include "tests/fixtures/catalogue.hpp"
@@ -59,22 +64,80 @@ inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category
   return cat;
 }
 
+// The colour facts the frames of a test are drawn with (see noColour and
+// ansi256Dark below).
+inline term::ColorFacts& testColours() {
+  static term::ColorFacts facts;
+  return facts;
+}
+
 // The model as the first window-size message of W x H leaves it.
 inline browser::model sizedModel(const catalogue::Catalogue& cat, int w, int h) {
-  const auto& p = render::palette();
   browser::model m = browser::initialModelFrom(cat);
-  m.ready = true;
-  m.height = h;
-  m.actualWidth = w;
-  m.tooSmall = !(h - 16 > 3 && 80 <= w);
-  m.dualView = w >= 160;
-  m.mainViewport = term::Viewport::create(w, h - 16);
-  m.mainViewport.frameStyle =
-      term::Style().width(80).border(p.normalBorder, {false, true, false, true});
-  m.codeViewport = term::Viewport::create(80, h - 3);
-  m.codeViewport.frameStyle =
-      term::Style().width(80).border(p.normalBorder, {false, true, true, true});
-  return m;
+  m.colors = testColours();
+  return m.Update(term::WindowSizeMsg{w, h}).first;
+}
+
+// Cells as text: each row's characters with the SGR sequences that set their
+// pens, reset at the end of the row.
+inline std::string encodeRows(const term::Canvas& c, int first, int rows, int width) {
+  std::string out;
+  for (int y = first; y < first + rows && y < c.height(); ++y) {
+    if (y > first) out += '\n';
+    term::Pen pen;
+    for (int x = 0; x < std::min(width, c.width()); ++x) {
+      const term::Cell& cell = c.at(x, y);
+      if (cell.continuation()) continue;
+      term::appendPenChange(out, pen, cell.pen);
+      pen = cell.pen;
+      out += cell.grapheme();
+    }
+    term::appendPenChange(out, pen, term::Pen{});
+  }
+  return out;
+}
+
+// The model drawn with the test's colour facts into a canvas as large as the
+// frame (or W x H).
+inline term::Canvas frame(browser::model m, int w = 0, int h = 0) {
+  m.colors = testColours();
+  term::Canvas canvas(w, h);
+  render::draw(m, render::makePalette(m.colors), canvas);
+  return canvas;
+}
+
+// The frame as text, one line per row of the frame.
+inline std::string View(const browser::model& m) {
+  const term::Canvas c = frame(m);
+  return encodeRows(c, 0, c.height(), c.width());
+}
+
+// A piece of the screen drawn at the top-left corner of a large canvas, as
+// text as wide as the panel (80 cells) or its widest row.
+template <class Draw>
+std::string piece(browser::model m, Draw draw) {
+  m.colors = testColours();
+  term::Canvas c(300, 80);
+  const render::Palette p = render::makePalette(m.colors);
+  const int rows = draw(m, p, c, 0, 0);
+  int width = 80;
+  for (int y = 0; y < rows; ++y)
+    for (int x = width; x < c.width(); ++x)
+      if (!c.at(x, y).blank()) width = x + 1;
+  return encodeRows(c, 0, rows, width);
+}
+
+inline std::string headerView(const browser::model& m) {
+  return piece(m, render::drawHeader);
+}
+inline std::string footerView(const browser::model& m) {
+  return piece(m, render::drawFooter);
+}
+inline std::string codeHeaderView(const browser::model& m) {
+  return piece(m, render::drawCodeHeader);
+}
+inline std::string listView(const browser::model& m) {
+  return piece(m, render::drawList);
 }
 
 inline std::vector<std::string> lines(const std::string& text) {
@@ -134,12 +197,81 @@ inline std::string readFile(const std::string& path) {
   return ss.str();
 }
 
-// Compares text with tests/render/golden/<name>; TOVREL_UPDATE_GOLDEN=1
+inline std::string goldenPath(const std::string& name) {
+  const char* src = std::getenv("TOVREL_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/tests/render/golden/" + name;
+}
+
+// Text with SGR put into cells, as a terminal shows it from its top-left cell.
+inline term::Canvas cellsOf(const std::string& text) {
+  const int rows = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  term::Canvas c(320, rows);
+  term::paintStyled(c, 0, 0, text);
+  return c;
+}
+
+// Compares the cells text shows with those of tests/render/golden/<name>, so
+// that how the sequences are spelt does not matter; TOVREL_UPDATE_GOLDEN=1
 // rewrites the file instead (check the new file by eye before committing it).
 inline void expectGolden(const std::string& name, const std::string& text) {
-  const char* src = std::getenv("TOVREL_SOURCE_DIR");
-  const std::string dir = std::string(src ? src : ".") + "/tests/render/golden/";
-  const std::string path = dir + name;
+  const std::string path = goldenPath(name);
+  const char* update = std::getenv("TOVREL_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream probe(path);
+  ASSERT_TRUE(probe.good()) << "missing golden file " << path;
+  const term::Canvas want = cellsOf(readFile(path));
+  const term::Canvas got = cellsOf(text);
+  ASSERT_EQ(got.height(), want.height()) << "golden " << name << "\n" << text;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      if (!(got.at(x, y) == want.at(x, y))) {
+        ADD_FAILURE() << "golden " << name << ": cell " << x << "," << y << " differs: got '"
+                      << got.at(x, y).grapheme() << "' want '" << want.at(x, y).grapheme() << "'\n"
+                      << text;
+        return;
+      }
+}
+
+// The pens of the cells where `needle` is first shown by `text` (one pen per
+// cell of it), or nothing when it is not shown.
+inline std::vector<term::Pen> pensOf(const std::string& text, const std::string& needle) {
+  const term::Canvas c = cellsOf(text);
+  for (int y = 0; y < c.height(); ++y) {
+    std::string row;
+    std::vector<int> columnAt;  // byte of the row -> its column
+    for (int x = 0; x < c.width(); ++x) {
+      if (c.at(x, y).continuation()) continue;
+      for (char b : c.at(x, y).grapheme()) {
+        row += b;
+        columnAt.push_back(x);
+      }
+    }
+    const auto at = row.find(needle);
+    if (at == std::string::npos) continue;
+    std::vector<term::Pen> pens;
+    int last = -1;
+    for (std::size_t i = at; i < at + needle.size(); ++i)
+      if (columnAt[i] != last) pens.push_back(c.at(last = columnAt[i], y).pen);
+    return pens;
+  }
+  return {};
+}
+
+// Whether every cell of `needle` where `text` shows it is drawn with `pen`.
+inline bool shownWith(const std::string& text, const std::string& needle, const term::Pen& pen) {
+  const auto pens = pensOf(text, needle);
+  if (pens.empty()) return false;
+  for (const auto& p : pens)
+    if (!(p == pen)) return false;
+  return true;
+}
+
+// Compares bytes with tests/render/golden/<name> exactly (see expectGolden).
+inline void expectGoldenBytes(const std::string& name, const std::string& text) {
+  const std::string path = goldenPath(name);
   const char* update = std::getenv("TOVREL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << text;
@@ -151,10 +283,10 @@ inline void expectGolden(const std::string& name, const std::string& text) {
 }
 
 inline void noColour() {
-  term::setColorEnvironmentForTesting(term::ColorProfile::NoColor, true);
+  testColours() = {term::ColorProfile::NoColor, true};
 }
 inline void ansi256Dark() {
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
+  testColours() = {term::ColorProfile::Ansi256, true};
 }
 
 }  // namespace render_test

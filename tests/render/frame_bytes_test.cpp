@@ -8,7 +8,6 @@
 
 #include "fixture.hpp"
 #include "term/screen/rasterizer.hpp"
-#include "term/screen/styled_text.hpp"
 #include "tests/fixtures/vterm_screen.hpp"
 
 namespace {
@@ -39,15 +38,16 @@ browser::model press(browser::model m, const char* key) {
 }
 
 TEST(FrameBytes, HighlightMoveAndOneRowScroll) {
-  render_test::ansi256Dark();
-  browser::model m = browser::initialModelFrom(render_test::numberedCatalogue(30))
-                         .Update(term::WindowSizeMsg{kWidth, kHeight})
-                         .first;
+  browser::model m = browser::initialModelFrom(render_test::numberedCatalogue(30));
+  m.colors = {term::ColorProfile::Ansi256, true};
+  m = m.Update(term::WindowSizeMsg{kWidth, kHeight}).first;
+  const render::Palette palette = render::makePalette(m.colors);
   term::Rasterizer rasterizer;
   fixtures::VtermScreen screen(kWidth, kHeight);
-  term::Canvas canvas;
+  term::Canvas canvas(kWidth, kHeight);
   const auto draw = [&](const browser::model& model) {
-    term::paintFrame(model.View(), kWidth, kHeight, canvas);
+    canvas.clear();
+    render::draw(model, palette, canvas);
     std::string bytes;
     rasterizer.render(canvas, bytes);
     screen.feed(bytes);
@@ -68,7 +68,7 @@ TEST(FrameBytes, HighlightMoveAndOneRowScroll) {
   for (int i = 0; i < kHeight - 16 - 1; ++i) draw(m = press(m, "up"));
   m = press(m, "up");
   golden += readable(draw(m));
-  render_test::expectGolden("frame_bytes_80x24.ansi256.txt", golden);
+  render_test::expectGoldenBytes("frame_bytes_80x24.ansi256.txt", golden);
 }
 
 }  // namespace

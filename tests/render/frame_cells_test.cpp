@@ -1,26 +1,18 @@
-// The frame's text put into cells gives what a terminal shows for that text:
-// every cell the same, character, width, attributes and colours, in colour and
-// without, at the sizes the golden frames cover.
+// The frame drawn into cells is what a terminal shows once the rasterizer has
+// written it: every cell the same, character, width, attributes and colours,
+// in colour and without, at the sizes the golden frames cover.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fixture.hpp"
-#include "term/screen/styled_text.hpp"
+#include "term/screen/rasterizer.hpp"
 #include "tests/fixtures/vterm_screen.hpp"
 
 namespace {
 
-// The frame's text as a plain terminal would be given it: from the top-left
-// cell, one line per row, each row cleared first.
-std::string asTerminalText(const std::string& frame) {
-  std::string out = "\x1b[H";
-  for (char c : frame) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
-TEST(FrameCells, CanvasShowsWhatATerminalShowsForTheFrameText) {
+TEST(FrameCells, TheTerminalShowsTheCanvas) {
   const int sizes[][2] = {{80, 20}, {80, 24}, {159, 24}, {160, 24}};
   for (bool colour : {false, true}) {
     if (colour)
@@ -35,11 +27,11 @@ TEST(FrameCells, CanvasShowsWhatATerminalShowsForTheFrameText) {
         m.showCode = code;
         // A child's colours in the dry run land in cells with those colours.
         m.codeViewport.setContent("\x1b[1;31mred\x1b[0m plain \x1b[38;2;1;2;3mrgb\x1b[0m\n\tx");
-        const std::string frame = m.View();
+        const term::Canvas canvas = render_test::frame(m, s[0], s[1]);
+        std::string bytes;
+        term::Rasterizer().render(canvas, bytes);
         fixtures::VtermScreen screen(s[0], s[1]);
-        screen.feed(asTerminalText(frame));
-        term::Canvas canvas;
-        term::paintFrame(frame, s[0], s[1], canvas);
+        screen.feed(bytes);
         EXPECT_EQ(screen.canvas(), canvas)
             << s[0] << "x" << s[1] << (code ? " code" : " list") << (colour ? " colour" : "");
         if (code && colour && s[0] < 160) {

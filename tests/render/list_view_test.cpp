@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/layout.hpp"
 #include "fixture.hpp"
 #include "render/list_view.hpp"
 
@@ -14,21 +15,6 @@ namespace {
 
 using render_test::lines;
 using render_test::plain;
-
-// Every row styled and marked, the whole list set as the viewport's content.
-std::string referenceList(const browser::model& m) {
-  const auto& list = browser::currentRecipes(m);
-  std::string content;
-  for (std::size_t j = 0; j < list.size(); ++j) {
-    if (j) content += '\n';
-    content += render::listRow(m, j);
-  }
-  if (list.empty() && (!m.categories || m.categories->empty()))
-    content = render::emptyCatalogueRow();
-  term::Viewport vp = m.mainViewport;
-  vp.setContent(content);
-  return vp.view();
-}
 
 struct ListCase {
   const char* label;
@@ -68,17 +54,38 @@ const ListCase kCases[] = {
     {"empty list, offset set", 80, 24, 0, 7, 0, {}},
 };
 
-TEST(ListView, SameFrameAsStylingEveryRow) {
+// The rows drawn are where the layout says the entries are (which is what
+// clicks act on): each entry's zone starts with its row's prefix and, for a
+// row of one line, holds exactly its text; the highlighted row has the name's pen.
+TEST(ListView, RowsLandInTheirZones) {
   for (bool colour : {false, true}) {
     colour ? render_test::ansi256Dark() : render_test::noColour();
     for (const auto& c : kCases) {
       auto m = render_test::sizedModel(listOf(c), c.w, c.h);
       m.mainViewport.yOffset = c.offset;
       m.selectedRecipe = c.selected;
-      EXPECT_EQ(render::listView(m), referenceList(m))
-          << c.label << (colour ? " (colour)" : " (no colour)");
-      // Drawing works on a copy: the model keeps its offset.
-      EXPECT_EQ(m.mainViewport.yOffset, c.offset) << c.label;
+      const term::Canvas frame = render_test::frame(m, c.w, c.h);
+      const browser::Layout l = browser::layout(m);
+      const render::Palette p = render::makePalette(render_test::testColours());
+      const auto& list = browser::currentRecipes(m);
+      for (int j = l.firstEntry; j < l.endEntry; ++j) {
+        const auto z = browser::recipeZone(m, l, j);
+        if (!z) continue;
+        const bool highlighted = j == c.selected;
+        EXPECT_EQ(frame.at(z->startX, z->startY).grapheme(), highlighted ? "▶" : " ")
+            << c.label << " entry " << j;
+        EXPECT_EQ(frame.at(z->startX, z->startY).pen, highlighted ? p.selectedName : p.item)
+            << c.label << " entry " << j;
+        if (z->startY != z->endY) continue;
+        std::string text;
+        for (int x = z->startX; x <= z->endX; ++x) text += frame.at(x, z->startY).grapheme();
+        const std::string& name = list[static_cast<std::size_t>(j)].name;
+        const auto nameCells = static_cast<std::size_t>(z->endX - z->startX + 1 - 2);
+        EXPECT_EQ(text, (highlighted ? "▶ " : "  ") + name.substr(0, nameCells))
+            << c.label << " entry " << j;
+        EXPECT_TRUE(frame.at(z->endX + 1, z->startY).blank() || z->endX + 1 == 79)
+            << c.label << " entry " << j;
+      }
     }
   }
 }
@@ -88,7 +95,10 @@ TEST(ListView, EmptyCatalogueNotice) {
     colour ? render_test::ansi256Dark() : render_test::noColour();
     auto m = render_test::sizedModel(render_test::makeCatalogue({}), 80, 24);
     m.mainViewport.yOffset = 3;
-    EXPECT_EQ(render::listView(m), referenceList(m));
+    const auto got = lines(render_test::listView(m));
+    ASSERT_EQ(got.size(), 8u);
+    EXPECT_EQ(plain(got[0]),
+              "│  No recipes found in /usr/share/ublue-os/just" + std::string(32, ' ') + "│");
   }
 }
 
@@ -102,7 +112,7 @@ TEST(ListView, ShrunkListShowsItsLastPage) {
   ListCase c{"", 80, 24, 30, 50, 0, {}};
   auto m = render_test::sizedModel(listOf(c), 80, 24);
   m.mainViewport.yOffset = 50;
-  const auto got = lines(render::listView(m));
+  const auto got = lines(render_test::listView(m));
   ASSERT_EQ(got.size(), 8u);
   EXPECT_TRUE(startsWith(plain(got[0]), "│  recipe-22 ")) << got[0];
   EXPECT_TRUE(startsWith(plain(got[7]), "│  recipe-29 ")) << got[7];
@@ -113,7 +123,7 @@ TEST(ListView, OverwideRowsAreCutOrWrap) {
   ListCase c{"", 80, 24, 20, 0, 0, {{1, 150}}};
   {
     auto m = render_test::sizedModel(listOf(c), 80, 24);
-    const auto got = lines(render::listView(m));
+    const auto got = lines(render_test::listView(m));
     ASSERT_EQ(got.size(), 8u);
     for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
     EXPECT_TRUE(startsWith(plain(got[1]), "│  recipe-1www")) << got[1];
@@ -124,11 +134,11 @@ TEST(ListView, OverwideRowsAreCutOrWrap) {
     // On a wide terminal the 152-cell row is not cut at 78 but wraps inside
     // the list, pushing the rows after it down and the last ones out of view.
     auto m = render_test::sizedModel(listOf(c), 200, 24);
-    const auto got = lines(render::listView(m));
+    const auto got = lines(render_test::listView(m));
     ASSERT_EQ(got.size(), 8u);
     for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
     EXPECT_FALSE(startsWith(plain(got[2]), "│  recipe-2  ")) << got[2];
-    EXPECT_EQ(plain(render::listView(m)).find("recipe-7"), std::string::npos);
+    EXPECT_EQ(plain(render_test::listView(m)).find("recipe-7"), std::string::npos);
   }
 }
 

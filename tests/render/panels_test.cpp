@@ -107,8 +107,9 @@ std::vector<PanelCase> panelCases() {
 void checkGoldens(const char* profile) {
   for (const auto& c : panelCases()) {
     const browser::model m = c.build();
-    const std::string text = render::headerView(m) + "\n--- footer ---\n" + render::footerView(m) +
-                             "\n--- code title ---\n" + render::codeHeaderView(m) + "\n";
+    const std::string text = render_test::headerView(m) + "\n--- footer ---\n" +
+                             render_test::footerView(m) + "\n--- code title ---\n" +
+                             render_test::codeHeaderView(m) + "\n";
     render_test::expectGolden(std::string("panels_") + c.name + "." + profile + ".txt", text);
   }
 }
@@ -131,12 +132,12 @@ TEST(Panels, ColourChangesNoCell) {
     if (std::string(c.name) == "long_names") continue;
     const browser::model m = c.build();
     render_test::noColour();
-    const std::string header = render::headerView(m), footer = render::footerView(m),
-                      code = render::codeHeaderView(m);
+    const std::string header = render_test::headerView(m), footer = render_test::footerView(m),
+                      code = render_test::codeHeaderView(m);
     render_test::ansi256Dark();
-    EXPECT_EQ(plain(render::headerView(m)), plain(header)) << c.name;
-    EXPECT_EQ(plain(render::footerView(m)), plain(footer)) << c.name;
-    EXPECT_EQ(plain(render::codeHeaderView(m)), plain(code)) << c.name;
+    EXPECT_EQ(plain(render_test::headerView(m)), plain(header)) << c.name;
+    EXPECT_EQ(plain(render_test::footerView(m)), plain(footer)) << c.name;
+    EXPECT_EQ(plain(render_test::codeHeaderView(m)), plain(code)) << c.name;
   }
 }
 
@@ -147,7 +148,7 @@ TEST(Header, RowsCellForCell) {
   render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
-  const auto got = lines(render::headerView(m));
+  const auto got = lines(render_test::headerView(m));
   ASSERT_EQ(got.size(), 8u);
   EXPECT_EQ(got[0], " ┌" + repeat("─", 23) + "┐" + std::string(53, ' ') + " ");
   EXPECT_EQ(got[1], "┌┤Available ujust recipes├" + repeat("─", 53) + "┐");
@@ -180,7 +181,7 @@ TEST(Header, TabRowKeepsBothArrowsWithoutNeighbours) {
   for (const auto& c : cases) {
     auto m = sizedModel(c.cat, 80, 24);
     m.currentTab = c.tab;
-    EXPECT_EQ(plain(lines(render::headerView(m))[3]), c.want) << c.label;
+    EXPECT_EQ(plain(lines(render_test::headerView(m))[3]), c.want) << c.label;
   }
 }
 
@@ -197,12 +198,14 @@ TEST(Header, ActiveTabIsBoldUnderlinedInTheTabColour) {
   render_test::ansi256Dark();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
-  const std::string row = lines(render::headerView(m))[3];
+  const std::string row = lines(render_test::headerView(m))[3];
   // #acd7e6 is entry 152 of the 256-colour palette.
-  EXPECT_NE(row.find("\x1b[1;4;38;5;152;4mG"), std::string::npos) << row;
+  EXPECT_TRUE(render_test::shownWith(row, "General",
+                                     {term::kBold | term::kUnderline, term::Color::index(152), {}}))
+      << row;
   // Neighbour names and arrows carry no colour.
-  EXPECT_NE(row.find(" ←  "), std::string::npos);
-  EXPECT_NE(row.find("Apps"), std::string::npos);
+  EXPECT_TRUE(render_test::shownWith(row, " ←  ", {}));
+  EXPECT_TRUE(render_test::shownWith(row, "Apps", {}));
 }
 
 TEST(Header, SearchRowReplacesTheTabsAndChangesTheHelp) {
@@ -222,7 +225,7 @@ TEST(Header, SearchRowReplacesTheTabsAndChangesTheHelp) {
     auto m = sizedModel(smallCatalogue(), 80, 24);
     m.showSearch = true;
     if (c.focused) m.textInput.focus();
-    const std::string header = render::headerView(m);
+    const std::string header = render_test::headerView(m);
     const auto got = lines(header);
     ASSERT_EQ(got.size(), 8u) << c.label;
     // An empty field: the prompt, the cursor cell and 75 blanks.
@@ -243,15 +246,17 @@ TEST(Header, FocusedCursorIsReverseVideoOnlyWithColour) {
   m.showSearch = true;
   m.textInput.focus();
   render_test::ansi256Dark();
-  EXPECT_NE(render::headerView(m).find("\x1b[7m \x1b[0m"), std::string::npos);
+  EXPECT_TRUE(render_test::shownWith(render_test::headerView(m), "> ", {}));
+  EXPECT_EQ(render_test::pensOf(render_test::headerView(m), ">  ")[2],
+            (term::Pen{term::kReverse, {}, {}}));
   render_test::noColour();
-  EXPECT_EQ(render::headerView(m).find("\x1b[7m"), std::string::npos);
+  EXPECT_TRUE(render_test::shownWith(render_test::headerView(m), ">  ", {}));
 }
 
 TEST(Header, WrappingCategoryNameAddsHeaderLines) {
   render_test::ansi256Dark();
   auto m = sizedModel(render_test::makeCatalogue({{"Development Tools And Extras!!", {}}}), 80, 24);
-  const auto got = lines(render::headerView(m));
+  const auto got = lines(render_test::headerView(m));
   // The underlined name is cut after 28 cells; its last two cells make a
   // second line of the tab row.
   ASSERT_EQ(got.size(), 9u);
@@ -266,7 +271,7 @@ TEST(Footer, BoxCellForCell) {
   render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
-  const auto got = lines(render::footerView(m));
+  const auto got = lines(render_test::footerView(m));
   ASSERT_EQ(got.size(), 8u);
   EXPECT_EQ(got[0], "├" + repeat("─", 78) + "┤");
   EXPECT_EQ(got[1], "│ " + leftAligned("Selected: update", 76) + " │");
@@ -294,7 +299,7 @@ TEST(Footer, NameAndSelectedShareALineUntilTheAttributeBytesPushItDown) {
     c.colour ? render_test::ansi256Dark() : render_test::noColour();
     const std::string name(static_cast<std::size_t>(c.nameLength), 'n');
     auto m = sizedModel(render_test::makeCatalogue({{"General", {{name, "", 0}}}}), 80, 24);
-    const auto got = lines(plain(render::footerView(m)));
+    const auto got = lines(plain(render_test::footerView(m)));
     ASSERT_EQ(got.size(), 8u);
     const std::string label =
         (c.colour ? "colour, " : "no colour, ") + std::to_string(c.nameLength);
@@ -312,7 +317,11 @@ TEST(Footer, NameIsBoldInTheSelectionColour) {
   render_test::ansi256Dark();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
-  EXPECT_NE(render::footerView(m).find("\x1b[1;35mupdate\x1b[0m"), std::string::npos);
+  EXPECT_TRUE(render_test::shownWith(render_test::footerView(m), "update",
+                                     {term::kBold, term::Color::index(5), {}}));
+  // The label has the footer's colour, #faebd7 as entry 230.
+  EXPECT_TRUE(render_test::shownWith(render_test::footerView(m),
+                                     "Selected: ", {0, term::Color::index(230), {}}));
 }
 
 TEST(Footer, GrowsOneRowPerExtraDescriptionLine) {
@@ -326,7 +335,7 @@ TEST(Footer, GrowsOneRowPerExtraDescriptionLine) {
     std::string description;
     for (int i = 0; i < c.words; ++i) description += (i ? " " : "") + std::string("abcdefghi");
     auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}), 80, 24);
-    const auto got = lines(render::footerView(m));
+    const auto got = lines(render_test::footerView(m));
     EXPECT_EQ(got.size(), c.rows) << c.words << " words";
     EXPECT_EQ(got.back(), kBottom);
     for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
@@ -337,7 +346,7 @@ TEST(Footer, OverlongFirstWordLeavesTwoBlankRowsAndWidensTheBox) {
   render_test::noColour();
   const std::string word(90, 'w');
   auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", word, 0}}}}), 80, 24);
-  const auto got = lines(render::footerView(m));
+  const auto got = lines(render_test::footerView(m));
   ASSERT_EQ(got.size(), 8u);
   const std::string blank = "│" + std::string(92, ' ') + "│";
   EXPECT_EQ(got[2], blank);
@@ -369,7 +378,7 @@ TEST(Footer, NoHighlightedRecipeShowsSelectedAlone) {
        }},
   };
   for (const auto& c : cases) {
-    const auto got = lines(plain(render::footerView(c.build())));
+    const auto got = lines(plain(render_test::footerView(c.build())));
     ASSERT_EQ(got.size(), 8u) << c.label;
     EXPECT_EQ(got[1], "│ " + leftAligned("Selected:", 76) + " │") << c.label;
     for (std::size_t i = 2; i < 7; ++i) EXPECT_EQ(got[i], kBlank78) << c.label << " row " << i;
@@ -420,7 +429,7 @@ TEST(CodeTitle, Table) {
     const auto cat = c.name.empty() ? render_test::makeCatalogue({})
                                     : render_test::makeCatalogue({{"General", {{c.name, "", 0}}}});
     auto m = sizedModel(cat, c.sideBySide ? 160 : 80, 24);
-    EXPECT_EQ(lines(plain(render::codeHeaderView(m))), c.want) << c.label;
+    EXPECT_EQ(lines(plain(render_test::codeHeaderView(m))), c.want) << c.label;
   }
 }
 
@@ -437,10 +446,13 @@ TEST(CodeTitle, BackButtonZoneIsTheArrowAndItsSpace) {
 TEST(CodeTitle, TitleIsBoldInTheTextColour) {
   auto m = sizedModel(smallCatalogue(), 160, 24);
   m.currentTab = 1;
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, true);
-  EXPECT_NE(render::codeHeaderView(m).find("\x1b[1;38;5;230mupdate\x1b[0m"), std::string::npos);
-  term::setColorEnvironmentForTesting(term::ColorProfile::Ansi256, false);
-  EXPECT_NE(render::codeHeaderView(m).find("\x1b[1;38;5;240mupdate\x1b[0m"), std::string::npos);
+  for (bool dark : {true, false}) {
+    render_test::testColours() = {term::ColorProfile::Ansi256, dark};
+    term::Canvas c(160, 3);
+    render::drawCodeHeader(m, render::makePalette(render_test::testColours()), c, 0, 0);
+    EXPECT_EQ(c.at(2, 1).grapheme(), "u");
+    EXPECT_EQ(c.at(2, 1).pen, (term::Pen{term::kBold, term::Color::index(dark ? 230 : 240), {}}));
+  }
 }
 
 }  // namespace

@@ -55,10 +55,11 @@ TEST(ViewGolden, Frames) {
   for (const auto& c : cases) {
     const std::string name = "view_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
                              (c.code ? "_code" : "_list") + ".nocolor.txt";
-    render_test::expectGolden(name, generalTab(c.w, c.h, c.code).View());
+    render_test::expectGolden(name, render_test::View(generalTab(c.w, c.h, c.code)));
   }
   render_test::ansi256Dark();
-  render_test::expectGolden("view_160x24_code.ansi256.txt", generalTab(160, 24, true).View());
+  render_test::expectGolden("view_160x24_code.ansi256.txt",
+                            render_test::View(generalTab(160, 24, true)));
 }
 
 TEST(ViewGolden, TooSmall) {
@@ -69,7 +70,7 @@ TEST(ViewGolden, TooSmall) {
     ASSERT_TRUE(m.tooSmall);
     render_test::expectGolden(
         "view_" + std::to_string(s[0]) + "x" + std::to_string(s[1]) + "_too_small.nocolor.txt",
-        m.View());
+        render_test::View(m));
   }
 }
 
@@ -79,7 +80,7 @@ TEST(ViewGolden, TooSmall) {
 TEST(View, BrowserPanelAlone) {
   render_test::noColour();
   for (int h : {20, 24}) {
-    const auto got = lines(generalTab(80, h, false).View());
+    const auto got = lines(render_test::View(generalTab(80, h, false)));
     ASSERT_EQ(got.size(), static_cast<std::size_t>(h));
     for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80) << l;
     EXPECT_EQ(got[1], "┌┤Available ujust recipes├" + repeat("─", 53) + "┐");
@@ -99,7 +100,7 @@ TEST(View, BrowserPanelAlone) {
 TEST(View, CodePanelAloneBelow160Columns) {
   render_test::noColour();
   for (int w : {80, 159}) {
-    const auto got = lines(generalTab(w, 24, true).View());
+    const auto got = lines(render_test::View(generalTab(w, 24, true)));
     ASSERT_EQ(got.size(), 24u);
     EXPECT_EQ(got[1], "┌┤← update├" + repeat("─", 68) + "┐") << w;
     EXPECT_EQ(got[3], row("#!/usr/bin/bash"));
@@ -112,9 +113,9 @@ TEST(View, CodePanelAloneBelow160Columns) {
 
 TEST(View, BothPanelsFrom160Columns) {
   render_test::noColour();
-  const auto both = lines(generalTab(160, 24, true).View());
+  const auto both = lines(render_test::View(generalTab(160, 24, true)));
   auto browserAlone = generalTab(160, 24, false);
-  const auto left = lines(browserAlone.View());
+  const auto left = lines(render_test::View(browserAlone));
   ASSERT_EQ(both.size(), 24u);
   ASSERT_EQ(left.size(), 24u);
   for (std::size_t r = 0; r < 24; ++r) {
@@ -128,7 +129,7 @@ TEST(View, BothPanelsFrom160Columns) {
 TEST(View, EmptyCatalogueSaysSoInTheList) {
   render_test::noColour();
   auto m = sizedModel(render_test::makeCatalogue({}), 80, 24);
-  const auto got = lines(m.View());
+  const auto got = lines(render_test::View(m));
   ASSERT_EQ(got.size(), 24u);
   EXPECT_EQ(got[8], row("  No recipes found in /usr/share/ublue-os/just"));
   EXPECT_EQ(got[9], kEmptyRow);
@@ -136,26 +137,26 @@ TEST(View, EmptyCatalogueSaysSoInTheList) {
   EXPECT_FALSE(zone(m, "recipe0"));
 
   m.showCode = true;
-  EXPECT_EQ(lines(m.View())[1], "┌┤← ├" + repeat("─", 74) + "┐");
+  EXPECT_EQ(lines(render_test::View(m))[1], "┌┤← ├" + repeat("─", 74) + "┐");
 
   render_test::ansi256Dark();
   m.showCode = false;
   // #a8a8a8 is entry 145 of the 256-colour palette.
-  EXPECT_NE(m.View().find("\x1b[38;5;145m  No recipes found"), std::string::npos);
+  EXPECT_NE(render_test::View(m).find("\x1b[38;5;145m  No recipes found"), std::string::npos);
 }
 
 TEST(View, HighlightAndRowColours) {
   render_test::ansi256Dark();
   auto m = generalTab(80, 24, false);
-  const std::string frame = m.View();
-  EXPECT_NE(frame.find("\x1b[1;35m▶ update\x1b[0m"), std::string::npos);
-  EXPECT_NE(frame.find("\x1b[38;5;145m  changelogs\x1b[0m"), std::string::npos);
+  const std::string frame = render_test::View(m);
+  EXPECT_TRUE(render_test::shownWith(frame, "▶ update", {term::kBold, term::Color::index(5), {}}));
+  EXPECT_TRUE(render_test::shownWith(frame, "  changelogs", {0, term::Color::index(145), {}}));
 }
 
 TEST(View, BeforeTheFirstWindowSize) {
   render_test::noColour();
   auto m = browser::initialModelFrom(smallCatalogue());
-  EXPECT_EQ(m.View(), "\n  Initializing...");
+  EXPECT_EQ(render_test::View(m), std::string(17, ' ') + "\n  Initializing...");
 }
 
 // ---------------------------------------------------------------------------
@@ -234,7 +235,7 @@ TEST(ViewZones, ScrolledListMarksOnlyVisibleRows) {
   auto m = sizedModel(render_test::numberedCatalogue(100), 80, 24);
   m.mainViewport.yOffset = 40;
   m.selectedRecipe = 45;
-  const auto got = lines(m.View());
+  const auto got = lines(render_test::View(m));
   EXPECT_EQ(got[8], row("  recipe-00040"));
   EXPECT_EQ(got[13], row("▶ recipe-00045"));
   EXPECT_EQ(got[15], row("  recipe-00047"));
@@ -275,7 +276,7 @@ TEST(View, TooSmallNoticeCentresInsideTheFrame) {
   };
   for (const auto& c : cases) {
     auto m = sizedModel(smallCatalogue(), c.w, c.h);
-    const auto got = lines(m.View());
+    const auto got = lines(render_test::View(m));
     const std::string label = std::to_string(c.w) + "x" + std::to_string(c.h);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(c.h)) << label;
     const int inner = c.boxWidth - 2;
@@ -309,7 +310,7 @@ TEST(View, TooSmallNoticeOnDegenerateSizes) {
     m.tooSmall = true;
     m.actualWidth = s[0];
     m.height = s[1];
-    const std::string frame = m.View();
+    const std::string frame = render_test::View(m);
     const auto got = lines(frame);
     EXPECT_GE(got.size(), 4u) << s[0] << "x" << s[1];
     EXPECT_NE(frame.find("Y"), std::string::npos) << frame;
@@ -329,9 +330,14 @@ TEST(View, TallerFooterCentresTheCodePanelWithTheExtraRowOnTop) {
   render_test::noColour();
   std::string description;
   for (int i = 0; i < 29; ++i) description += (i ? " " : "") + std::string("abcdefghi");
-  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}), 160, 24);
+  // Sized with a short description; the long one comes after the last resize.
+  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", "short", 0}}}}), 160, 24);
+  const auto grown =
+      browser::initialModelFrom(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}));
+  m.recipesByCat = grown.recipesByCat;
+  m.allRecipes = grown.allRecipes;
   m.showCode = true;
-  const auto got = lines(m.View());
+  const auto got = lines(render_test::View(m));
   ASSERT_EQ(got.size(), 25u);
   EXPECT_EQ(plain(got[0]).substr(plain(got[0]).size() - 80), std::string(80, ' '));
   EXPECT_EQ(zone(m, "codeViewport"), (Rect{80, 4, 159, 24}));

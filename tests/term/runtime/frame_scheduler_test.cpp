@@ -39,8 +39,10 @@ struct Sink {
 };
 
 // A one-row frame showing `text`.
-void submit(term::FrameScheduler& frames, std::string text) {
-  frames.submit(text, 20, 1);
+void submit(term::FrameScheduler& frames, const std::string& text) {
+  term::Canvas canvas(20, 1);
+  canvas.print(0, 0, text, {});
+  frames.submit(canvas);
 }
 
 TEST(FrameScheduler, FramesUnderTheLimitGoOutAtOnceFromTheCallersThread) {

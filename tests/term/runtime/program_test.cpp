@@ -77,9 +77,16 @@ struct TinyModel {
     return {next, term::Cmd::none()};
   }
 
-  std::string View() const {
-    return "messages " + std::to_string(messages) + "\nlast " + last + "\nsize " +
-           std::to_string(width) + "x" + std::to_string(height);
+  void View(term::Canvas& canvas) const {
+    const std::string rows[] = {"messages " + std::to_string(messages), "last " + last,
+                                "size " + std::to_string(width) + "x" + std::to_string(height)};
+    // Before the size is known the frame is as large as its text.
+    if (canvas.width() == 0) {
+      int widest = 0;
+      for (const auto& r : rows) widest = std::max(widest, static_cast<int>(r.size()));
+      canvas.resize(widest, 3);
+    }
+    for (int y = 0; y < 3; ++y) canvas.print(0, y, rows[y], {});
   }
 };
 

@@ -64,15 +64,17 @@ TEST(StyledText, CombiningMarksStayWithTheirCharacter) {
   EXPECT_EQ(c.at(1, 0).grapheme(), "x");
 }
 
-TEST(StyledText, FrameTallerThanTheScreenShowsItsLastRows) {
-  Canvas c;
-  term::paintFrame("1\n2\n3\n4", 3, 2, c);
-  EXPECT_EQ(rowText(c, 0), "3  ");
-  EXPECT_EQ(rowText(c, 1), "4  ");
-  // Without a known size the canvas is as large as the text.
-  term::paintFrame("\n  Initializing...", 0, 0, c);
-  EXPECT_EQ(c.width(), 17);
-  EXPECT_EQ(c.height(), 2);
+TEST(StyledText, OneLineInItsColumnsCarryingThePen) {
+  Canvas c(8, 2);
+  Pen pen;
+  // Cut after three columns; the reset past the cut still counts.
+  EXPECT_EQ(term::paintStyledLine(c, 1, 0, "\x1b[31mabcd\x1b[0m\x1b[1m", 3, pen), 4);
+  EXPECT_EQ(rowText(c, 0), " abc    ");
+  EXPECT_EQ(c.at(1, 0).pen.fg, Color::index(1));
+  EXPECT_EQ(pen, (Pen{term::kBold, {}, {}}));
+  // The next line starts with the pen the last one left.
+  term::paintStyledLine(c, 0, 1, "x", 8, pen);
+  EXPECT_EQ(c.at(0, 1).pen, (Pen{term::kBold, {}, {}}));
 }
 
 }  // namespace

@@ -26,4 +26,22 @@ TEST(DisplayWidth, CountsCellsNotBytes) {
   for (const auto& c : cases) EXPECT_EQ(term::displayWidth(c.text), c.width) << c.what;
 }
 
+TEST(CutToWidth, KeepsEscapes) {
+  struct Case {
+    std::string line;
+    int cells;
+    std::string expected;
+  } cases[] = {
+      {"\x1b[1mabc\x1b[0m", 2, "\x1b[1mab\x1b[0m"},
+      {"ab\x1b[1001zcd\x1b[1001z", 3, "ab\x1b[1001zc\x1b[1001z"},
+      {"a漢b", 2, "a"},
+      {"a漢b", 3, "a漢"},
+      {"abc", 0, ""},
+      {"abc", 5, "abc"},
+      {"h\xc3\xa9llo", 2, "h\xc3\xa9"},
+      {"\x1b[31mab\x1b[0mcd\x1b[2z", 3, "\x1b[31mab\x1b[0mc\x1b[2z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(term::cutToWidth(c.line, c.cells), c.expected) << c.line;
+}
+
 }  // namespace

@@ -57,6 +57,9 @@ TEST(WordWrap, StyledSpacesAreOrdinaryCharacters) {
       {"\x1b[38;5;4mab cd\x1b[0m", "\x1b[38;5;4mab\x1b[0m\n\x1b[38;5;4mcd\x1b[0m"},
   };
   for (const auto& c : cases) EXPECT_EQ(term::wordWrap(c.text, 4), c.expected) << c.text;
+  // Plain text drawn underlined wraps as if its spaces were: only hyphens and
+  // the width break it.
+  EXPECT_EQ(term::wordWrap("ab cd-ef gh", 4, false), "ab c\nd-\nef g\nh");
 }
 
 TEST(WordWrap, EscapeSequencesAreKeptAndTakeNoCells) {

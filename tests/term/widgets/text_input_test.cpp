@@ -15,6 +15,29 @@ using term::Cmd;
 using term::KeyMsg;
 using term::TextInput;
 
+const std::string kCursorOn = "\x1b[7m";
+const std::string kCursorOff = "\x1b[0m";
+
+// The field's row as drawn into cells, the reverse-video cells between
+// kCursorOn and kCursorOff; the row ends where drawing said it does.
+std::string view(const TextInput& f, bool attributes) {
+  term::Canvas c(120, 1);
+  const int end = f.draw(c, 0, 0, attributes);
+  EXPECT_EQ(end, f.cells());
+  std::string row;
+  bool reverse = false;
+  for (int x = 0; x < end; ++x) {
+    const term::Cell& cell = c.at(x, 0);
+    if (cell.continuation()) continue;
+    const bool on = (cell.pen.attrs & term::kReverse) != 0;
+    if (on != reverse) row += on ? kCursorOn : kCursorOff;
+    reverse = on;
+    row += cell.grapheme();
+  }
+  if (reverse) row += kCursorOff;
+  return row;
+}
+
 TextInput focusedField(std::u32string value = U"", std::size_t pos = 0) {
   TextInput f;
   f.visibleWidth = 75;
@@ -160,9 +183,6 @@ TEST(TextInputInsert, CtrlVAsksForThePasteAndChangesNothingYet) {
   EXPECT_EQ(f.pos, 1u);
 }
 
-const std::string kCursorOn = "\x1b[7m";
-const std::string kCursorOff = "\x1b[0m";
-
 TEST(TextInputView, CursorCellAndFilling) {
   struct Case {
     const char* name;
@@ -189,7 +209,7 @@ TEST(TextInputView, CursorCellAndFilling) {
     (void)f.update(named("tab"));  // lays out the window
     f.focused = c.focused;
     f.cursorVisible = c.visiblePhase;
-    const std::string row = f.view(c.attributes);
+    const std::string row = view(f, c.attributes);
     EXPECT_EQ(row, c.want);
     EXPECT_EQ(term::displayWidth(row), 78);
   }
@@ -206,18 +226,18 @@ TEST(TextInputWindow, LongTextScrollsWithTheCursorAndTheRowStays78Cells) {
     const std::string ch(1, static_cast<char>('a' + i % 26));
     typedText += ch;
     (void)f.update(typed(ch));
-    ASSERT_EQ(term::displayWidth(f.view(true)), 78) << "after " << i + 1 << " characters";
+    ASSERT_EQ(term::displayWidth(view(f, true)), 78) << "after " << i + 1 << " characters";
   }
   // The last 75 characters, then the blank cursor cell.
   EXPECT_EQ(f.windowStart, 25u);
   EXPECT_EQ(f.windowEnd, 100u);
-  EXPECT_EQ(f.view(true), "> " + lastChars(typedText, 75) + kCursorOn + " " + kCursorOff);
+  EXPECT_EQ(view(f, true), "> " + lastChars(typedText, 75) + kCursorOn + " " + kCursorOff);
 
   // Home: the first 76 characters, the cursor on the first.
   (void)f.update(named("home"));
   EXPECT_EQ(f.windowStart, 0u);
   EXPECT_EQ(f.windowEnd, 76u);
-  EXPECT_EQ(f.view(true), "> " + kCursorOn + "a" + kCursorOff + typedText.substr(1, 75));
+  EXPECT_EQ(view(f, true), "> " + kCursorOn + "a" + kCursorOff + typedText.substr(1, 75));
 
   // Moving inside the window leaves it where it is.
   for (int i = 0; i < 10; ++i) (void)f.update(named("right"));
@@ -228,7 +248,7 @@ TEST(TextInputWindow, LongTextScrollsWithTheCursorAndTheRowStays78Cells) {
   (void)f.update(named("end"));
   EXPECT_EQ(f.windowStart, 25u);
   EXPECT_EQ(f.windowEnd, 100u);
-  EXPECT_EQ(term::displayWidth(f.view(true)), 78);
+  EXPECT_EQ(term::displayWidth(view(f, true)), 78);
 
   // Cursor on the window's last character moved past its right edge: the window
   // ends at the cursor and the cell is drawn blank though a character lies under it.
@@ -237,13 +257,13 @@ TEST(TextInputWindow, LongTextScrollsWithTheCursorAndTheRowStays78Cells) {
   EXPECT_EQ(f.pos, 76u);
   EXPECT_EQ(f.windowStart, 1u);
   EXPECT_EQ(f.windowEnd, 76u);
-  EXPECT_EQ(f.view(true), "> " + typedText.substr(1, 75) + kCursorOn + " " + kCursorOff);
+  EXPECT_EQ(view(f, true), "> " + typedText.substr(1, 75) + kCursorOn + " " + kCursorOff);
 
   // Deleting down to a short text shows all of it again.
   (void)f.update(named("ctrl+k"));
   (void)f.update(named("ctrl+u"));
   EXPECT_EQ(f.text(), "");
-  EXPECT_EQ(f.view(true), "> " + kCursorOn + " " + kCursorOff + std::string(75, ' '));
+  EXPECT_EQ(view(f, true), "> " + kCursorOn + " " + kCursorOff + std::string(75, ' '));
 }
 
 TEST(TextInputWindow, WideCharactersFillTheWindowByWidth) {
@@ -252,14 +272,14 @@ TEST(TextInputWindow, WideCharactersFillTheWindowByWidth) {
   // At the end: as many characters as fit in 75 columns, i.e. 37.
   EXPECT_EQ(f.windowEnd, 40u);
   EXPECT_EQ(f.windowStart, 3u);
-  std::string row = f.view(true);
+  std::string row = view(f, true);
   EXPECT_EQ(term::displayWidth(row), 78);
 
   // At the start: as many as fit in 76 columns, i.e. 38, the first under the cursor.
   (void)f.update(named("home"));
   EXPECT_EQ(f.windowStart, 0u);
   EXPECT_EQ(f.windowEnd, 38u);
-  row = f.view(true);
+  row = view(f, true);
   EXPECT_EQ(row.substr(0, 2 + kCursorOn.size() + 3), "> " + kCursorOn + "日");
   EXPECT_EQ(term::displayWidth(row), 78);
 }

@@ -14,20 +14,25 @@ using term::MouseButton;
 using term::MouseMsg;
 using term::Viewport;
 
-const term::BorderGlyphs kBorder = {"─", "─", "│", "│", "┌", "┐", "└",
-                                    "┘", "├", "┤", "┼", "┬", "┴"};
+term::Style frame(bool bottom) {
+  term::Style s;
+  s.width = 80;
+  s.border = &term::kNormalBorder;
+  s.sides = {false, true, bottom, true};
+  return s;
+}
 
 // The list panel's viewport: 80 wide, borders left and right.
 Viewport listViewport(int width, int height) {
   Viewport v = Viewport::create(width, height);
-  v.frameStyle = term::Style().width(80).border(kBorder, {false, true, false, true});
+  v.frameStyle = frame(false);
   return v;
 }
 
 // The code panel's viewport: 80 wide, borders left, right and bottom.
 Viewport codeViewport(int height) {
   Viewport v = Viewport::create(80, height);
-  v.frameStyle = term::Style().width(80).border(kBorder, {false, true, true, true});
+  v.frameStyle = frame(true);
   return v;
 }
 
@@ -37,27 +42,21 @@ std::string numberedLines(int n) {
   return s;
 }
 
-std::vector<std::string> rowsOf(const std::string& s) {
-  std::vector<std::string> rows;
-  std::size_t start = 0;
-  while (true) {
-    const auto nl = s.find('\n', start);
-    rows.push_back(s.substr(start, nl == std::string::npos ? nl : nl - start));
-    if (nl == std::string::npos) return rows;
-    start = nl + 1;
-  }
+// The viewport drawn into a canvas as wide as the terminal and as tall as the viewport.
+term::Canvas drawn(const Viewport& v, int width = 0) {
+  term::Canvas c(width > 0 ? width : std::max(80, v.width), v.height);
+  v.draw(c, 0, 0);
+  return c;
 }
 
-std::string withoutEscapes(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    if (s[i] == '\x1b') {
-      i += term::escapeSequenceLength(s, i);
-      continue;
-    }
-    out += s[i++];
+std::vector<std::string> rowsOf(const term::Canvas& c) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < c.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < 80; ++x) row += c.at(x, y).grapheme();
+    rows.push_back(row);
   }
-  return out;
+  return rows;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -180,7 +179,7 @@ TEST(ViewportScroll, OnlyUnshiftedVerticalWheelPressesScroll) {
 TEST(ViewportDraw, ListViewportIsFramedLeftAndRight) {
   Viewport v = listViewport(80, 4);
   v.setContent("▶ one\n  two");
-  const auto rows = rowsOf(v.view());
+  const auto rows = rowsOf(drawn(v));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], "│▶ one" + std::string(73, ' ') + "│");
   EXPECT_EQ(rows[1], "│  two" + std::string(73, ' ') + "│");
@@ -192,7 +191,7 @@ TEST(ViewportDraw, CodeViewportShowsItsWindowAboveTheBottomEdge) {
   Viewport v = codeViewport(5);
   v.setContent(numberedLines(10));
   v.yOffset = 3;
-  const auto rows = rowsOf(v.view());
+  const auto rows = rowsOf(drawn(v));
   ASSERT_EQ(rows.size(), 5u);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(rows[i], "│" + std::to_string(i + 4) + std::string(77, ' ') + "│");
@@ -202,22 +201,48 @@ TEST(ViewportDraw, CodeViewportShowsItsWindowAboveTheBottomEdge) {
 TEST(ViewportDraw, WideLinesAreCutAtTheFrameKeepingEscapes) {
   Viewport v = codeViewport(3);
   v.setContent("\x1b[1m" + std::string(100, 'x') + "\x1b[0m\nshort");
-  const auto rows = rowsOf(v.view());
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(withoutEscapes(rows[0]), "│" + std::string(78, 'x') + "│");
-  EXPECT_NE(rows[0].find("\x1b[1m"), std::string::npos);
-  EXPECT_EQ(withoutEscapes(rows[1]), "│short" + std::string(73, ' ') + "│");
+  const term::Canvas c = drawn(v);
+  const auto rows = rowsOf(c);
+  EXPECT_EQ(rows[0], "│" + std::string(78, 'x') + "│");
+  EXPECT_EQ(c.at(78, 0).pen.attrs, term::kBold);
+  EXPECT_EQ(rows[1], "│short" + std::string(73, ' ') + "│");
+  EXPECT_EQ(c.at(1, 1).pen, term::Pen{}) << "the reset past the cut still counts";
 }
 
 TEST(ViewportDraw, OnAWideTerminalListRowsAreCutAtItsWidthThenWrap) {
   // The frame stays 80 cells, but the cut follows the viewport's own width.
   Viewport v = listViewport(100, 4);
   v.setContent(std::string(110, 'x') + "\nnext");
-  const auto rows = rowsOf(v.view());
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(withoutEscapes(rows[0]), "│" + std::string(78, 'x') + "│");
-  EXPECT_EQ(withoutEscapes(rows[1]), "│" + std::string(20, 'x') + std::string(58, ' ') + "│");
-  EXPECT_EQ(withoutEscapes(rows[2]), "│next" + std::string(74, ' ') + "│");
+  const auto rows = rowsOf(drawn(v));
+  EXPECT_EQ(rows[0], "│" + std::string(78, 'x') + "│");
+  EXPECT_EQ(rows[1], "│" + std::string(20, 'x') + std::string(58, ' ') + "│");
+  EXPECT_EQ(rows[2], "│next" + std::string(74, ' ') + "│");
+}
+
+TEST(ViewportDraw, TabsExpandAndWrapOntoTheRowsBelow) {
+  Viewport v = codeViewport(4);
+  // 71 cells and two tabs: 79 cells once the tabs are four spaces each.
+  v.setContent("\t\t" + std::string(68, 'a') + " bb\nnext");
+  const auto rows = rowsOf(drawn(v));
+  EXPECT_EQ(rows[0], "│" + std::string(8, ' ') + std::string(68, 'a') + std::string(2, ' ') + "│");
+  EXPECT_EQ(rows[1], "│bb" + std::string(76, ' ') + "│");
+  EXPECT_EQ(rows[2], "│next" + std::string(74, ' ') + "│");
+}
+
+TEST(ViewportDraw, AColourLeftOnHoldsOnTheLinesBelowButNotOnTheFrame) {
+  Viewport v = codeViewport(4);
+  // Dry-run output wrapped mid-colour: the colour goes on, unclosed.
+  v.setContent("\x1b[41mred\nstill red\x1b[0m\nplain");
+  const term::Canvas c = drawn(v, 160);
+  const term::Pen red{0, {}, term::Color::index(1)};
+  EXPECT_EQ(c.at(1, 0).pen, red);
+  EXPECT_EQ(c.at(1, 1).pen, red);
+  EXPECT_EQ(c.at(1, 2).pen, term::Pen{});
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(c.at(0, y).pen, term::Pen{}) << "left border, row " << y;
+    EXPECT_EQ(c.at(79, y).pen, term::Pen{}) << "right border, row " << y;
+    EXPECT_EQ(c.at(40, y).pen, term::Pen{}) << "filling, row " << y;
+  }
 }
 
 }  // namespace

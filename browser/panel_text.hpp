@@ -1,0 +1,60 @@
+#pragma once
+// How the texts of the panels are wrapped and placed: the rules that decide
+// how many rows and cells a panel takes. The layout counts with them and the
+// drawing draws with them, so the two always agree.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/model.hpp"
+#include "browser/text_wrap.hpp"
+#include "term/screen/color_facts.hpp"
+
+namespace browser {
+
+// The cells of the tab row: the arrows, the neighbours' cells and the active one.
+inline constexpr int kArrowCells = 4;
+inline constexpr int kNeighbourCells = 21;
+inline constexpr int kActiveCells = 28;
+inline constexpr int kTitleRows = 3;
+// The footer box holds at least this many rows between its sides.
+inline constexpr int kFooterBoxRows = 6;
+
+// The category at index i, or the empty text when i names none (before the
+// first tab, after the last, or with no category at all).
+std::string_view categoryAt(const model& m, std::int64_t i);
+
+// A category name as its tab cell shows it: wrapped to the cell's width, a
+// line per row. The active tab is underlined where attributes show, and
+// underlined spaces do not break lines.
+std::string tabCellText(std::string_view name, int cells, bool underlined);
+
+// Help lines and footer texts are wrapped by bytes to the panel's width less
+// a margin: two cells of side borders for the help, two more of padding for
+// the footer.
+int helpTextBytes(const model& m);
+int footerTextBytes(const model& m);
+
+// The attribute sequences a colour terminal was always sent around the
+// selected name in the footer, and which its wrap therefore counts: bold in
+// the selection colour before it (7 bytes), the reset after it (4 bytes);
+// nothing without colour.
+struct NameMarks {
+  int before = 0, after = 0;
+};
+NameMarks selectedNameMarks(const term::ColorFacts& facts);
+
+// The footer's first text, "Selected:" and the highlighted name, wrapped: the
+// words in order (the label first, then the name's words) and the line of each.
+struct FooterTop {
+  std::vector<WrapWord> words;
+  std::vector<int> lines;
+  int lineCount() const { return lines.empty() ? 1 : lines.back() + 1; }
+  // Cells of line l: its words and one space between each two.
+  int lineCells(int l) const;
+};
+FooterTop footerTop(const model& m);
+
+}  // namespace browser

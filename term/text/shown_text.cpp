@@ -1,0 +1,44 @@
+#include "term/text/shown_text.hpp"
+
+#include "term/text/control_filter.hpp"
+
+namespace term {
+namespace {
+
+std::string expandTabs(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\t') {
+      out += "    ";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool shownAsIs(std::string_view text) {
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F) return false;
+  }
+  return true;
+}
+
+std::string shownText(std::string_view text) {
+  // Filtered before the line ends are made one, so that a CR the filter keeps
+  // (of a CR LF) is one that goes.
+  std::string filtered = filterControls(expandTabs(text));
+  std::string out;
+  out.reserve(filtered.size());
+  for (std::size_t i = 0; i < filtered.size(); ++i) {
+    if (filtered[i] == '\r' && i + 1 < filtered.size() && filtered[i + 1] == '\n') continue;
+    out += filtered[i];
+  }
+  return out;
+}
+
+}  // namespace term
