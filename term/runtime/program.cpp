@@ -137,9 +137,8 @@ class Session {
     }
 
     keys_.emplace(input_.fd());
-    const auto q = queue_;
     if (::isatty(STDOUT_FILENO)) {
-      if (Status watched = resize_.start({SIGWINCH}, [q](int) { q->push(sizeEvent()); }); !watched)
+      if (Status watched = resize_.start({SIGWINCH}); !watched)
         return failure("could not watch the window size: " + watched.error().text);
       LoopEvent first = sizeEvent();
       if (first.kind == LoopEvent::Kind::Fail) return failure(std::move(first.error.text));
@@ -188,12 +187,15 @@ class Session {
     }
   }
 
-  // Waits in poll() until the terminal has bytes, another thread pushed an
-  // event, or a cut-off escape sequence has waited its quiet spell, and queues
-  // what came. The keys are read on this thread, so a key press wakes the loop
-  // itself.
+  // Waits in poll() until the terminal has bytes, a watched signal came,
+  // another thread pushed an event, or a cut-off escape sequence has waited its
+  // quiet spell, and queues what came. Keys and signals are taken on this
+  // thread, so a key press wakes the loop itself.
   void waitForEvents() {
-    struct pollfd fds[2] = {{queue_->wakeFd(), POLLIN, 0}, {keys_ ? keys_->fd() : -1, POLLIN, 0}};
+    struct pollfd fds[4] = {{queue_->wakeFd(), POLLIN, 0},
+                            {keys_ ? keys_->fd() : -1, POLLIN, 0},
+                            {signals_.fd(), POLLIN, 0},
+                            {resize_.fd(), POLLIN, 0}};
     int timeout = -1;
     if (keys_) {
       if (const auto due = keys_->deadline()) {
@@ -202,13 +204,29 @@ class Session {
         timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
       }
     }
-    if (::poll(fds, 2, timeout) < 0) {
+    if (::poll(fds, 4, timeout) < 0) {
       if (errno != EINTR && errno != EAGAIN)
         queue_->pushFromLoop(
             LoopEvent::fail(Error{"error waiting for input: " + errnoText(errno)}));
       return;
     }
     if (fds[0].revents != 0) queue_->clearWake();
+    if (fds[2].revents != 0) {
+      for (int sig : signals_.take()) {
+        switch (sig) {
+          case SIGINT:
+            queue_->pushFromLoop(LoopEvent::interrupt());
+            break;
+          case SIGTSTP:
+            queue_->pushFromLoop(LoopEvent::suspend());
+            break;
+          default:
+            queue_->pushFromLoop(LoopEvent::terminate());
+        }
+      }
+    }
+    // However many resizes came, the size now is the one that counts.
+    if (fds[3].revents != 0 && !resize_.take().empty()) queue_->pushFromLoop(sizeEvent());
     std::vector<Msg> msgs;
     std::optional<LoopEvent> end;
     if (keys_ && (fds[1].revents & POLLNVAL)) {
@@ -345,18 +363,7 @@ RunResult runProgram(AnyModel& model, const ProgramOptions& options) {
   if (::sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler != SIG_IGN)
     watched.push_back(SIGTSTP);
   SignalWatcher signals;
-  const Status watching = signals.start(watched, [queue](int sig) {
-    switch (sig) {
-      case SIGINT:
-        queue->push(LoopEvent::interrupt());
-        break;
-      case SIGTSTP:
-        queue->push(LoopEvent::suspend());
-        break;
-      default:
-        queue->push(LoopEvent::terminate());
-    }
-  });
+  const Status watching = signals.start(watched);
   // Without the watcher an interrupt or a stop request would not give the
   // terminal back, so the screen is not taken at all.
   if (!watching) return {Error{"could not watch signals: " + watching.error().text}};

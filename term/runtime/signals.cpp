@@ -1,13 +1,11 @@
 #include "term/runtime/signals.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <system_error>
 
 #include "term/sys/errno_text.hpp"
 
@@ -55,19 +53,14 @@ void closePipe(int fds[2]) {
 
 }  // namespace
 
-Status SignalWatcher::start(std::vector<int> signals, Callback callback) {
+Status SignalWatcher::start(std::vector<int> signals) {
   stop();
   if (Status made = makePipe(pipe_); !made) return made;
-  if (Status made = makePipe(wake_); !made) {
-    closePipe(pipe_);
-    return made;
-  }
   signals_.clear();
   for (int sig : signals) {
     if (sig <= 0 || sig >= kMaxSignal) continue;
     signals_.push_back(sig);
   }
-  callback_ = std::move(callback);
   for (int sig : signals_) {
     reportFd[sig].store(pipe_[1]);
     struct sigaction action {};
@@ -76,13 +69,17 @@ Status SignalWatcher::start(std::vector<int> signals, Callback callback) {
     action.sa_flags = SA_RESTART;
     ::sigaction(sig, &action, &formerAction[sig]);
   }
-  try {
-    thread_ = std::thread([this] { run(); });
-  } catch (const std::system_error& e) {
-    stop();
-    return Error{e.what()};
-  }
   return {};
+}
+
+std::vector<int> SignalWatcher::take() {
+  std::vector<int> taken;
+  if (pipe_[0] < 0) return taken;
+  unsigned char buffer[64];
+  ssize_t n;
+  while ((n = ::read(pipe_[0], buffer, sizeof buffer)) > 0)
+    for (ssize_t k = 0; k < n; ++k) taken.push_back(buffer[k]);
+  return taken;
 }
 
 void SignalWatcher::stop() {
@@ -91,32 +88,7 @@ void SignalWatcher::stop() {
     reportFd[sig].store(-1);
   }
   signals_.clear();
-  if (thread_.joinable()) {
-    const unsigned char byte = 0;
-    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-    thread_.join();
-  }
   closePipe(pipe_);
-  closePipe(wake_);
-  callback_ = nullptr;
-}
-
-void SignalWatcher::run() {
-  struct pollfd fds[2] = {{pipe_[0], POLLIN, 0}, {wake_[0], POLLIN, 0}};
-  while (true) {
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents != 0) return;
-    if (fds[0].revents & POLLIN) {
-      unsigned char buffer[64];
-      const ssize_t n = ::read(pipe_[0], buffer, sizeof buffer);
-      for (ssize_t k = 0; k < n; ++k) callback_(buffer[k]);
-    } else if (fds[0].revents != 0) {
-      return;
-    }
-  }
 }
 
 }  // namespace term

@@ -1,6 +1,7 @@
 #include "term/runtime/signals.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,12 +41,31 @@ TEST(SignalWatcher, StartThatCannotMakeItsPipeFailsWithTheCauseAndInstallsNothin
   term::Status started;
   {
     NoFreeDescriptors full;
-    started = watcher.start({SIGUSR1}, [](int) {});
+    started = watcher.start({SIGUSR1});
   }
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().text, "Too many open files");
   struct sigaction after {};
   ::sigaction(SIGUSR1, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(SignalWatcher, SignalsWaitInTheOrderTheyCameUntilTakenAndStopRestoresTheHandlers) {
+  struct sigaction before {};
+  ::sigaction(SIGUSR2, nullptr, &before);
+  term::SignalWatcher watcher;
+  ASSERT_TRUE(watcher.start({SIGUSR1, SIGUSR2}));
+  pollfd p{watcher.fd(), POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0) << "nothing came yet";
+  ::raise(SIGUSR2);
+  ::raise(SIGUSR1);
+  ::raise(SIGUSR2);
+  EXPECT_EQ(::poll(&p, 1, 0), 1) << "the loop's poll wakes";
+  EXPECT_EQ(watcher.take(), (std::vector<int>{SIGUSR2, SIGUSR1, SIGUSR2}));
+  EXPECT_TRUE(watcher.take().empty());
+  watcher.stop();
+  struct sigaction after {};
+  ::sigaction(SIGUSR2, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
