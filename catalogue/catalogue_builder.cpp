@@ -4,21 +4,52 @@
 #include <utility>
 
 namespace catalogue {
+namespace {
+
+// Room for this many recipes from the start: a list that size (about 144 KiB)
+// lies above malloc's threshold for taking memory straight from the system, so
+// pages never written cost nothing, and a catalogue that outgrows it moves on
+// the same way, its old copy given back. Grown from nothing in the heap, the
+// list would leave its outgrown copies behind there: about as much memory
+// again, private to the process for the whole run.
+constexpr std::size_t kInitialRecipeRoom = 2048;
+
+}  // namespace
+
+CatalogueBuilder::CatalogueBuilder() {
+  catalogue_.allRecipes.reserve(kInitialRecipeRoom);
+  categoryOf_.reserve(kInitialRecipeRoom);
+}
 
 void CatalogueBuilder::add(const std::string& category, recipe entry) {
-  // Recipes come in runs of one category: the list of the last one is looked
-  // up again only when the category changes.
-  if (lastList_ == nullptr || category != lastCategory_) {
-    auto [slot, isNew] = catalogue_.recipesByCat.try_emplace(category);
+  // Recipes come in runs of one category: its index is looked up again only
+  // when the category changes.
+  if (categoryOf_.empty() || category != lastCategory_) {
+    const auto next = static_cast<std::uint32_t>(catalogue_.categories.size());
+    auto [slot, isNew] = categoryIndex_.try_emplace(category, next);
     if (isNew) catalogue_.categories.push_back(category);
     lastCategory_ = category;
-    lastList_ = &slot->second;
+    lastIndex_ = slot->second;
   }
-  lastList_->push_back(entry);
+  categoryOf_.push_back(lastIndex_);
   catalogue_.allRecipes.push_back(std::move(entry));
 }
 
 Catalogue CatalogueBuilder::finish() && {
+  // Each category's list is made at its final size, in one allocation: grown
+  // entry by entry it would leave its outgrown copies behind in the heap.
+  std::vector<std::size_t> counts(catalogue_.categories.size());
+  for (const std::uint32_t index : categoryOf_) ++counts[index];
+  std::vector<std::vector<recipe>*> lists;
+  lists.reserve(catalogue_.categories.size());
+  for (std::size_t i = 0; i < catalogue_.categories.size(); ++i) {
+    std::vector<recipe>& list = catalogue_.recipesByCat[catalogue_.categories[i]];
+    list.reserve(counts[i]);
+    lists.push_back(&list);
+  }
+  for (std::size_t k = 0; k < categoryOf_.size(); ++k)
+    lists[categoryOf_[k]]->push_back(catalogue_.allRecipes[k]);
+
   std::sort(catalogue_.categories.begin(), catalogue_.categories.end());
   std::sort(catalogue_.allRecipes.begin(), catalogue_.allRecipes.end(),
             [](const recipe& a, const recipe& b) { return a.name < b.name; });

@@ -1,6 +1,8 @@
 #pragma once
 // Collects recipes in reading order and hands over the finished catalogue.
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,17 +13,22 @@ namespace catalogue {
 
 class CatalogueBuilder {
  public:
-  // Takes the entry over: one copy goes to its category, the entry itself to
-  // the list of all recipes.
+  CatalogueBuilder();
+  // Takes the entry over; it goes to the list of all recipes, and a copy to
+  // its category's list when the catalogue is finished.
   void add(const std::string& category, recipe entry);
-  // Sorts the category names and the list of all recipes by bytes.
+  // Fills each category's list (reading order), then sorts the category names
+  // and the list of all recipes by bytes.
   Catalogue finish() &&;
 
  private:
-  Catalogue catalogue_;
+  Catalogue catalogue_;  // allRecipes in reading order until finish()
+  // Per recipe of allRecipes, its category as an index into categories (which
+  // stays in order of first appearance until finish()).
+  std::vector<std::uint32_t> categoryOf_;
+  std::map<std::string, std::uint32_t> categoryIndex_;
   std::string lastCategory_;
-  // Map nodes stay put, so the list of the last category stays valid.
-  std::vector<recipe>* lastList_ = nullptr;
+  std::uint32_t lastIndex_ = 0;
 };
 
 }  // namespace catalogue
