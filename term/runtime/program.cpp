@@ -142,7 +142,7 @@ class Session {
         return failure("could not watch the window size: " + watched.error().text);
       LoopEvent first = sizeEvent();
       if (first.kind == LoopEvent::Kind::Fail) return failure(std::move(first.error.text));
-      queue_->push(std::move(first));
+      queue_->pushFromLoop(std::move(first));
     }
 
     while (true) {
@@ -278,7 +278,7 @@ class Session {
     writeOut(setupBytes(options_));
     // The window may have changed while another program had the terminal;
     // its size goes ahead of any key read from now on.
-    if (::isatty(STDOUT_FILENO)) queue_->push(sizeEvent());
+    if (::isatty(STDOUT_FILENO)) queue_->pushFromLoop(sizeEvent());
     frames_.start();
     redrawAll();
     return {};
