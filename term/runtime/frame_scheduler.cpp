@@ -8,10 +8,7 @@ FrameScheduler::FrameScheduler(Sink sink, Clock::duration window)
     : sink_(std::move(sink)), window_(window) {}
 
 void FrameScheduler::start() {
-  std::lock_guard lock(mutex_);
-  if (running_) return;
   running_ = true;
-  stopping_ = false;
 }
 
 bool FrameScheduler::windowFull(Clock::time_point now) const {
@@ -20,43 +17,36 @@ bool FrameScheduler::windowFull(Clock::time_point now) const {
 }
 
 void FrameScheduler::submit(Canvas& frame) {
-  std::lock_guard lock(mutex_);
   if (!running_) return;
   std::swap(pending_, frame);
   hasPending_ = true;
-  const auto now = Clock::now();
-  if (!windowFull(now)) {
-    writeLocked(now);
-  } else if (!timer_.joinable()) {
-    // The timer is needed only once frames come faster than the limit: a
-    // program that never reaches it never starts the thread (nor pays for
-    // its stack and its malloc arena).
-    timer_ = std::thread([this] { runTimer(); });
-  } else {
-    wake_.notify_one();
-  }
+  writeDue(Clock::now());
+}
+
+std::optional<FrameScheduler::Clock::time_point> FrameScheduler::due() const {
+  if (!hasPending_) return std::nullopt;
+  // The oldest write of the window ages out at this time (a window that is
+  // not full has nothing to wait for).
+  if (written_ < kMaxFramesPerWindow) return Clock::time_point{};
+  return writes_[static_cast<std::size_t>(next_)] + window_;
+}
+
+void FrameScheduler::writeDue(Clock::time_point now) {
+  if (running_ && hasPending_ && !windowFull(now)) write(now);
 }
 
 void FrameScheduler::invalidate() {
-  std::lock_guard lock(mutex_);
   rasterizer_.invalidate();
 }
 
 void FrameScheduler::stop(bool flush) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!running_) return;
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  if (timer_.joinable()) timer_.join();
-  std::lock_guard lock(mutex_);
-  if (flush) writeLocked(Clock::now());
+  if (!running_) return;
+  if (flush) write(Clock::now());
   hasPending_ = false;
   running_ = false;
 }
 
-void FrameScheduler::writeLocked(Clock::time_point now) {
+void FrameScheduler::write(Clock::time_point now) {
   if (!hasPending_) return;
   hasPending_ = false;
   bytes_.clear();
@@ -67,21 +57,6 @@ void FrameScheduler::writeLocked(Clock::time_point now) {
   writes_[static_cast<std::size_t>(next_)] = now;
   next_ = (next_ + 1) % kMaxFramesPerWindow;
   if (written_ < kMaxFramesPerWindow) ++written_;
-}
-
-void FrameScheduler::runTimer() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (!hasPending_) {
-      wake_.wait(lock, [&] { return stopping_ || hasPending_; });
-      continue;
-    }
-    // The oldest write of the window ages out at this time.
-    const auto due = writes_[static_cast<std::size_t>(next_)] + window_;
-    if (wake_.wait_until(lock, due, [&] { return stopping_; })) break;
-    const auto now = Clock::now();
-    if (hasPending_ && !windowFull(now)) writeLocked(now);
-  }
 }
 
 }  // namespace term

@@ -2,18 +2,17 @@
 // Paces frames by a sliding window: at most `limit` frames in any one second.
 // A frame goes out at once, on the caller's thread, whenever fewer than that
 // many went out during the last second; only at the limit does it wait, and
-// then only the newest waiting frame is written, by a timer thread (started the
-// first time a frame has to wait), as soon as the oldest write of the window has
-// aged out.
+// then only the newest waiting frame is written, as soon as the oldest write
+// of the window has aged out. The program loop, the one user, keeps that time:
+// due() says when, and the loop calls writeDue() from its own poll() timeout,
+// so no thread of its own is needed.
 
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "term/screen/canvas.hpp"
@@ -36,22 +35,23 @@ class FrameScheduler {
   // Takes the frame's cells; `frame` comes back holding a canvas to reuse.
   // A frame dropped in a burst is never turned into bytes.
   void submit(Canvas& frame);
+  // When the waiting frame may be written; nullopt when none waits.
+  std::optional<Clock::time_point> due() const;
+  // Writes the waiting frame once its time has come.
+  void writeDue(Clock::time_point now);
   // The next frame repaints the whole screen (after a resume from
   // suspension or anything else that may have touched the screen).
   void invalidate();
-  // Ends the timer. With `flush` a frame still waiting is written first;
-  // without, it is dropped. Nothing is written after stop().
+  // With `flush` a frame still waiting is written first; without, it is
+  // dropped. Nothing is written after stop() until start().
   void stop(bool flush);
 
  private:
   bool windowFull(Clock::time_point now) const;
-  void writeLocked(Clock::time_point now);
-  void runTimer();
+  void write(Clock::time_point now);
 
   Sink sink_;
   const Clock::duration window_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
   Rasterizer rasterizer_;
   std::string bytes_;
   Canvas pending_;
@@ -61,8 +61,6 @@ class FrameScheduler {
   int written_ = 0;
   int next_ = 0;
   bool running_ = false;
-  bool stopping_ = false;
-  std::thread timer_;
 };
 
 }  // namespace term

@@ -196,13 +196,19 @@ class Session {
                             {keys_ ? keys_->fd() : -1, POLLIN, 0},
                             {signals_.fd(), POLLIN, 0},
                             {resize_.fd(), POLLIN, 0}};
-    int timeout = -1;
+    // The poll ends at the earlier of the decoder's quiet spell and the time
+    // a frame held back by the pacing may go out.
+    frames_.writeDue(InputSource::Clock::now());
+    std::optional<InputSource::Clock::time_point> wakeAt = frames_.due();
     if (keys_) {
-      if (const auto due = keys_->deadline()) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(*due - InputSource::Clock::now());
-        timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
-      }
+      if (const auto quiet = keys_->deadline(); quiet && (!wakeAt || *quiet < *wakeAt))
+        wakeAt = quiet;
+    }
+    int timeout = -1;
+    if (wakeAt) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - InputSource::Clock::now());
+      timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
     }
     if (::poll(fds, 4, timeout) < 0) {
       if (errno != EINTR && errno != EAGAIN)
@@ -248,6 +254,7 @@ class Session {
       }
     }
     if (keys_ && !end) keys_->flushDue(msgs, InputSource::Clock::now());
+    frames_.writeDue(InputSource::Clock::now());
     for (auto& m : msgs) queue_->pushFromLoop(LoopEvent::message(std::move(m)));
     if (end) {
       keys_.reset();

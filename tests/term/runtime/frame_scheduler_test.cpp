@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,7 +15,6 @@ using namespace std::chrono_literals;
 // Records each write with the thread it came from.
 struct Sink {
   std::mutex mutex;
-  std::condition_variable changed;
   std::vector<std::string> writes;
   std::vector<std::thread::id> threads;
 
@@ -25,16 +23,11 @@ struct Sink {
       std::lock_guard lock(mutex);
       writes.emplace_back(bytes);
       threads.push_back(std::this_thread::get_id());
-      changed.notify_all();
     };
   }
   std::size_t count() {
     std::lock_guard lock(mutex);
     return writes.size();
-  }
-  bool waitForCount(std::size_t n) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, 10s, [&] { return writes.size() >= n; });
   }
 };
 
@@ -59,21 +52,31 @@ TEST(FrameScheduler, FramesUnderTheLimitGoOutAtOnceFromTheCallersThread) {
 
 TEST(FrameScheduler, AtTheLimitOnlyTheNewestFrameWaitsForTheWindow) {
   Sink sink;
-  term::FrameScheduler frames(sink.fn(), 300ms);
+  term::FrameScheduler frames(sink.fn(), 1h);
   frames.start();
   const int limit = term::FrameScheduler::kMaxFramesPerWindow;
+  const auto firstWrite = term::FrameScheduler::Clock::now();
   for (int i = 0; i < limit; ++i) {
     submit(frames, "frame " + std::to_string(i));
   }
+  EXPECT_FALSE(frames.due()) << "nothing waits while the window has room";
   for (const char* text : {"late one", "late two", "newest"}) {
     submit(frames, text);
   }
   EXPECT_EQ(sink.count(), static_cast<std::size_t>(limit)) << "the window is full";
-  ASSERT_TRUE(sink.waitForCount(static_cast<std::size_t>(limit) + 1));
-  frames.stop(true);
+  // The waiting frame may go once the first write of the window is an hour old.
+  const auto due = frames.due();
+  ASSERT_TRUE(due);
+  EXPECT_GE(*due, firstWrite + 1h);
+  frames.writeDue(*due - 1ms);
+  EXPECT_EQ(sink.count(), static_cast<std::size_t>(limit)) << "not before its time";
+  frames.writeDue(*due);
   ASSERT_EQ(sink.count(), static_cast<std::size_t>(limit) + 1)
       << "the frames in between are dropped";
   EXPECT_NE(sink.writes.back().find("newest"), std::string::npos) << sink.writes.back();
+  EXPECT_FALSE(frames.due());
+  frames.stop(true);
+  EXPECT_EQ(sink.count(), static_cast<std::size_t>(limit) + 1);
 }
 
 TEST(FrameScheduler, StopFlushesOrDropsTheWaitingFrame) {
