@@ -123,8 +123,9 @@ void drawDivider(const browser::model& m, term::Canvas& c, int x, int y) {
 
 int drawTitleRow(const browser::model& m, const Palette& p, term::Canvas& c, int x, int y,
                  std::string_view title) {
-  const std::string shown = term::shownText(title);
-  const term::Line line(shown, p.title);
+  std::string shown;
+  if (!term::shownAsIs(title)) shown = term::shownText(title);
+  const term::Line line(shown.empty() ? title : std::string_view(shown), p.title);
   // The box, one cell in; the rule and the corners on its middle row.
   const int box = p.titleBox.draw(c, x + 1, y, {&line, 1}).width;
   const int rule = std::max(0, static_cast<int>(m.width) - box - 2);
