@@ -42,22 +42,39 @@ void Rasterizer::render(const Canvas& next, std::string& out) {
   const bool sizeChanged = next.width() != front_.width() || next.height() != front_.height();
   if (!trusted_ || sizeChanged) {
     repaint(next, out);
+    front_ = next;
   } else {
+    // Rows are compared as memory, once each: two different rows differ
+    // within their first cells, so a comparison that fails costs next to
+    // nothing.
+    const int h = next.height();
+    auto& changed = changedRows_;
+    changed.resize(static_cast<std::size_t>(h));
+    int changedRows = 0;
+    for (int y = 0; y < h; ++y) {
+      changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
+      changedRows += changed[static_cast<std::size_t>(y)];
+    }
     // A scroll pays only when several rows changed; a highlight move changes
     // two, and the search for a shift is skipped.
-    int changedRows = 0;
-    for (int y = 0; y < next.height() && changedRows < kRowsWorthAScroll; ++y)
-      if (!rowsEqual(next, y, front_, y)) ++changedRows;
     Scroll s;
-    if (changedRows >= kRowsWorthAScroll && findScroll(next, s)) applyScroll(s, out);
-    for (int y = 0; y < next.height(); ++y)
-      if (!rowsEqual(next, y, front_, y)) writeRow(next, y, out);
+    if (changedRows >= kRowsWorthAScroll && findScroll(next, s)) {
+      applyScroll(s, out);
+      for (int y = s.top; y <= s.bottom; ++y)
+        changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
+    }
+    // Only the rows written are copied into the remembered grid; the others
+    // already hold what the frame has.
+    for (int y = 0; y < h; ++y) {
+      if (!changed[static_cast<std::size_t>(y)]) continue;
+      writeRow(next, y, out);
+      std::copy(next.row(y), next.row(y) + next.width(), const_cast<Cell*>(front_.row(y)));
+    }
   }
   if (wrapOff_) {
     out += "\x1b[?7h";
     wrapOff_ = false;
   }
-  front_ = next;
   front_.setTopRow(0);
   started_ = true;
   trusted_ = true;
@@ -85,16 +102,7 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
   const int h = next.height();
   const int w = next.width();
   if (h < 3 || w == 0) return false;
-  // Rows are compared as memory: two different rows differ within their
-  // first cells, so a comparison that fails costs next to nothing.
-  auto& changed = changedRows_;
-  changed.resize(static_cast<std::size_t>(h));
-  bool anyChange = false;
-  for (int y = 0; y < h; ++y) {
-    changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
-    anyChange = anyChange || changed[static_cast<std::size_t>(y)];
-  }
-  if (!anyChange) return false;
+  const auto& changed = changedRows_;
 
   // The longest band of rows that shows, k rows further up or down, what the
   // terminal already has, counting only rows that would otherwise be written

@@ -54,7 +54,8 @@ class Rasterizer {
   int cursorX_ = 0, cursorY_ = 0;
   bool cursorKnown_ = false;
   bool wrapOff_ = false;
-  std::vector<char> changedRows_;  // of the frame being written, kept to reuse its memory
+  // Per row of the frame being written: whether it differs from front_.
+  std::vector<char> changedRows_;
   std::vector<char> changed_;
 };
 
