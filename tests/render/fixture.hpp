@@ -64,18 +64,23 @@ inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category
   return cat;
 }
 
-// The colour facts the frames of a test are drawn with (see noColour and
-// ansi256Dark below).
-inline term::ColorFacts& testColours() {
-  static term::ColorFacts facts;
-  return facts;
+// The two terminals the frames are checked on.
+inline constexpr term::ColorFacts kNoColour{term::ColorProfile::NoColor, true};
+inline constexpr term::ColorFacts kAnsi256Dark{term::ColorProfile::Ansi256, true};
+
+// The model on a terminal with `colors`, as the first window-size message of
+// W x H leaves it.
+inline browser::model sizedModel(const catalogue::Catalogue& cat, int w, int h,
+                                 term::ColorFacts colors = kNoColour) {
+  browser::model m = browser::initialModelFrom(cat);
+  m.colors = colors;
+  return m.Update(term::WindowSizeMsg{w, h}).first;
 }
 
-// The model as the first window-size message of W x H leaves it.
-inline browser::model sizedModel(const catalogue::Catalogue& cat, int w, int h) {
-  browser::model m = browser::initialModelFrom(cat);
-  m.colors = testColours();
-  return m.Update(term::WindowSizeMsg{w, h}).first;
+// The same state drawn for a terminal with other colour facts.
+inline browser::model withColours(browser::model m, term::ColorFacts colors) {
+  m.colors = colors;
+  return m;
 }
 
 // Cells as text: each row's characters with the SGR sequences that set their
@@ -97,10 +102,8 @@ inline std::string encodeRows(const term::Canvas& c, int first, int rows, int wi
   return out;
 }
 
-// The model drawn with the test's colour facts into a canvas as large as the
-// frame (or W x H).
-inline term::Canvas frame(browser::model m, int w = 0, int h = 0) {
-  m.colors = testColours();
+// The model drawn into a canvas as large as the frame (or W x H).
+inline term::Canvas frame(const browser::model& m, int w = 0, int h = 0) {
   term::Canvas canvas(w, h);
   render::draw(m, render::makePalette(m.colors), canvas);
   return canvas;
@@ -115,8 +118,7 @@ inline std::string View(const browser::model& m) {
 // A piece of the screen drawn at the top-left corner of a large canvas, as
 // text as wide as the panel (80 cells) or its widest row.
 template <class Draw>
-std::string piece(browser::model m, Draw draw) {
-  m.colors = testColours();
+std::string piece(const browser::model& m, Draw draw) {
   term::Canvas c(300, 80);
   const render::Palette p = render::makePalette(m.colors);
   const int rows = draw(m, p, c, 0, 0);
@@ -280,13 +282,6 @@ inline void expectGoldenBytes(const std::string& name, const std::string& text) 
   std::ifstream probe(path);
   ASSERT_TRUE(probe.good()) << "missing golden file " << path;
   EXPECT_EQ(readFile(path), text) << "golden " << name;
-}
-
-inline void noColour() {
-  testColours() = {term::ColorProfile::NoColor, true};
-}
-inline void ansi256Dark() {
-  testColours() = {term::ColorProfile::Ansi256, true};
 }
 
 }  // namespace render_test

@@ -15,13 +15,10 @@ namespace {
 TEST(FrameCells, TheTerminalShowsTheCanvas) {
   const int sizes[][2] = {{80, 20}, {80, 24}, {159, 24}, {160, 24}};
   for (bool colour : {false, true}) {
-    if (colour)
-      render_test::ansi256Dark();
-    else
-      render_test::noColour();
+    const term::ColorFacts facts = colour ? render_test::kAnsi256Dark : render_test::kNoColour;
     for (const auto& s : sizes) {
       for (bool code : {false, true}) {
-        auto m = render_test::sizedModel(render_test::smallCatalogue(), s[0], s[1]);
+        auto m = render_test::sizedModel(render_test::smallCatalogue(), s[0], s[1], facts);
         m.currentTab = 1;
         m.selectedRecipe = 1;
         m.showCode = code;

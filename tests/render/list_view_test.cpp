@@ -59,14 +59,14 @@ const ListCase kCases[] = {
 // row of one line, holds exactly its text; the highlighted row has the name's pen.
 TEST(ListView, RowsLandInTheirZones) {
   for (bool colour : {false, true}) {
-    colour ? render_test::ansi256Dark() : render_test::noColour();
+    const term::ColorFacts facts = colour ? render_test::kAnsi256Dark : render_test::kNoColour;
     for (const auto& c : kCases) {
-      auto m = render_test::sizedModel(listOf(c), c.w, c.h);
+      auto m = render_test::sizedModel(listOf(c), c.w, c.h, facts);
       m.mainViewport.yOffset = c.offset;
       m.selectedRecipe = c.selected;
       const term::Canvas frame = render_test::frame(m, c.w, c.h);
       const browser::Layout l = browser::layout(m);
-      const render::Palette p = render::makePalette(render_test::testColours());
+      const render::Palette p = render::makePalette(m.colors);
       const auto& list = browser::currentRecipes(m);
       for (int j = l.firstEntry; j < l.endEntry; ++j) {
         const auto z = browser::recipeZone(m, l, j);
@@ -92,8 +92,8 @@ TEST(ListView, RowsLandInTheirZones) {
 
 TEST(ListView, EmptyCatalogueNotice) {
   for (bool colour : {false, true}) {
-    colour ? render_test::ansi256Dark() : render_test::noColour();
-    auto m = render_test::sizedModel(render_test::makeCatalogue({}), 80, 24);
+    auto m = render_test::sizedModel(render_test::makeCatalogue({}), 80, 24,
+                                     colour ? render_test::kAnsi256Dark : render_test::kNoColour);
     m.mainViewport.yOffset = 3;
     const auto got = lines(render_test::listView(m));
     ASSERT_EQ(got.size(), 8u);
@@ -108,7 +108,6 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 }
 
 TEST(ListView, ShrunkListShowsItsLastPage) {
-  render_test::noColour();
   ListCase c{"", 80, 24, 30, 50, 0, {}};
   auto m = render_test::sizedModel(listOf(c), 80, 24);
   m.mainViewport.yOffset = 50;
@@ -119,7 +118,6 @@ TEST(ListView, ShrunkListShowsItsLastPage) {
 }
 
 TEST(ListView, OverwideRowsAreCutOrWrap) {
-  render_test::noColour();
   ListCase c{"", 80, 24, 20, 0, 0, {{1, 150}}};
   {
     auto m = render_test::sizedModel(listOf(c), 80, 24);

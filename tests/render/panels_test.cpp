@@ -104,9 +104,9 @@ std::vector<PanelCase> panelCases() {
   };
 }
 
-void checkGoldens(const char* profile) {
+void checkGoldens(const char* profile, term::ColorFacts facts) {
   for (const auto& c : panelCases()) {
-    const browser::model m = c.build();
+    const browser::model m = render_test::withColours(c.build(), facts);
     const std::string text = render_test::headerView(m) + "\n--- footer ---\n" +
                              render_test::footerView(m) + "\n--- code title ---\n" +
                              render_test::codeHeaderView(m) + "\n";
@@ -115,13 +115,11 @@ void checkGoldens(const char* profile) {
 }
 
 TEST(PanelsGolden, NoColour) {
-  render_test::noColour();
-  checkGoldens("nocolor");
+  checkGoldens("nocolor", render_test::kNoColour);
 }
 
 TEST(PanelsGolden, Ansi256Dark) {
-  render_test::ansi256Dark();
-  checkGoldens("ansi256");
+  checkGoldens("ansi256", render_test::kAnsi256Dark);
 }
 
 // Colour never moves a cell: with the escape sequences taken out, every
@@ -131,13 +129,12 @@ TEST(Panels, ColourChangesNoCell) {
   for (const auto& c : panelCases()) {
     if (std::string(c.name) == "long_names") continue;
     const browser::model m = c.build();
-    render_test::noColour();
     const std::string header = render_test::headerView(m), footer = render_test::footerView(m),
                       code = render_test::codeHeaderView(m);
-    render_test::ansi256Dark();
-    EXPECT_EQ(plain(render_test::headerView(m)), plain(header)) << c.name;
-    EXPECT_EQ(plain(render_test::footerView(m)), plain(footer)) << c.name;
-    EXPECT_EQ(plain(render_test::codeHeaderView(m)), plain(code)) << c.name;
+    const browser::model coloured = render_test::withColours(m, render_test::kAnsi256Dark);
+    EXPECT_EQ(plain(render_test::headerView(coloured)), plain(header)) << c.name;
+    EXPECT_EQ(plain(render_test::footerView(coloured)), plain(footer)) << c.name;
+    EXPECT_EQ(plain(render_test::codeHeaderView(coloured)), plain(code)) << c.name;
   }
 }
 
@@ -145,7 +142,6 @@ TEST(Panels, ColourChangesNoCell) {
 // Header
 
 TEST(Header, RowsCellForCell) {
-  render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
   const auto got = lines(render_test::headerView(m));
@@ -164,7 +160,6 @@ TEST(Header, RowsCellForCell) {
 }
 
 TEST(Header, TabRowKeepsBothArrowsWithoutNeighbours) {
-  render_test::noColour();
   struct Case {
     const char* label;
     catalogue::Catalogue cat;
@@ -186,7 +181,6 @@ TEST(Header, TabRowKeepsBothArrowsWithoutNeighbours) {
 }
 
 TEST(Header, TabZonesCoverArrowAndNeighbourCells) {
-  render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
   EXPECT_EQ(render_test::zoneRect(m, "leftTab"), std::vector<int>({1, 3, 25, 3}));
@@ -195,8 +189,7 @@ TEST(Header, TabZonesCoverArrowAndNeighbourCells) {
 }
 
 TEST(Header, ActiveTabIsBoldUnderlinedInTheTabColour) {
-  render_test::ansi256Dark();
-  auto m = sizedModel(smallCatalogue(), 80, 24);
+  auto m = sizedModel(smallCatalogue(), 80, 24, render_test::kAnsi256Dark);
   m.currentTab = 1;
   const std::string row = lines(render_test::headerView(m))[3];
   // #acd7e6 is entry 152 of the 256-colour palette.
@@ -209,7 +202,6 @@ TEST(Header, ActiveTabIsBoldUnderlinedInTheTabColour) {
 }
 
 TEST(Header, SearchRowReplacesTheTabsAndChangesTheHelp) {
-  render_test::noColour();
   struct Case {
     const char* label;
     bool focused;
@@ -245,17 +237,16 @@ TEST(Header, FocusedCursorIsReverseVideoOnlyWithColour) {
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.showSearch = true;
   m.textInput.focus();
-  render_test::ansi256Dark();
-  EXPECT_TRUE(render_test::shownWith(render_test::headerView(m), "> ", {}));
-  EXPECT_EQ(render_test::pensOf(render_test::headerView(m), ">  ")[2],
-            (term::Pen{term::kReverse, {}, {}}));
-  render_test::noColour();
+  const std::string coloured =
+      render_test::headerView(render_test::withColours(m, render_test::kAnsi256Dark));
+  EXPECT_TRUE(render_test::shownWith(coloured, "> ", {}));
+  EXPECT_EQ(render_test::pensOf(coloured, ">  ")[2], (term::Pen{term::kReverse, {}, {}}));
   EXPECT_TRUE(render_test::shownWith(render_test::headerView(m), ">  ", {}));
 }
 
 TEST(Header, WrappingCategoryNameAddsHeaderLines) {
-  render_test::ansi256Dark();
-  auto m = sizedModel(render_test::makeCatalogue({{"Development Tools And Extras!!", {}}}), 80, 24);
+  auto m = sizedModel(render_test::makeCatalogue({{"Development Tools And Extras!!", {}}}), 80, 24,
+                      render_test::kAnsi256Dark);
   const auto got = lines(render_test::headerView(m));
   // The underlined name is cut after 28 cells; its last two cells make a
   // second line of the tab row.
@@ -268,7 +259,6 @@ TEST(Header, WrappingCategoryNameAddsHeaderLines) {
 // Footer
 
 TEST(Footer, BoxCellForCell) {
-  render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.currentTab = 1;
   const auto got = lines(render_test::footerView(m));
@@ -296,9 +286,9 @@ TEST(Footer, NameAndSelectedShareALineUntilTheAttributeBytesPushItDown) {
       {false, 67, true},
   };
   for (const auto& c : cases) {
-    c.colour ? render_test::ansi256Dark() : render_test::noColour();
     const std::string name(static_cast<std::size_t>(c.nameLength), 'n');
-    auto m = sizedModel(render_test::makeCatalogue({{"General", {{name, "", 0}}}}), 80, 24);
+    auto m = sizedModel(render_test::makeCatalogue({{"General", {{name, "", 0}}}}), 80, 24,
+                        c.colour ? render_test::kAnsi256Dark : render_test::kNoColour);
     const auto got = lines(plain(render_test::footerView(m)));
     ASSERT_EQ(got.size(), 8u);
     const std::string label =
@@ -314,8 +304,7 @@ TEST(Footer, NameAndSelectedShareALineUntilTheAttributeBytesPushItDown) {
 }
 
 TEST(Footer, NameIsBoldInTheSelectionColour) {
-  render_test::ansi256Dark();
-  auto m = sizedModel(smallCatalogue(), 80, 24);
+  auto m = sizedModel(smallCatalogue(), 80, 24, render_test::kAnsi256Dark);
   m.currentTab = 1;
   EXPECT_TRUE(render_test::shownWith(render_test::footerView(m), "update",
                                      {term::kBold, term::Color::index(5), {}}));
@@ -325,7 +314,6 @@ TEST(Footer, NameIsBoldInTheSelectionColour) {
 }
 
 TEST(Footer, GrowsOneRowPerExtraDescriptionLine) {
-  render_test::noColour();
   struct Case {
     int words;  // nine-letter words; seven fit on a line
     std::size_t rows;
@@ -343,7 +331,6 @@ TEST(Footer, GrowsOneRowPerExtraDescriptionLine) {
 }
 
 TEST(Footer, OverlongFirstWordLeavesTwoBlankRowsAndWidensTheBox) {
-  render_test::noColour();
   const std::string word(90, 'w');
   auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", word, 0}}}}), 80, 24);
   const auto got = lines(render_test::footerView(m));
@@ -356,7 +343,6 @@ TEST(Footer, OverlongFirstWordLeavesTwoBlankRowsAndWidensTheBox) {
 }
 
 TEST(Footer, NoHighlightedRecipeShowsSelectedAlone) {
-  render_test::noColour();
   struct Case {
     const char* label;
     std::function<browser::model()> build;
@@ -389,7 +375,6 @@ TEST(Footer, NoHighlightedRecipeShowsSelectedAlone) {
 // Code panel title
 
 TEST(CodeTitle, Table) {
-  render_test::noColour();
   struct Case {
     const char* label;
     std::string name;
@@ -434,7 +419,6 @@ TEST(CodeTitle, Table) {
 }
 
 TEST(CodeTitle, BackButtonZoneIsTheArrowAndItsSpace) {
-  render_test::noColour();
   auto m = sizedModel(smallCatalogue(), 80, 24);
   m.showCode = true;
   EXPECT_EQ(render_test::zoneRect(m, "backButton"), std::vector<int>({2, 1, 3, 1}));
@@ -447,9 +431,9 @@ TEST(CodeTitle, TitleIsBoldInTheTextColour) {
   auto m = sizedModel(smallCatalogue(), 160, 24);
   m.currentTab = 1;
   for (bool dark : {true, false}) {
-    render_test::testColours() = {term::ColorProfile::Ansi256, dark};
+    m.colors = {term::ColorProfile::Ansi256, dark};
     term::Canvas c(160, 3);
-    render::drawCodeHeader(m, render::makePalette(render_test::testColours()), c, 0, 0);
+    render::drawCodeHeader(m, render::makePalette(m.colors), c, 0, 0);
     EXPECT_EQ(c.at(2, 1).grapheme(), "u");
     EXPECT_EQ(c.at(2, 1).pen, (term::Pen{term::kBold, term::Color::index(dark ? 230 : 240), {}}));
   }

@@ -43,7 +43,6 @@ browser::model generalTab(int w, int h, bool showCode) {
 // Golden frames
 
 TEST(ViewGolden, Frames) {
-  render_test::noColour();
   struct Case {
     int w, h;
     bool code;
@@ -57,13 +56,12 @@ TEST(ViewGolden, Frames) {
                              (c.code ? "_code" : "_list") + ".nocolor.txt";
     render_test::expectGolden(name, render_test::View(generalTab(c.w, c.h, c.code)));
   }
-  render_test::ansi256Dark();
   render_test::expectGolden("view_160x24_code.ansi256.txt",
-                            render_test::View(generalTab(160, 24, true)));
+                            render_test::View(render_test::withColours(generalTab(160, 24, true),
+                                                                       render_test::kAnsi256Dark)));
 }
 
 TEST(ViewGolden, TooSmall) {
-  render_test::noColour();
   const int sizes[][2] = {{80, 19}, {79, 24}, {30, 10}};
   for (const auto& s : sizes) {
     auto m = sizedModel(smallCatalogue(), s[0], s[1]);
@@ -78,7 +76,6 @@ TEST(ViewGolden, TooSmall) {
 // Cells of each layout
 
 TEST(View, BrowserPanelAlone) {
-  render_test::noColour();
   for (int h : {20, 24}) {
     const auto got = lines(render_test::View(generalTab(80, h, false)));
     ASSERT_EQ(got.size(), static_cast<std::size_t>(h));
@@ -98,7 +95,6 @@ TEST(View, BrowserPanelAlone) {
 }
 
 TEST(View, CodePanelAloneBelow160Columns) {
-  render_test::noColour();
   for (int w : {80, 159}) {
     const auto got = lines(render_test::View(generalTab(w, 24, true)));
     ASSERT_EQ(got.size(), 24u);
@@ -112,7 +108,6 @@ TEST(View, CodePanelAloneBelow160Columns) {
 }
 
 TEST(View, BothPanelsFrom160Columns) {
-  render_test::noColour();
   const auto both = lines(render_test::View(generalTab(160, 24, true)));
   auto browserAlone = generalTab(160, 24, false);
   const auto left = lines(render_test::View(browserAlone));
@@ -127,7 +122,6 @@ TEST(View, BothPanelsFrom160Columns) {
 }
 
 TEST(View, EmptyCatalogueSaysSoInTheList) {
-  render_test::noColour();
   auto m = sizedModel(render_test::makeCatalogue({}), 80, 24);
   const auto got = lines(render_test::View(m));
   ASSERT_EQ(got.size(), 24u);
@@ -139,22 +133,21 @@ TEST(View, EmptyCatalogueSaysSoInTheList) {
   m.showCode = true;
   EXPECT_EQ(lines(render_test::View(m))[1], "┌┤← ├" + repeat("─", 74) + "┐");
 
-  render_test::ansi256Dark();
   m.showCode = false;
   // #a8a8a8 is entry 145 of the 256-colour palette.
-  EXPECT_NE(render_test::View(m).find("\x1b[38;5;145m  No recipes found"), std::string::npos);
+  EXPECT_NE(render_test::View(render_test::withColours(m, render_test::kAnsi256Dark))
+                .find("\x1b[38;5;145m  No recipes found"),
+            std::string::npos);
 }
 
 TEST(View, HighlightAndRowColours) {
-  render_test::ansi256Dark();
-  auto m = generalTab(80, 24, false);
+  const auto m = render_test::withColours(generalTab(80, 24, false), render_test::kAnsi256Dark);
   const std::string frame = render_test::View(m);
   EXPECT_TRUE(render_test::shownWith(frame, "▶ update", {term::kBold, term::Color::index(5), {}}));
   EXPECT_TRUE(render_test::shownWith(frame, "  changelogs", {0, term::Color::index(145), {}}));
 }
 
 TEST(View, BeforeTheFirstWindowSize) {
-  render_test::noColour();
   auto m = browser::initialModelFrom(smallCatalogue());
   EXPECT_EQ(render_test::View(m), std::string(17, ' ') + "\n  Initializing...");
 }
@@ -170,7 +163,6 @@ struct ZoneCase {
 };
 
 TEST(ViewZones, Table) {
-  render_test::noColour();
   const ZoneCase cases[] = {
       {"browser 80x24",
        80,
@@ -231,7 +223,6 @@ TEST(ViewZones, Table) {
 }
 
 TEST(ViewZones, ScrolledListMarksOnlyVisibleRows) {
-  render_test::noColour();
   auto m = sizedModel(render_test::numberedCatalogue(100), 80, 24);
   m.mainViewport.yOffset = 40;
   m.selectedRecipe = 45;
@@ -262,7 +253,6 @@ TEST(ViewZones, FramesWithoutPanelsHaveNoZones) {
 // The too-small notice
 
 TEST(View, TooSmallNoticeCentresInsideTheFrame) {
-  render_test::noColour();
   struct Case {
     int w, h;
     int boxWidth;
@@ -302,7 +292,6 @@ TEST(View, TooSmallNoticeCentresInsideTheFrame) {
 // Sizes so small that the box's own width and height would be zero or
 // negative: the notice still draws, as wide as it needs.
 TEST(View, TooSmallNoticeOnDegenerateSizes) {
-  render_test::noColour();
   const int sizes[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 40}, {200, 3}};
   for (const auto& s : sizes) {
     auto m = browser::initialModelFrom(smallCatalogue());
@@ -327,7 +316,6 @@ TEST(View, TooSmallNoticeOnDegenerateSizes) {
 // A footer taller than at the last window-size message
 
 TEST(View, TallerFooterCentresTheCodePanelWithTheExtraRowOnTop) {
-  render_test::noColour();
   std::string description;
   for (int i = 0; i < 29; ++i) description += (i ? " " : "") + std::string("abcdefghi");
   // Sized with a short description; the long one comes after the last resize.
