@@ -260,8 +260,8 @@ TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
   };
   const std::string pids = " echo $! >> \"$(dirname \"$0\")/pids\";";
   const std::vector<Case> cases = {
-      {"silent child past the deadline", "exec sleep 30", 1s, 1 << 20, Outcome::Signaled,
-       SIGKILL, false, "", false},
+      {"silent child past the deadline", "exec sleep 30", 1s, 1 << 20, Outcome::Signaled, SIGKILL,
+       false, "", false},
       {"child writing without end past the deadline", "while :; do echo y; done", 1s, 1 << 30,
        Outcome::Signaled, SIGKILL, false, "y\ny\n", true},
       {"output at the limit", "yes >/dev/null &" + pids + " exec yes", 20s, 65536,
