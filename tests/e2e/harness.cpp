@@ -300,6 +300,7 @@ void Session::spawn() {
   }
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  ::tcgetattr(master_, &settingsAtStart_);
 
   int inPipe[2] = {-1, -1};
   int outPipe[2] = {-1, -1};

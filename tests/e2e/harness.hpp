@@ -184,6 +184,10 @@ class Session {
 
   // Terminal settings of the pty as they stand now.
   termios terminalSettings() const;
+  // The settings the pty had before the program was started: read then,
+  // because a program that starts quickly has changed them before a test
+  // could look.
+  const termios& terminalSettingsAtStart() const { return settingsAtStart_; }
 
  private:
   void spawn();
@@ -197,6 +201,7 @@ class Session {
   int rows_;
   int cols_;
   int master_ = -1;
+  termios settingsAtStart_{};
   int slave_ = -1;      // kept open so that output is never lost when the child ends
   int stdinPipe_ = -1;  // our end of the child's standard input (noTerminal)
   int outPipe_ = -1;    // our end of the child's standard output (Pipe or noTerminal)

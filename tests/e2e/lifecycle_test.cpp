@@ -118,7 +118,7 @@ class QuitKey : public ::testing::TestWithParam<QuitCase> {};
 TEST_P(QuitKey, EndsCleanlyWithoutLaunching) {
   FakeUjust ujust;
   Session s({.pathFirst = ujust.binDir()});
-  const termios before = s.terminalSettings();
+  const termios before = s.terminalSettingsAtStart();
   ASSERT_TRUE(s.waitForScreen()) << s.output();
   EXPECT_TRUE(s.altScreenActive());
 
@@ -157,7 +157,7 @@ TEST(Signals, TerminateEndsLikeQuit) {
 TEST(Signals, InterruptFromOutsideIsAnError) {
   FakeUjust ujust;
   Session s({.pathFirst = ujust.binDir()});
-  const termios before = s.terminalSettings();
+  const termios before = s.terminalSettingsAtStart();
   ASSERT_TRUE(s.waitForScreen()) << s.output();
   s.signal(SIGINT);
   EXPECT_EQ(s.waitExit(), 1);
@@ -193,7 +193,7 @@ TEST(Signals, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   recipes.write("00-test.just", kThreeRecipes);
   FakeUjust ujust;
   Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir(), .jobControl = true});
-  const termios cooked = s.terminalSettings();
+  const termios cooked = s.terminalSettingsAtStart();
   ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "alpha"; })) << s.screen();
 
   s.signal(SIGTSTP);
