@@ -32,16 +32,21 @@ browser::model listModel(int recipes, int width, int height) {
   return m;
 }
 
-void BM_View(benchmark::State& state) {
-  const browser::model m = listModel(static_cast<int>(state.range(0)), 120, 50);
+// Draws the model's frame into a canvas the terminal's size, over and over.
+void drawRepeatedly(benchmark::State& state, const browser::model& m, int width, int height) {
   const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(120, 50);
+  term::Canvas canvas(width, height);
   for (auto _ : state) {
     canvas.clear();
     render::draw(m, palette, canvas);
     benchmark::DoNotOptimize(canvas);
   }
-  state.SetLabel(std::to_string(state.range(0)) + " recipes, 120x50");
+  state.SetLabel(std::to_string(state.range(0)) + " recipes, " + std::to_string(width) + "x" +
+                 std::to_string(height));
+}
+
+void BM_View(benchmark::State& state) {
+  drawRepeatedly(state, listModel(static_cast<int>(state.range(0)), 120, 50), 120, 50);
 }
 BENCHMARK(BM_View)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -49,14 +54,7 @@ void BM_ViewSideBySide(benchmark::State& state) {
   browser::model m = listModel(static_cast<int>(state.range(0)), 200, 50);
   m.showCode = true;
   m.codeViewport.setContent("#!/usr/bin/bash\necho \"Updating\"\nrpm-ostree upgrade");
-  const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(200, 50);
-  for (auto _ : state) {
-    canvas.clear();
-    render::draw(m, palette, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
-  state.SetLabel(std::to_string(state.range(0)) + " recipes, 200x50");
+  drawRepeatedly(state, m, 200, 50);
 }
 BENCHMARK(BM_ViewSideBySide)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

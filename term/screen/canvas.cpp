@@ -9,6 +9,14 @@
 namespace term {
 namespace {
 
+// The white space a spacing pen applies to: the Unicode space characters and
+// the ASCII controls that space text.
+bool isWhiteSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x85 || c == 0xA0 ||
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
 // Blanks every cell. A cell is 25 bytes, so filling cell by cell is slow; one
 // blank cell is copied in ever larger blocks instead (a dozen memcpy calls for
 // a whole screen), which clears a frame several times faster.
@@ -82,7 +90,8 @@ void Canvas::addMark(int x, int y, std::string_view mark) {
   c.size = static_cast<std::uint8_t>(c.size + mark.size());
 }
 
-int Canvas::print(int x, int y, std::string_view text, const Pen& pen) {
+int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
+  const bool twoPens = !(pen == spacePen);
   for (std::size_t i = 0; i < text.size();) {
     const DecodedChar d = decodeUtf8(text, i);
     // A byte that is not UTF-8 shows as the replacement character, never as itself.
@@ -94,7 +103,7 @@ int Canvas::print(int x, int y, std::string_view text, const Pen& pen) {
       addMark(x, y, bytes);
       continue;
     }
-    if (!put(x, y, bytes, w, pen)) break;
+    if (!put(x, y, bytes, w, twoPens && isWhiteSpace(d.cp) ? spacePen : pen)) break;
     x += w;
   }
   return x;

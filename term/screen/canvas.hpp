@@ -40,7 +40,12 @@ class Canvas {
   // Writes UTF-8 text from (x, y) rightwards on one row, each character
   // measured here; control characters are skipped. Stops at the first
   // character that does not fit. Returns the column after the text.
-  int print(int x, int y, std::string_view text, const Pen& pen);
+  int print(int x, int y, std::string_view text, const Pen& pen) {
+    return print(x, y, text, pen, pen);
+  }
+  // Same, white space drawn with `spacePen` (an underline that spares the
+  // attributes of the words but not the line under the spaces).
+  int print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen);
 
   // Fills columns [x, x + n) of row y with `glyph` (one character of one
   // column, measured once) drawn with `pen`.

@@ -5,38 +5,9 @@
 
 #include "term/screen/color.hpp"
 #include "term/screen/sgr.hpp"
-#include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
 namespace term {
-namespace {
-
-bool isWhiteSpace(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-// Canvas::print with a second pen for white space.
-int printSpaced(Canvas& canvas, int x, int y, std::string_view text, const Pen& pen,
-                const Pen& spacePen) {
-  for (std::size_t i = 0; i < text.size();) {
-    const DecodedChar d = decodeUtf8(text, i);
-    const std::string_view bytes = d.valid ? text.substr(i, d.len) : "\xEF\xBF\xBD";
-    i += std::max<std::size_t>(1, d.len);
-    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp < 0xA0)) continue;
-    const int w = charWidth(d.cp);
-    if (w == 0) {
-      canvas.addMark(x, y, bytes);
-      continue;
-    }
-    if (!canvas.put(x, y, bytes, w, isWhiteSpace(d.cp) ? spacePen : pen)) break;
-    x += w;
-  }
-  return x;
-}
-
-}  // namespace
 
 Pen resolvePen(const ColorFacts& facts, std::uint8_t attrs, const AdaptiveColor* foreground) {
   Pen pen;
@@ -76,10 +47,8 @@ int Line::draw(Canvas& canvas, int x, int y) const {
     if (run.text.empty()) {
       canvas.fill(x, y, run.cells, run.pen);
       x += run.cells;
-    } else if (run.pen == run.spacePen) {
-      x = canvas.print(x, y, run.text, run.pen);
     } else {
-      x = printSpaced(canvas, x, y, run.text, run.pen, run.spacePen);
+      x = canvas.print(x, y, run.text, run.pen, run.spacePen);
     }
   }
   return x;

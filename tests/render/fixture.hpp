@@ -204,6 +204,15 @@ inline std::string goldenPath(const std::string& name) {
   return std::string(src ? src : ".") + "/tests/render/golden/" + name;
 }
 
+// With TOVREL_UPDATE_GOLDEN=1 a golden check writes the file instead of
+// comparing; returns whether it did.
+inline bool rewroteGolden(const std::string& path, const std::string& text) {
+  const char* update = std::getenv("TOVREL_UPDATE_GOLDEN");
+  if (!update || std::string(update) != "1") return false;
+  std::ofstream(path, std::ios::binary) << text;
+  return true;
+}
+
 // Text with SGR put into cells, as a terminal shows it from its top-left cell.
 inline term::Canvas cellsOf(const std::string& text) {
   const int rows = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -217,13 +226,8 @@ inline term::Canvas cellsOf(const std::string& text) {
 // rewrites the file instead (check the new file by eye before committing it).
 inline void expectGolden(const std::string& name, const std::string& text) {
   const std::string path = goldenPath(name);
-  const char* update = std::getenv("TOVREL_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream probe(path);
-  ASSERT_TRUE(probe.good()) << "missing golden file " << path;
+  if (rewroteGolden(path, text)) return;
+  ASSERT_TRUE(std::ifstream(path).good()) << "missing golden file " << path;
   const term::Canvas want = cellsOf(readFile(path));
   const term::Canvas got = cellsOf(text);
   ASSERT_EQ(got.height(), want.height()) << "golden " << name << "\n" << text;
@@ -274,13 +278,8 @@ inline bool shownWith(const std::string& text, const std::string& needle, const 
 // Compares bytes with tests/render/golden/<name> exactly (see expectGolden).
 inline void expectGoldenBytes(const std::string& name, const std::string& text) {
   const std::string path = goldenPath(name);
-  const char* update = std::getenv("TOVREL_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream probe(path);
-  ASSERT_TRUE(probe.good()) << "missing golden file " << path;
+  if (rewroteGolden(path, text)) return;
+  ASSERT_TRUE(std::ifstream(path).good()) << "missing golden file " << path;
   EXPECT_EQ(readFile(path), text) << "golden " << name;
 }
 
