@@ -24,11 +24,14 @@ int main(int argc, char** argv) {
   // and an arena of their own would keep its pages for the whole run.
   mallopt(M_ARENA_MAX, 1);
 
+  // The background query goes out first and its answer is read after the
+  // recipes, so the terminal's round trip overlaps the reading of the files.
+  // Nothing reads the terminal in between, and the answer is in before the
+  // loop takes the terminal, so it is not read as keys.
+  term::ColorFactsQuery colorQuery;
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
-  // Before the loop takes the terminal and anything reads from it, so that the
-  // answer to the background query is not read as keys.
-  initial.colors = term::settleColorFacts();
+  initial.colors = colorQuery.settle();
 
   const auto [result, finished] = term::runProgram(render::Screen::of(std::move(initial)));
   // A terminal that hung up cannot show a message any more.

@@ -109,26 +109,45 @@ std::optional<Rgb> parseBackgroundAnswer(std::string_view answer) {
   return Rgb{parts[0], parts[1], parts[2]};
 }
 
-std::optional<Rgb> queryBackground(int inFd, int outFd, std::chrono::milliseconds perByte) {
-  termios saved{};
-  const bool isTerminal = ::tcgetattr(inFd, &saved) == 0;
-  if (isTerminal) {
-    termios raw = saved;
+PendingBackgroundQuery::PendingBackgroundQuery(int inFd, int outFd) : inFd_(inFd) {
+  if (::tcgetattr(inFd, &saved_) == 0) {
+    termios raw = saved_;
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (::tcsetattr(inFd, TCSANOW, &raw) != 0) return std::nullopt;
+    // A terminal left in line mode would hold the answer back: no query then.
+    if (::tcsetattr(inFd, TCSANOW, &raw) != 0) return;
+    terminalChanged_ = true;
   }
+  sent_ = static_cast<bool>(writeAll(outFd, kQuery));
+}
+
+PendingBackgroundQuery::~PendingBackgroundQuery() {
+  restoreTerminal();
+}
+
+void PendingBackgroundQuery::restoreTerminal() {
+  if (terminalChanged_) ::tcsetattr(inFd_, TCSANOW, &saved_);
+  terminalChanged_ = false;
+}
+
+std::optional<Rgb> PendingBackgroundQuery::collect(std::chrono::milliseconds perByte) {
   std::optional<Rgb> result;
   std::string body;
-  if (writeAll(outFd, kQuery) && readReply(inFd, perByte, body) == Reply::Osc) {
+  if (sent_ && readReply(inFd_, perByte, body) == Reply::Osc) {
     result = parseBackgroundAnswer(body);
     // Consume the cursor answer that follows, so it does not reach the input reader.
     std::string rest;
-    if (readReply(inFd, perByte, rest) != Reply::Cursor) result.reset();
+    if (readReply(inFd_, perByte, rest) != Reply::Cursor) result.reset();
   }
-  if (isTerminal) ::tcsetattr(inFd, TCSANOW, &saved);
+  sent_ = false;
+  restoreTerminal();
   return result;
+}
+
+std::optional<Rgb> queryBackground(int inFd, int outFd, std::chrono::milliseconds perByte) {
+  PendingBackgroundQuery query(inFd, outFd);
+  return query.collect(perByte);
 }
 
 }  // namespace term

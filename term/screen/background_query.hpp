@@ -4,6 +4,8 @@
 // the cursor request, so an answer that begins with it means "unsupported"
 // and nobody waits for the full time limit.
 
+#include <termios.h>
+
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -16,9 +18,32 @@ namespace term {
 // by BEL or ESC \ (one to four hex digits per component).
 std::optional<Rgb> parseBackgroundAnswer(std::string_view answer);
 
-// Writes the query to `outFd` and reads the answer from `inFd`, waiting at
-// most `perByte` for each byte. When `inFd` is a terminal, echo and line mode
-// are off while waiting and restored afterwards.
+// A query written and not yet answered. The terminal answers while the
+// program does other start-up work; the answer is collected afterwards, as
+// long as nothing else reads from `inFd` in between. When `inFd` is a terminal,
+// echo and line mode are off from the query until the answer is collected (or
+// the object goes), so that the answer is neither echoed nor held back.
+class PendingBackgroundQuery {
+ public:
+  PendingBackgroundQuery(int inFd, int outFd);
+  PendingBackgroundQuery(const PendingBackgroundQuery&) = delete;
+  PendingBackgroundQuery& operator=(const PendingBackgroundQuery&) = delete;
+  ~PendingBackgroundQuery();
+
+  // Reads the answer, waiting at most `perByte` for each byte; only the first
+  // call reads anything.
+  std::optional<Rgb> collect(std::chrono::milliseconds perByte = std::chrono::seconds(5));
+
+ private:
+  void restoreTerminal();
+
+  int inFd_;
+  termios saved_{};
+  bool terminalChanged_ = false;
+  bool sent_ = false;
+};
+
+// Writes the query to `outFd` and reads the answer from `inFd` at once.
 std::optional<Rgb> queryBackground(int inFd, int outFd,
                                    std::chrono::milliseconds perByte = std::chrono::seconds(5));
 

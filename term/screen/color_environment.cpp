@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "term/screen/background_query.hpp"
@@ -19,18 +20,17 @@ std::optional<std::string> realGetenv(const char* name) {
   return std::string(v);
 }
 
-bool detectDarkBackground() {
-  const std::string ci = realGetenv("CI").value_or("");
-  if (::isatty(STDOUT_FILENO) && ci.empty()) {
-    const std::string termName = realGetenv("TERM").value_or("");
-    // Multiplexers and dumb terminals may swallow the query; a background
-    // process would be stopped by the terminal for reading from it.
-    const bool askable = !termName.starts_with("screen") && !termName.starts_with("tmux") &&
-                         !termName.starts_with("dumb") && ::tcgetpgrp(STDOUT_FILENO) == ::getpgrp();
-    if (askable) {
-      if (const auto bg = queryBackground(STDOUT_FILENO, STDOUT_FILENO)) return isDark(*bg);
-    }
-  }
+// Whether the terminal may be asked for its background at all.
+bool backgroundAskable() {
+  if (!::isatty(STDOUT_FILENO) || !realGetenv("CI").value_or("").empty()) return false;
+  const std::string termName = realGetenv("TERM").value_or("");
+  // Multiplexers and dumb terminals may swallow the query; a background
+  // process would be stopped by the terminal for reading from it.
+  return !termName.starts_with("screen") && !termName.starts_with("tmux") &&
+         !termName.starts_with("dumb") && ::tcgetpgrp(STDOUT_FILENO) == ::getpgrp();
+}
+
+bool darkFromColorFgBg() {
   if (const auto fgbg = realGetenv("COLORFGBG")) {
     if (const auto bg = backgroundFromColorFgBg(*fgbg)) return isDark(*bg);
   }
@@ -39,12 +39,22 @@ bool detectDarkBackground() {
 
 }  // namespace
 
-ColorFacts settleColorFacts() {
-  ColorFacts facts;
-  facts.profile = profileFromEnvironment(realGetenv, ::isatty(STDOUT_FILENO) != 0);
+ColorFactsQuery::ColorFactsQuery() {
+  facts_.profile = profileFromEnvironment(realGetenv, ::isatty(STDOUT_FILENO) != 0);
   // The background only matters, and is only asked for, when colours show.
-  if (facts.colour()) facts.darkBackground = detectDarkBackground();
-  return facts;
+  if (facts_.colour() && backgroundAskable())
+    background_ = std::make_unique<PendingBackgroundQuery>(STDOUT_FILENO, STDOUT_FILENO);
+}
+
+ColorFactsQuery::~ColorFactsQuery() = default;
+
+ColorFacts ColorFactsQuery::settle() {
+  if (!facts_.colour()) return facts_;
+  std::optional<Rgb> background;
+  if (background_) background = background_->collect();
+  background_.reset();
+  facts_.darkBackground = background ? isDark(*background) : darkFromColorFgBg();
+  return facts_;
 }
 
 }  // namespace term

@@ -3,7 +3,11 @@
 // and whether its background is dark. Decided once at start-up and handed to
 // whoever draws; tests simply make the value they need.
 
+#include <memory>
+
 namespace term {
+
+class PendingBackgroundQuery;
 
 enum class ColorProfile { NoColor, Ansi16, Ansi256, TrueColor };
 
@@ -17,8 +21,22 @@ struct ColorFacts {
 
 // Reads the capability from the environment and, only when colours can be
 // shown, asks the terminal for its background (falling back to COLORFGBG,
-// then to black). Call it before anything else reads the terminal, so that
-// the terminal's answer is not taken for keys.
-ColorFacts settleColorFacts();
+// then to black). The question goes out when this is made and the answer is
+// read by settle(), so that the terminal answers while start-up goes on. Make
+// it before anything else writes to the terminal and settle it before anything
+// else reads from it, so that the answer is not taken for keys.
+class ColorFactsQuery {
+ public:
+  ColorFactsQuery();
+  ColorFactsQuery(const ColorFactsQuery&) = delete;
+  ColorFactsQuery& operator=(const ColorFactsQuery&) = delete;
+  ~ColorFactsQuery();
+
+  ColorFacts settle();
+
+ private:
+  ColorFacts facts_;
+  std::unique_ptr<PendingBackgroundQuery> background_;  // only when it was asked
+};
 
 }  // namespace term

@@ -250,3 +250,48 @@ TEST(BackgroundQuery, RestoresTheTerminalMode) {
 }
 
 }  // namespace
+
+// The query goes out when the pending query is made, so the terminal can answer
+// while start-up goes on; the answer is read later, and the terminal's mode
+// comes back whether the answer is collected or the query is dropped unread.
+TEST(BackgroundQuery, PendingQueryIsSentAtOnceAndAnsweredLater) {
+  using namespace std::chrono_literals;
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  const auto readQuery = [&] {
+    std::string seen;
+    char buf[64];
+    pollfd p{master, POLLIN, 0};
+    while (seen.find("\x1b[6n") == std::string::npos && ::poll(&p, 1, 2000) == 1) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+    return seen;
+  };
+  for (const bool collected : {true, false}) {
+    {
+      term::PendingBackgroundQuery query(slave, slave);
+      EXPECT_EQ(readQuery(), "\x1b]11;?\x1b\\\x1b[6n");
+      termios during{};
+      ASSERT_EQ(::tcgetattr(slave, &during), 0);
+      EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
+      if (collected) {
+        const std::string reply = "\x1b]11;rgb:2020/2020/2020\a\x1b[1;1R";
+        ASSERT_EQ(::write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+        EXPECT_EQ(query.collect(2000ms), (Rgb{32, 32, 32}));
+        termios after{};
+        ASSERT_EQ(::tcgetattr(slave, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(query.collect(50ms), std::nullopt);  // answered once
+      }
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << "collected: " << collected;
+  }
+  ::close(slave);
+  ::close(master);
+}
