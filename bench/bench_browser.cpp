@@ -21,8 +21,8 @@ browser::model sizedModel(int recipes) {
     char name[32];
     std::snprintf(name, sizeof name, "recipe-%05d-update", i);
     catalogue::recipe r{name, "Does the thing number " + std::to_string(i), 0};
-    cat.recipesByCat["General"].push_back(r);
-    cat.allRecipes.push_back(r);
+    cat.recipesByCat["General"].push_back(static_cast<std::uint32_t>(cat.allRecipes.size()));
+    cat.allRecipes.push_back(std::move(r));
   }
   browser::model m = browser::initialModelFrom(cat);
   m.colors = {term::ColorProfile::TrueColor, true};

@@ -11,13 +11,13 @@ namespace {
 browser::model sampleModel() {
   catalogue::Catalogue cat;
   cat.categories = {"Apps", "General", "System"};
-  cat.recipesByCat["Apps"] = {{"install-flatpaks", "Install the default flatpaks", 0}};
-  cat.recipesByCat["General"] = {
-      {"update", "Update the system, flatpaks, containers and firmware in one go", 0},
-      {"changelogs", "Show the changelogs of the current image", 0}};
-  cat.recipesByCat["System"] = {{"enroll-secure-boot-key", "Enroll the secure boot key", 0}};
-  for (const auto& [name, list] : cat.recipesByCat)
-    cat.allRecipes.insert(cat.allRecipes.end(), list.begin(), list.end());
+  cat.allRecipes = {{"install-flatpaks", "Install the default flatpaks", 0},
+                    {"update", "Update the system, flatpaks, containers and firmware in one go", 0},
+                    {"changelogs", "Show the changelogs of the current image", 0},
+                    {"enroll-secure-boot-key", "Enroll the secure boot key", 0}};
+  cat.recipesByCat["Apps"] = {0};
+  cat.recipesByCat["General"] = {1, 2};
+  cat.recipesByCat["System"] = {3};
   browser::model m = browser::initialModelFrom(cat);
   m.colors = {term::ColorProfile::Ansi256, true};
   m = m.Update(term::WindowSizeMsg{120, 40}).first;

@@ -22,8 +22,9 @@ browser::model sizedModel() {
     rs.push_back({"recipe-" + std::to_string(i), "Recipe number " + std::to_string(i), 0});
   catalogue::Catalogue cat;
   cat.categories = {"General"};
-  cat.recipesByCat["General"] = rs;
-  cat.allRecipes = rs;
+  std::vector<std::uint32_t>& general = cat.recipesByCat["General"];
+  for (std::size_t i = 0; i < rs.size(); ++i) general.push_back(static_cast<std::uint32_t>(i));
+  cat.allRecipes = std::move(rs);
   browser::model m = browser::initialModelFrom(cat);
   m.colors = {term::ColorProfile::Ansi256, true};
   return m.Update(term::WindowSizeMsg{kWidth, kHeight}).first;

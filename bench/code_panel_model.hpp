@@ -11,8 +11,8 @@ namespace benchfix {
 inline browser::model codePanelModel(const std::string& name, const std::string& description) {
   catalogue::Catalogue cat;
   cat.categories = {"General"};
-  cat.recipesByCat["General"] = {{name, description, 0}};
-  cat.allRecipes = cat.recipesByCat["General"];
+  cat.allRecipes = {{name, description, 0}};
+  cat.recipesByCat["General"] = {0};
   browser::model m = browser::initialModelFrom(cat);
   m.codeViewport = term::Viewport::create(80, 40);
   m.showCode = true;

@@ -120,7 +120,7 @@ RowShape rowShape(const model& m, std::int64_t j, bool cut) {
 bool rowsCut(const model& m, int first, int end) {
   const int limit = m.mainViewport.width - 2;
   if (limit == 0) return false;
-  const RecipeList& list = currentRecipes(m);
+  const RecipeRows list = currentRecipes(m);
   for (int j = first; j < end; ++j)
     if (2 + term::displayWidth(list[static_cast<std::size_t>(j)].name) > limit) return true;
   return false;

@@ -7,8 +7,8 @@ namespace browser {
 model initialModelFrom(catalogue::Catalogue cat) {
   model m;
   m.categories = std::make_shared<const std::vector<std::string>>(std::move(cat.categories));
-  m.recipesByCat =
-      std::make_shared<const std::map<std::string, RecipeList>>(std::move(cat.recipesByCat));
+  m.recipesByCat = std::make_shared<const std::map<std::string, std::vector<std::uint32_t>>>(
+      std::move(cat.recipesByCat));
   m.allRecipes = std::make_shared<const RecipeList>(std::move(cat.allRecipes));
   m.filteredRecipe = std::make_shared<const RecipeList>();
   m.textInput.visibleWidth = 75;
@@ -23,22 +23,22 @@ term::Cmd model::Init() const {
   return term::Cmd::none();
 }
 
-const RecipeList& currentRecipes(const model& m) {
-  static const RecipeList none;
+RecipeRows currentRecipes(const model& m) {
   if (m.showSearch) {
-    if (m.searchQuery.empty()) return m.allRecipes ? *m.allRecipes : none;
-    return m.filteredRecipe ? *m.filteredRecipe : none;
+    if (m.searchQuery.empty()) return m.allRecipes ? RecipeRows(*m.allRecipes) : RecipeRows();
+    return m.filteredRecipe ? RecipeRows(*m.filteredRecipe) : RecipeRows();
   }
   // With no category at all there is no list outside the search.
   if (!m.categories || m.currentTab < 0 ||
-      m.currentTab >= static_cast<std::int64_t>(m.categories->size()) || !m.recipesByCat)
-    return none;
+      m.currentTab >= static_cast<std::int64_t>(m.categories->size()) || !m.recipesByCat ||
+      !m.allRecipes)
+    return {};
   const auto it = m.recipesByCat->find((*m.categories)[static_cast<std::size_t>(m.currentTab)]);
-  return it == m.recipesByCat->end() ? none : it->second;
+  return it == m.recipesByCat->end() ? RecipeRows() : RecipeRows(*m.allRecipes, it->second);
 }
 
 const recipe* highlightedRecipe(const model& m) {
-  const RecipeList& list = currentRecipes(m);
+  const RecipeRows list = currentRecipes(m);
   if (m.selectedRecipe < 0 || m.selectedRecipe >= static_cast<std::int64_t>(list.size()))
     return nullptr;
   return &list[static_cast<std::size_t>(m.selectedRecipe)];

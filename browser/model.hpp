@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/recipe_rows.hpp"
 #include "catalogue/loader.hpp"
 #include "catalogue/recipe.hpp"
 #include "term/runtime/cmd.hpp"
@@ -20,12 +21,10 @@
 
 namespace browser {
 
-using catalogue::recipe;
-using RecipeList = std::vector<recipe>;
-
 struct model {
   std::shared_ptr<const std::vector<std::string>> categories;
-  std::shared_ptr<const std::map<std::string, RecipeList>> recipesByCat;
+  // Indexes into allRecipes, so each recipe is held once.
+  std::shared_ptr<const std::map<std::string, std::vector<std::uint32_t>>> recipesByCat;
   std::shared_ptr<const RecipeList> allRecipes;
   std::int64_t currentTab = 0;
   std::int64_t selectedRecipe = 0;
@@ -64,7 +63,7 @@ model initialModel();
 model initialModelFrom(catalogue::Catalogue cat);
 
 // The list that the list panel shows and selectedRecipe indexes.
-const RecipeList& currentRecipes(const model& m);
+RecipeRows currentRecipes(const model& m);
 // The highlighted entry, or nullptr when selectedRecipe names none.
 const recipe* highlightedRecipe(const model& m);
 

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_builder.hpp"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace catalogue {
@@ -36,23 +37,36 @@ void CatalogueBuilder::add(const std::string& category, recipe entry) {
 }
 
 Catalogue CatalogueBuilder::finish() && {
+  std::vector<recipe>& all = catalogue_.allRecipes;
+  // The name order as a permutation, so that each recipe's place in the
+  // sorted list is known when the category lists are filled.
+  std::vector<std::uint32_t> byName(all.size());
+  std::iota(byName.begin(), byName.end(), 0u);
+  std::stable_sort(byName.begin(), byName.end(),
+                   [&all](std::uint32_t a, std::uint32_t b) { return all[a].name < all[b].name; });
+  std::vector<std::uint32_t> sortedIndex(all.size());
+  for (std::size_t at = 0; at < byName.size(); ++at)
+    sortedIndex[byName[at]] = static_cast<std::uint32_t>(at);
+  std::vector<recipe> sorted;
+  sorted.reserve(all.size());
+  for (const std::uint32_t k : byName) sorted.push_back(std::move(all[k]));
+  all = std::move(sorted);
+
   // Each category's list is made at its final size, in one allocation: grown
   // entry by entry it would leave its outgrown copies behind in the heap.
   std::vector<std::size_t> counts(catalogue_.categories.size());
   for (const std::uint32_t index : categoryOf_) ++counts[index];
-  std::vector<std::vector<recipe>*> lists;
+  std::vector<std::vector<std::uint32_t>*> lists;
   lists.reserve(catalogue_.categories.size());
   for (std::size_t i = 0; i < catalogue_.categories.size(); ++i) {
-    std::vector<recipe>& list = catalogue_.recipesByCat[catalogue_.categories[i]];
+    std::vector<std::uint32_t>& list = catalogue_.recipesByCat[catalogue_.categories[i]];
     list.reserve(counts[i]);
     lists.push_back(&list);
   }
   for (std::size_t k = 0; k < categoryOf_.size(); ++k)
-    lists[categoryOf_[k]]->push_back(catalogue_.allRecipes[k]);
+    lists[categoryOf_[k]]->push_back(sortedIndex[k]);
 
   std::sort(catalogue_.categories.begin(), catalogue_.categories.end());
-  std::sort(catalogue_.allRecipes.begin(), catalogue_.allRecipes.end(),
-            [](const recipe& a, const recipe& b) { return a.name < b.name; });
   return std::move(catalogue_);
 }
 

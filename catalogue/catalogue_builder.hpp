@@ -14,11 +14,12 @@ namespace catalogue {
 class CatalogueBuilder {
  public:
   CatalogueBuilder();
-  // Takes the entry over; it goes to the list of all recipes, and a copy to
-  // its category's list when the catalogue is finished.
+  // Takes the entry over; it goes to the list of all recipes, and its index
+  // there to its category's list when the catalogue is finished.
   void add(const std::string& category, recipe entry);
-  // Fills each category's list (reading order), then sorts the category names
-  // and the list of all recipes by bytes.
+  // Sorts the list of all recipes by name (bytes; equal names keep their
+  // reading order) and the category names, and fills each category's list
+  // with the indexes of its recipes in reading order.
   Catalogue finish() &&;
 
  private:

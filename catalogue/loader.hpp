@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@ namespace catalogue {
 inline constexpr const char* kRecipeDirectory = "/usr/share/ublue-os/just";
 
 struct Catalogue {
-  std::vector<std::string> categories;                      // sorted by bytes
-  std::map<std::string, std::vector<recipe>> recipesByCat;  // reading order
-  std::vector<recipe> allRecipes;                           // sorted by name
+  std::vector<std::string> categories;  // sorted by bytes
+  // Each category's recipes in reading order, as indexes into allRecipes:
+  // every recipe is held once.
+  std::map<std::string, std::vector<std::uint32_t>> recipesByCat;
+  std::vector<recipe> allRecipes;  // sorted by name
 };
 
 // Reads the fixed recipe directory. Never fails, never prints.

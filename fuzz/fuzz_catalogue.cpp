@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const catalogue::Catalogue cat = std::move(builder).finish();
 
   std::size_t perCategory = 0;
-  for (const auto& [category, recipes] : cat.recipesByCat) perCategory += recipes.size();
+  for (const auto& [category, indexes] : cat.recipesByCat) {
+    perCategory += indexes.size();
+    for (const std::uint32_t index : indexes)
+      if (index >= cat.allRecipes.size()) std::abort();
+  }
   if (perCategory != cat.allRecipes.size() || cat.recipesByCat.size() != cat.categories.size())
     std::abort();
   for (const catalogue::recipe& r : cat.allRecipes) {

@@ -44,7 +44,7 @@ int drawRow(term::Canvas& c, int x, int y, int rows, std::string_view prefix, st
 }  // namespace
 
 int drawList(const browser::model& m, const Palette& p, term::Canvas& c, int x, int y) {
-  const browser::RecipeList& list = browser::currentRecipes(m);
+  const browser::RecipeRows list = browser::currentRecipes(m);
   const term::Viewport& vp = m.mainViewport;
   const term::Style& frame = vp.frameStyle;
   const int frameCells = frame.width > 0 && frame.width < vp.width ? frame.width : vp.width;

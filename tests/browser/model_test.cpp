@@ -27,7 +27,7 @@ TEST(InitialModel, CopiesShareTheCatalogue) {
   const model copy = m;
   EXPECT_EQ(copy.allRecipes.get(), m.allRecipes.get());
   EXPECT_EQ(copy.recipesByCat.get(), m.recipesByCat.get());
-  EXPECT_EQ(&currentRecipes(copy), &currentRecipes(m));
+  EXPECT_EQ(&currentRecipes(copy)[0], &currentRecipes(m)[0]);
 }
 
 TEST(CurrentRecipes, FollowsTabAndSearchState) {
@@ -40,7 +40,8 @@ TEST(CurrentRecipes, FollowsTabAndSearchState) {
   // Search shown with an empty query: all recipes, even with stale results.
   m.showSearch = true;
   m.filteredRecipe = std::make_shared<const RecipeList>(RecipeList{{"stale", "", 1}});
-  EXPECT_EQ(&currentRecipes(m), m.allRecipes.get());
+  ASSERT_EQ(currentRecipes(m).size(), m.allRecipes->size());
+  EXPECT_EQ(&currentRecipes(m)[0], m.allRecipes->data());
   // A query that matches nothing: empty.
   m.searchQuery = "zzz";
   m.filteredRecipe = std::make_shared<const RecipeList>();

@@ -55,7 +55,8 @@ inline std::string describe(const Catalogue& cat) {
     const auto found = cat.recipesByCat.find(category);
     if (found != cat.recipesByCat.end()) {
       bool first = true;
-      for (const recipe& r : found->second) {
+      for (const std::uint32_t index : found->second) {
+        const recipe& r = cat.allRecipes.at(index);
         if (!first) out += ", ";
         first = false;
         out += r.name + '=' + r.description;
@@ -74,10 +75,13 @@ inline void expectWellFormed(const Catalogue& cat) {
   EXPECT_EQ(std::adjacent_find(cat.categories.begin(), cat.categories.end()), cat.categories.end());
   std::vector<std::string> keys;
   std::vector<recipe> fromCategories;
-  for (const auto& [category, recipes] : cat.recipesByCat) {
+  for (const auto& [category, indexes] : cat.recipesByCat) {
     keys.push_back(category);
-    EXPECT_FALSE(recipes.empty()) << category;
-    fromCategories.insert(fromCategories.end(), recipes.begin(), recipes.end());
+    EXPECT_FALSE(indexes.empty()) << category;
+    for (const std::uint32_t index : indexes) {
+      ASSERT_LT(index, cat.allRecipes.size()) << category;
+      fromCategories.push_back(cat.allRecipes[index]);
+    }
   }
   EXPECT_EQ(keys, cat.categories);
 

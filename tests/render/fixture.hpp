@@ -59,8 +59,9 @@ inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category
   }
   catalogue::Catalogue cat;
   cat.categories = {category};
-  cat.recipesByCat[category] = rs;
-  cat.allRecipes = rs;
+  std::vector<std::uint32_t>& indexes = cat.recipesByCat[category];
+  for (std::size_t i = 0; i < rs.size(); ++i) indexes.push_back(static_cast<std::uint32_t>(i));
+  cat.allRecipes = std::move(rs);
   return cat;
 }
 
