@@ -10,6 +10,7 @@
 // --also adds another build of the browser under NAME, so that two versions are
 // measured in the same run, under the same load.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -148,6 +149,13 @@ class ScratchDir {
   fs::path path_;
 };
 
+void writeBack(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 int run(const Options& o) {
   const std::vector<std::string> names = recipeNames(o.recipes);
   const std::string lines = namesAsLines(names);
@@ -175,6 +183,11 @@ int run(const Options& o) {
     entries.push_back({std::move(program), std::move(launch)});
   }
   if (entries.empty()) usage("no program to run");
+
+  // A binary linked a moment ago still has dirty pages in the page cache, and
+  // smaps counts those of its mapping as the process's Private_Dirty: written
+  // back first, they no longer inflate the private memory figure.
+  for (const Entry& e : entries) writeBack(e.launch.path);
 
   ScratchDir scratch;
   const fs::path recipes = scratch.path() / "recipes";
