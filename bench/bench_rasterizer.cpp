@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_category_model.hpp"
 #include "browser/model.hpp"
 #include "render/view.hpp"
 #include "term/screen/rasterizer.hpp"
@@ -17,17 +18,7 @@ constexpr int kWidth = 80;
 constexpr int kHeight = 24;
 
 browser::model sizedModel() {
-  std::vector<catalogue::recipe> rs;
-  for (int i = 0; i < 2000; ++i)
-    rs.push_back({"recipe-" + std::to_string(i), "Recipe number " + std::to_string(i), 0});
-  catalogue::Catalogue cat;
-  cat.categories = {"General"};
-  std::vector<std::uint32_t>& general = cat.recipesByCat["General"];
-  for (std::size_t i = 0; i < rs.size(); ++i) general.push_back(static_cast<std::uint32_t>(i));
-  cat.allRecipes = std::move(rs);
-  browser::model m = browser::initialModelFrom(cat);
-  m.colors = {term::ColorProfile::Ansi256, true};
-  return m.Update(term::WindowSizeMsg{kWidth, kHeight}).first;
+  return benchfix::oneCategoryModel(2000, kWidth, kHeight);
 }
 
 term::Canvas frameOf(const browser::model& m) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_category_model.hpp"
 #include "browser/model.hpp"
 #include "render/view.hpp"
 #include "term/screen/canvas.hpp"
@@ -14,19 +15,7 @@
 namespace {
 
 browser::model listModel(int recipes, int width, int height) {
-  std::vector<catalogue::recipe> rs;
-  rs.reserve(static_cast<std::size_t>(recipes));
-  for (int i = 0; i < recipes; ++i)
-    rs.push_back({"recipe-" + std::to_string(i), "Recipe number " + std::to_string(i), 0});
-  catalogue::Catalogue cat;
-  cat.categories = {"General"};
-  std::vector<std::uint32_t>& general = cat.recipesByCat["General"];
-  for (std::size_t i = 0; i < rs.size(); ++i) general.push_back(static_cast<std::uint32_t>(i));
-  cat.allRecipes = std::move(rs);
-
-  browser::model m = browser::initialModelFrom(cat);
-  m.colors = {term::ColorProfile::Ansi256, true};
-  m = m.Update(term::WindowSizeMsg{width, height}).first;
+  browser::model m = benchfix::oneCategoryModel(recipes, width, height);
   // Somewhere in the middle, highlight in view.
   m.mainViewport.yOffset = recipes / 2;
   m.selectedRecipe = recipes / 2 + 3;
