@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 
 namespace ptybench {
@@ -14,7 +15,7 @@ namespace {
 // something the parsers below need.
 constexpr std::size_t kMaxProcFile = 64 * 1024;
 
-std::optional<std::string> readProcFile(pid_t pid, const char* name) {
+std::optional<std::string> readProcFile(pid_t pid, const std::string& name) {
   const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -78,7 +79,33 @@ std::optional<long> kibField(std::string_view text, std::string_view key) {
   return std::nullopt;
 }
 
+std::optional<double> cpuMillisFromSchedstat(std::string_view schedstat) {
+  const auto end = std::min(schedstat.find(' '), schedstat.size());
+  const auto nanos = parseLong(schedstat.substr(0, end));
+  if (!nanos || end == schedstat.size()) return std::nullopt;
+  return static_cast<double>(*nanos) / 1e6;
+}
+
 std::optional<double> cpuMillis(pid_t pid) {
+  // The scheduler's own count of each thread's run time, in nanoseconds. The
+  // utime and stime of /proc/PID/stat come from clock-tick samples, scaled and
+  // kept monotonic; over a few seconds of light work their difference swings
+  // by several times the work itself.
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  double total = 0;
+  bool counted = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    const auto text = readProcFile(pid, "task/" + task.path().filename().string() + "/schedstat");
+    const auto millis = text ? cpuMillisFromSchedstat(*text) : std::nullopt;
+    if (!millis) {
+      counted = false;
+      break;
+    }
+    total += *millis;
+    counted = true;
+  }
+  if (counted) return total;
   const auto stat = readProcFile(pid, "stat");
   if (!stat) return std::nullopt;
   return cpuMillisFromStat(*stat, ::sysconf(_SC_CLK_TCK));

@@ -40,6 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"no name", "42 fzf S 1", std::nullopt}),
     [](const auto& info) { return fixtures::caseName(info.param.label); });
 
+TEST(CpuFromSchedstat, TakesTheRunTimeField) {
+  // Run time, time waiting to run (not CPU), time slices.
+  EXPECT_EQ(cpuMillisFromSchedstat("3025196 468676 3\n"), 3.025196);
+  EXPECT_EQ(cpuMillisFromSchedstat("3025196"), std::nullopt) << "cut short";
+  EXPECT_EQ(cpuMillisFromSchedstat("x 1 2\n"), std::nullopt);
+  EXPECT_EQ(cpuMillisFromSchedstat(""), std::nullopt);
+}
+
 TEST(KibField, TakesTheNamedFieldOnly) {
   const std::string status =
       "Name:\tfzf\nVmHWMish:\t 1 kB\nVmHWM:\t    6212 kB\nVmRSS:\t    6000 kB\nThreads:\t9\n";
