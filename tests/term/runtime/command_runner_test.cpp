@@ -28,6 +28,19 @@ std::size_t threadCount() {
   return n;
 }
 
+// The thread count once the threads that were joined have left /proc: a
+// joined thread is still listed for a moment while the kernel finishes its
+// exit, so a count taken right after the join can be one too many.
+std::size_t threadCountAfterJoins(std::size_t expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  std::size_t n = threadCount();
+  while (n != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = threadCount();
+  }
+  return n;
+}
+
 // What the runner hands back, in arrival order.
 struct Inbox {
   std::mutex mutex;
@@ -63,7 +76,8 @@ term::Msg key(const std::string& name) {
 }
 
 TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
-  const std::size_t before = threadCount();
+  // Threads that earlier tests in this process joined may still be leaving.
+  const std::size_t before = threadCountAfterJoins(1);
   Inbox inbox;
   std::size_t most = before;
   {
@@ -95,11 +109,12 @@ TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
     EXPECT_EQ(term::customAs<term::BlinkMsg>(inbox.msgs[1])->generation, field.blinkGeneration);
   }
   EXPECT_LE(most, before + 1) << "timers take one thread between them";
-  EXPECT_EQ(threadCount(), before) << "every thread ends with the runner";
+  EXPECT_EQ(threadCountAfterJoins(before), before) << "every thread ends with the runner";
 }
 
 TEST(CommandRunnerThreads, ManyTasksShareTheFixedPool) {
-  const std::size_t before = threadCount();
+  // Threads that earlier tests in this process joined may still be leaving.
+  const std::size_t before = threadCountAfterJoins(1);
   Inbox inbox;
   std::size_t most = before;
   constexpr int kTasks = 2000;
@@ -116,7 +131,7 @@ TEST(CommandRunnerThreads, ManyTasksShareTheFixedPool) {
     most = std::max(most, threadCount());
   }
   EXPECT_LE(most, before + term::CommandRunner::kMaxWorkers);
-  EXPECT_EQ(threadCount(), before);
+  EXPECT_EQ(threadCountAfterJoins(before), before);
 }
 
 TEST(CommandRunnerTimers, FireInDeadlineOrderAndNotAfterTheStop) {
