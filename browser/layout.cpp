@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "browser/panel_text.hpp"
@@ -88,9 +89,21 @@ FooterBox footerBox(const model& m) {
   return {1 + std::max(kFooterBoxRows, lines) + 1, widest + 4};
 }
 
-int headerRows(const model& m) {
-  const int tabRows = m.showSearch ? 1 : tabRow(m, kTitleRows).rows;
+int headerRows(int tabRows) {
   return kTitleRows + tabRows + kRowsBelowTabs;
+}
+
+// The tab row (none while searching) drawn from frame row 0 on: the zones
+// move down with the panel, the row count does not.
+std::optional<TabRow> tabRowAtTop(const model& m) {
+  if (m.showSearch) return std::nullopt;
+  return tabRow(m, kTitleRows);
+}
+
+Zone movedDown(Zone z, int rows) {
+  z.startY += rows;
+  z.endY += rows;
+  return z;
 }
 
 // The rows and the width of the last row that a list row's text takes inside
@@ -129,7 +142,8 @@ bool rowsCut(const model& m, int first, int end) {
 }  // namespace
 
 PanelRows panelRows(const model& m) {
-  return {headerRows(m), footerBox(m).rows, kTitleRows};
+  const std::optional<TabRow> tabs = tabRowAtTop(m);
+  return {headerRows(tabs ? tabs->rows : 1), footerBox(m).rows, kTitleRows};
 }
 
 Layout layout(const model& m) {
@@ -139,8 +153,10 @@ Layout layout(const model& m) {
 
   const bool browserShown = !m.showCode || m.dualView;
   const bool codeShown = m.showCode;
-  const PanelRows rows = panelRows(m);
+  // Each part is measured once: the tab cells and the footer wrap text.
+  const std::optional<TabRow> tabs = tabRowAtTop(m);
   const FooterBox footer = footerBox(m);
+  const PanelRows rows{headerRows(tabs ? tabs->rows : 1), footer.rows, kTitleRows};
   const int browserRows = rows.header + m.mainViewport.height + footer.rows;
   const int codeRows = rows.codeHeader + m.codeViewport.height;
 
@@ -166,9 +182,8 @@ Layout layout(const model& m) {
     if (m.showSearch) {
       l.textInput = Zone{0, tabTop, searchRowCells(m) + 1, tabTop};
     } else {
-      const TabRow t = tabRow(m, tabTop);
-      l.leftTab = t.left;
-      l.rightTab = t.right;
+      l.leftTab = movedDown(tabs->left, browserTop);
+      l.rightTab = movedDown(tabs->right, browserTop);
     }
     l.listTop = browserTop + rows.header;
     l.listX = 1;

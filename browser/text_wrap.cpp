@@ -20,9 +20,17 @@ std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t start = std::string_view::npos;
   for (std::size_t i = 0; i < text.size();) {
-    const term::DecodedChar d = term::decodeUtf8(text, i);
-    const std::size_t len = d.len == 0 ? 1 : d.len;
-    const bool space = d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp));
+    bool space = false;
+    std::size_t len = 1;
+    if (const auto b = static_cast<unsigned char>(text[i]); b < 0x80) {
+      // The ASCII white space: tab, line feed, vertical tab, form feed,
+      // carriage return and space.
+      space = b == ' ' || (b >= '\t' && b <= '\r');
+    } else {
+      const term::DecodedChar d = term::decodeUtf8(text, i);
+      len = d.len == 0 ? 1 : d.len;
+      space = d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp));
+    }
     if (space) {
       if (start != std::string_view::npos) out.push_back(text.substr(start, i - start));
       start = std::string_view::npos;

@@ -116,9 +116,9 @@ int drawHelpLine(const browser::model& m, const Palette& p, term::Canvas& c, int
 
 void drawDivider(const browser::model& m, term::Canvas& c, int x, int y) {
   const int cells = static_cast<int>(m.width);
-  c.print(x, y, "├", {});
+  c.fill(x, y, 1, {}, "├");
   c.fill(x + 1, y, cells - 2, {}, "─");
-  if (cells >= 2) c.print(x + cells - 1, y, "┤", {});
+  if (cells >= 2) c.fill(x + cells - 1, y, 1, {}, "┤");
 }
 
 int drawTitleRow(const browser::model& m, const Palette& p, term::Canvas& c, int x, int y,
@@ -129,11 +129,11 @@ int drawTitleRow(const browser::model& m, const Palette& p, term::Canvas& c, int
   // The box, one cell in; the rule and the corners on its middle row.
   const int box = p.titleBox.draw(c, x + 1, y, {&line, 1}).width;
   const int rule = std::max(0, static_cast<int>(m.width) - box - 2);
-  c.print(x, y + 1, "┌", {});
-  c.print(x, y + 2, "│", {});
+  c.fill(x, y + 1, 1, {}, "┌");
+  c.fill(x, y + 2, 1, {}, "│");
   c.fill(x + 1 + box, y + 1, rule, {}, "─");
-  c.print(x + 1 + box + rule, y + 1, "┐", {});
-  c.print(x + 1 + box + rule, y + 2, "│", {});
+  c.fill(x + 1 + box + rule, y + 1, 1, {}, "┐");
+  c.fill(x + 1 + box + rule, y + 2, 1, {}, "│");
   return browser::kTitleRows;
 }
 

@@ -57,21 +57,34 @@ void Canvas::unsplit(int x, int r) {
   }
 }
 
+namespace {
+
+// The cell showing `grapheme` (cut to the cell's room) `cells` wide.
+Cell makeCell(std::string_view grapheme, int cells, const Pen& pen) {
+  Cell c;
+  std::memset(c.bytes, 0, Cell::kCapacity);
+  const std::size_t n = std::min(grapheme.size(), Cell::kCapacity);
+  for (std::size_t i = 0; i < n; ++i) c.bytes[i] = grapheme[i];
+  c.size = static_cast<std::uint8_t>(n);
+  c.width = static_cast<std::uint8_t>(cells);
+  c.pen = pen;
+  return c;
+}
+
+}  // namespace
+
 bool Canvas::put(int x, int y, std::string_view grapheme, int cells, const Pen& pen) {
   const int r = screenRow(y);
   if (cells < 1 || cells > 2 || x < 0 || x + cells > width_) return false;
   if (r < 0) return true;  // above the screen: drawn, just not shown
-  for (int i = 0; i < cells; ++i) unsplit(x + i, r);
-  Cell& c = cells_[index(x, r)];
-  const std::size_t n = std::min(grapheme.size(), Cell::kCapacity);
-  std::copy_n(grapheme.data(), n, c.bytes);
-  std::fill(c.bytes + n, c.bytes + Cell::kCapacity, '\0');
-  c.size = static_cast<std::uint8_t>(n);
-  c.width = static_cast<std::uint8_t>(cells);
-  c.pen = pen;
+  Cell* row = cells_.data() + index(0, r);
+  for (int i = 0; i < cells; ++i) {
+    if (row[x + i].width != 1) unsplit(x + i, r);
+  }
+  row[x] = makeCell(grapheme, cells, pen);
   if (cells == 2) {
-    Cell& rest = cells_[index(x + 1, r)];
-    std::fill(rest.bytes, rest.bytes + Cell::kCapacity, '\0');
+    Cell& rest = row[x + 1];
+    std::memset(rest.bytes, 0, Cell::kCapacity);
     rest.size = 0;
     rest.width = 0;
     rest.pen = pen;
@@ -92,7 +105,20 @@ void Canvas::addMark(int x, int y, std::string_view mark) {
 
 int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
   const bool twoPens = !(pen == spacePen);
+  const int r = screenRow(y);
   for (std::size_t i = 0; i < text.size();) {
+    // Printable ASCII, nearly all of what is drawn, is one byte of one cell.
+    if (const auto b = static_cast<unsigned char>(text[i]); b >= 0x20 && b < 0x7F) {
+      if (x < 0 || x >= width_) break;
+      if (r >= 0) {
+        Cell& c = cells_[index(x, r)];
+        if (c.width != 1) unsplit(x, r);
+        c = makeCell(text.substr(i, 1), 1, twoPens && b == ' ' ? spacePen : pen);
+      }
+      ++x;
+      ++i;
+      continue;
+    }
     const DecodedChar d = decodeUtf8(text, i);
     // A byte that is not UTF-8 shows as the replacement character, never as itself.
     const std::string_view bytes = d.valid ? text.substr(i, d.len) : "\xEF\xBF\xBD";
@@ -110,7 +136,17 @@ int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen
 }
 
 void Canvas::fill(int x, int y, int n, const Pen& pen, std::string_view glyph) {
-  for (int i = 0; i < n; ++i) put(x + i, y, glyph, 1, pen);
+  const int r = screenRow(y);
+  if (r < 0) return;
+  const Cell cell = makeCell(glyph, 1, pen);
+  // Cells that do not fit are left out, as put() leaves them.
+  const int from = std::max(x, 0);
+  const int to = std::min(x + std::max(n, 0), width_);
+  Cell* row = cells_.data() + index(0, r);
+  for (int i = from; i < to; ++i) {
+    if (row[i].width != 1) unsplit(i, r);
+    row[i] = cell;
+  }
 }
 
 }  // namespace term

@@ -102,19 +102,19 @@ void Style::drawBorder(Canvas& canvas, int x, int y, int innerWidth, int innerHe
   const int innerX = x + (left() ? 1 : 0);
   int row = y;
   if (top()) {
-    if (left()) canvas.print(x, row, g.topLeft, Pen{});
+    if (left()) canvas.fill(x, row, 1, Pen{}, g.topLeft);
     canvas.fill(innerX, row, innerWidth, Pen{}, g.top);
-    if (right()) canvas.print(innerX + innerWidth, row, g.topRight, Pen{});
+    if (right()) canvas.fill(innerX + innerWidth, row, 1, Pen{}, g.topRight);
     ++row;
   }
   for (int r = 0; r < innerHeight; ++r, ++row) {
-    if (left()) canvas.print(x, row, g.left, Pen{});
-    if (right()) canvas.print(innerX + innerWidth, row, g.right, Pen{});
+    if (left()) canvas.fill(x, row, 1, Pen{}, g.left);
+    if (right()) canvas.fill(innerX + innerWidth, row, 1, Pen{}, g.right);
   }
   if (bottom()) {
-    if (left()) canvas.print(x, row, g.bottomLeft, Pen{});
+    if (left()) canvas.fill(x, row, 1, Pen{}, g.bottomLeft);
     canvas.fill(innerX, row, innerWidth, Pen{}, g.bottom);
-    if (right()) canvas.print(innerX + innerWidth, row, g.bottomRight, Pen{});
+    if (right()) canvas.fill(innerX + innerWidth, row, 1, Pen{}, g.bottomRight);
   }
 }
 

@@ -31,6 +31,7 @@ Pen resolvePen(const ColorFacts& facts, std::uint8_t attrs, const AdaptiveColor*
 Pen spacePenOf(const Pen& pen);
 
 // Each glyph is one character of one column.
+// Each glyph is one character of one column.
 struct BorderGlyphs {
   std::string_view top, bottom, left, right;
   std::string_view topLeft, topRight, bottomLeft, bottomRight;
