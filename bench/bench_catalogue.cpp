@@ -1,5 +1,6 @@
 // Loading a recipe directory of realistic size: 40 files, 2,000 recipes with
-// groups, comments, attributes and shell bodies.
+// groups, comments, attributes and shell bodies; and the one generated file of
+// 2,000 recipes that the pty benchmark starts the browser on.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/pty/recipe_set.hpp"
 #include "catalogue/loader.hpp"
 
 namespace {
@@ -15,15 +17,32 @@ namespace {
 constexpr int kFiles = 40;
 constexpr int kRecipesPerFile = 50;
 
-class RecipeTree {
+// A temporary directory, removed with everything in it.
+class TempDirectory {
  public:
-  RecipeTree() {
+  TempDirectory() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "bench-recipes-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  ~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class RecipeTree {
+ public:
+  RecipeTree() {
     for (int file = 0; file < kFiles; ++file) {
-      std::ofstream out(path_ / ("6" + std::to_string(file) + "-recipes.just"));
+      std::ofstream out(dir_.path() / ("6" + std::to_string(file) + "-recipes.just"));
       out << "# vim: set ft=make :\nset shell := [\"bash\", \"-c\"]\n\n";
       for (int i = 0; i < kRecipesPerFile; ++i) {
         if (i % 10 == 0) out << "[group('group " << (file * 7 + i) % 12 << "')]\n";
@@ -40,20 +59,25 @@ class RecipeTree {
       }
     }
   }
-  RecipeTree(const RecipeTree&) = delete;
-  RecipeTree& operator=(const RecipeTree&) = delete;
-  ~RecipeTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string path() const { return path_.string(); }
+  std::string path() const { return dir_.path().string(); }
 
  private:
-  std::filesystem::path path_;
+  TempDirectory dir_;
 };
 
-void BM_LoadCatalogue(benchmark::State& state) {
-  static const RecipeTree tree;
+// The pty benchmark's recipe directory: one file, 2,000 recipes of a comment,
+// a header, one body line and a blank line each.
+class GeneratedRecipeFile {
+ public:
+  GeneratedRecipeFile() { ptybench::writeRecipeFile(dir_.path(), ptybench::recipeNames(2000)); }
+  std::string path() const { return dir_.path().string(); }
+
+ private:
+  TempDirectory dir_;
+};
+
+template <class Tree>
+void loadTree(benchmark::State& state, const Tree& tree) {
   std::size_t recipes = 0;
   for (auto _ : state) {
     const catalogue::Catalogue cat = catalogue::loadCatalogue(tree.path());
@@ -62,6 +86,17 @@ void BM_LoadCatalogue(benchmark::State& state) {
   }
   state.counters["recipes"] = static_cast<double>(recipes);
 }
+
+void BM_LoadCatalogue(benchmark::State& state) {
+  static const RecipeTree tree;
+  loadTree(state, tree);
+}
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGeneratedRecipeFile(benchmark::State& state) {
+  static const GeneratedRecipeFile file;
+  loadTree(state, file);
+}
+BENCHMARK(BM_LoadGeneratedRecipeFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
