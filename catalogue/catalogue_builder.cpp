@@ -42,8 +42,13 @@ Catalogue CatalogueBuilder::finish() && {
   // sorted list is known when the category lists are filled.
   std::vector<std::uint32_t> byName(all.size());
   std::iota(byName.begin(), byName.end(), 0u);
-  std::stable_sort(byName.begin(), byName.end(),
-                   [&all](std::uint32_t a, std::uint32_t b) { return all[a].name < all[b].name; });
+  const auto nameLess = [&all](std::uint32_t a, std::uint32_t b) {
+    return all[a].name < all[b].name;
+  };
+  // Recipe files often list their recipes in name order already; one pass
+  // finds that out, where the sort would still compare n log n times.
+  if (!std::is_sorted(byName.begin(), byName.end(), nameLess))
+    std::stable_sort(byName.begin(), byName.end(), nameLess);
   std::vector<std::uint32_t> sortedIndex(all.size());
   for (std::size_t at = 0; at < byName.size(); ++at)
     sortedIndex[byName[at]] = static_cast<std::uint32_t>(at);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -64,8 +65,7 @@ std::vector<std::string> recipeFileNames(DIR* dir) {
 
 // Non-blocking open so that a FIFO or a device named like a recipe file cannot
 // stall the start; anything but a regular file is then left out.
-void readRecipeFile(int dirFd, const std::string& name, std::vector<char>& buffer,
-                    CatalogueBuilder& out) {
+void readRecipeFile(int dirFd, const std::string& name, char* buffer, CatalogueBuilder& out) {
   const FileDescriptor file(::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) return;
   struct stat info {};
@@ -77,10 +77,10 @@ void readRecipeFile(int dirFd, const std::string& name, std::vector<char>& buffe
     if (!overLong) parser.line(line);
   });
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    const ssize_t got = ::read(file.get(), buffer, kReadChunkBytes);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;  // end of file, or a read error: keep what came before
-    splitter.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    splitter.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
   }
   splitter.finish();
 }
@@ -91,9 +91,10 @@ Catalogue loadCatalogue(const std::string& directory) {
   CatalogueBuilder builder;
   const Directory dir(directory);
   if (dir.get() != nullptr) {
-    std::vector<char> buffer(kReadChunkBytes);
+    // One buffer for every file, left uninitialised: read() fills what is used.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadChunkBytes);
     for (const std::string& name : recipeFileNames(dir.get())) {
-      readRecipeFile(::dirfd(dir.get()), name, buffer, builder);
+      readRecipeFile(::dirfd(dir.get()), name, buffer.get(), builder);
     }
   }
   return std::move(builder).finish();

@@ -1,18 +1,40 @@
 // Feeds arbitrary bytes as the content of one recipe file and checks that the
 // resulting catalogue is consistent and that no control character or escape
-// sequence of the input survives in a description or a category name.
+// sequence of the input survives in a description or a category name; and
+// that on every line the scans that tell comments and headers capture what the
+// patterns they stand in for capture.
+
+#include <re2/re2.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/catalogue_builder.hpp"
+#include "catalogue/line_forms.hpp"
+#include "catalogue/line_patterns.hpp"
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
 #include "fuzz/shown_text_checks.hpp"
+
+namespace {
+
+// The same bytes of the line: the scan's capture and the pattern's.
+void checkSameCapture(std::string_view line, const RE2& pattern,
+                      std::optional<std::string_view> scanned) {
+  re2::StringPiece capture;
+  const bool matched =
+      RE2::PartialMatch(re2::StringPiece(line.data(), line.size()), pattern, &capture);
+  if (matched != scanned.has_value()) std::abort();
+  if (matched && (capture.data() != scanned->data() || capture.size() != scanned->size()))
+    std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   catalogue::CatalogueBuilder builder;
@@ -20,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalogue::RecipeFileParser parser(builder);
     // A small line limit so that over-long lines are reached often.
     catalogue::LineSplitter splitter(64, [&parser](std::string_view line, bool overLong) {
-      if (!overLong) parser.line(line);
+      if (overLong) return;
+      parser.line(line);
+      checkSameCapture(line, catalogue::commentPattern(), catalogue::commentText(line));
+      checkSameCapture(line, catalogue::headerPattern(), catalogue::headerName(line));
     });
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     // Split the input at a point taken from its first byte, to cross chunk edges.

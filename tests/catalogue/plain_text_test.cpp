@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "catalogue/plain_text.hpp"
 #include "tests/fixtures/case_name.hpp"
@@ -131,6 +132,33 @@ const auto kCaseName = [](const auto& info) { return fixtures::caseName(info.par
 INSTANTIATE_TEST_SUITE_P(Kept, PlainText, ::testing::ValuesIn(keptAsTheyAre()), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Controls, PlainText, ::testing::ValuesIn(kControls), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Sequences, PlainText, ::testing::ValuesIn(kSequences), kCaseName);
+
+// Runs of printable ASCII are copied eight bytes at a time. A byte that is
+// kept, or replaced, must get the same treatment wherever it falls in such a
+// word: first, last, in between, or in the bytes after the last whole word.
+TEST(PlainText, SameAnswerAtEveryPlaceOfALongRun) {
+  const std::pair<std::string, std::string> cases[] = {
+      {" ", " "},    // the lowest printable byte
+      {"~", "~"},    // the highest
+      {"\t", "\t"},  // kept, though no printable byte
+      {"\x1F", R},   // just below the printable range
+      {"\x7F", R},   // just above it
+      {"\x80", R},   // a raw C1 control
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xFF", "\xFF"},  // not UTF-8: kept as it is
+      {"\x1B", R},       // a lone ESC, cut by the end of the text
+  };
+  for (const auto& [inserted, shown] : cases) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      const std::string before(at, 'a');
+      const std::string after(24 - at, 'b');
+      // A lone ESC would open a sequence with the letter after it.
+      const std::string tail = inserted == "\x1B" ? "" : after;
+      EXPECT_EQ(plainText(before + inserted + tail), before + shown + tail)
+          << "byte " << static_cast<int>(static_cast<unsigned char>(inserted[0])) << " at " << at;
+    }
+  }
+}
 
 #undef R
 

@@ -1,6 +1,7 @@
 // Line splitting across read chunks, and Unicode trimming of line text.
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ TEST(UnicodeTrim, StripsUnicodeWhiteSpaceOnly) {
   };
   for (const auto& [input, expected] : cases) {
     EXPECT_EQ(trimUnicodeSpace(input), expected) << input;
+  }
+}
+
+// ASCII ends are trimmed without the Unicode property look-up; every ASCII
+// byte must still be trimmed exactly when it is Unicode white space.
+TEST(UnicodeTrim, AsciiWhiteSpaceAsUnicodeSays) {
+  for (UChar32 c = 0; c < 0x80; ++c) {
+    const std::string b(1, static_cast<char>(c));
+    const std::string expected = u_isUWhiteSpace(c) ? "x" : b + "x" + b;
+    EXPECT_EQ(trimUnicodeSpace(b + "x" + b), expected) << c;
   }
 }
 
