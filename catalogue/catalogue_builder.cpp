@@ -15,6 +15,27 @@ namespace {
 // again, private to the process for the whole run.
 constexpr std::size_t kInitialRecipeRoom = 2048;
 
+// Moves the recipes so that the one at `order[at]` ends up at `at`, along the
+// permutation's cycles: in place, where a sorted copy would take as much
+// memory again (fresh pages, each a fault) for the same list.
+void putInOrder(std::vector<recipe>& all, const std::vector<std::uint32_t>& order) {
+  std::vector<char> placed(all.size(), 0);
+  for (std::size_t start = 0; start < all.size(); ++start) {
+    if (placed[start]) continue;
+    recipe held = std::move(all[start]);
+    for (std::size_t at = start;;) {
+      placed[at] = 1;
+      const std::size_t from = order[at];
+      if (from == start) {
+        all[at] = std::move(held);
+        break;
+      }
+      all[at] = std::move(all[from]);
+      at = from;
+    }
+  }
+}
+
 }  // namespace
 
 CatalogueBuilder::CatalogueBuilder() {
@@ -47,15 +68,14 @@ Catalogue CatalogueBuilder::finish() && {
   };
   // Recipe files often list their recipes in name order already; one pass
   // finds that out, where the sort would still compare n log n times.
-  if (!std::is_sorted(byName.begin(), byName.end(), nameLess))
+  if (!std::is_sorted(byName.begin(), byName.end(), nameLess)) {
     std::stable_sort(byName.begin(), byName.end(), nameLess);
+    putInOrder(all, byName);
+  }
+  // Where each recipe went.
   std::vector<std::uint32_t> sortedIndex(all.size());
   for (std::size_t at = 0; at < byName.size(); ++at)
     sortedIndex[byName[at]] = static_cast<std::uint32_t>(at);
-  std::vector<recipe> sorted;
-  sorted.reserve(all.size());
-  for (const std::uint32_t k : byName) sorted.push_back(std::move(all[k]));
-  all = std::move(sorted);
 
   // Each category's list is made at its final size, in one allocation: grown
   // entry by entry it would leave its outgrown copies behind in the heap.

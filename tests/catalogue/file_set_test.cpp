@@ -69,6 +69,21 @@ TEST(FileSet, CategoriesAndAllRecipesSortByBytes) {
   expectWellFormed(cat);
 }
 
+TEST(FileSet, RecipesOfEqualNameKeepTheirReadingOrderWhenSorted) {
+  RecipeDir dir;
+  dir.write("a.just", "# one\nsync:\n# two\nclean:\n[group('system')]\n# three\nsync:\nbuild:\n");
+  dir.write("b.just", "# four\nclean:\n# five\nsync:\n");
+  const Catalogue cat = dir.load();
+  std::vector<std::string> order;
+  for (const recipe& r : cat.allRecipes) order.push_back(r.name + "=" + r.description);
+  EXPECT_EQ(order, (std::vector<std::string>{"build=", "clean=two", "clean=four", "sync=one",
+                                             "sync=three", "sync=five"}));
+  // The category lists keep the reading order.
+  EXPECT_EQ(describe(cat),
+            "General[sync=one, clean=two, clean=four, sync=five] System[sync=three, build=]");
+  expectWellFormed(cat);
+}
+
 // Entries that are not regular files must neither block nor contribute: a
 // FIFO would wait for a writer, /dev/zero would never end.
 TEST(FileSet, NonRegularEntriesContributeNothing) {
