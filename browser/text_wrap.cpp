@@ -43,7 +43,35 @@ std::vector<std::string_view> words(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether the text is already what wrap() makes of it: words joined by single
+// spaces, nothing before or after them, short enough for one line.
+bool wrappedAlready(std::string_view text, int limit) {
+  if (text.empty() || static_cast<long long>(text.size()) + 1 > limit) return false;
+  bool afterSpace = true;  // the start counts as one: nothing may lead
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t len = 1;
+    if (b < 0x80) {
+      if (b >= '\t' && b <= '\r') return false;
+    } else {
+      const term::DecodedChar d = term::decodeUtf8(text, i);
+      len = d.len == 0 ? 1 : d.len;
+      if (d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp))) return false;
+    }
+    const bool space = b == ' ';
+    if (space && afterSpace) return false;
+    afterSpace = space;
+    i += len;
+  }
+  return !afterSpace;
+}
+
+}  // namespace
+
 std::string wrap(std::string_view text, int limit) {
+  if (wrappedAlready(text, limit)) return std::string(text);
   const std::vector<std::string_view> ws = words(text);
   if (ws.empty()) return std::string(text);
 

@@ -1,6 +1,7 @@
 #include "term/text/shown_text.hpp"
 
 #include "term/text/control_filter.hpp"
+#include "term/text/utf8.hpp"
 
 namespace term {
 namespace {
@@ -18,6 +19,23 @@ std::string expandTabs(std::string_view text) {
   return out;
 }
 
+// Printable ASCII and whole characters from U+00A0 on, nothing else: no tab
+// to expand, no control or sequence to filter, no line end to join.
+bool nothingToChange(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      ++i;
+      continue;
+    }
+    if (b < 0x80) return false;
+    const DecodedChar d = decodeUtf8(text, i);
+    if (!d.valid || d.cp <= 0x9F) return false;
+    i += d.len;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool shownAsIs(std::string_view text) {
@@ -29,6 +47,7 @@ bool shownAsIs(std::string_view text) {
 }
 
 std::string shownText(std::string_view text) {
+  if (nothingToChange(text)) return std::string(text);
   // Filtered before the line ends are made one, so that a CR the filter keeps
   // (of a CR LF) is one that goes.
   std::string filtered = filterControls(expandTabs(text));

@@ -18,6 +18,14 @@ TEST(ShownText, TabsControlsAndLineEnds) {
       {"ab\x1b", "ab\xEF\xBF\xBD"},
       {"x\x1b]0;never ended", "x\xEF\xBF\xBD"},
       {"\x1b[1mkept\x1b[0m", "\x1b[1mkept\x1b[0m"},
+      // Characters from U+00A0 on stay; the C1 controls below it and bytes
+      // that are not UTF-8 do not.
+      {"\u00a0\u00e9\u2190 \U0001F600", "\u00a0\u00e9\u2190 \U0001F600"},
+      {"a\u0085b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"a\xc3", "a\xEF\xBF\xBD"},
+      {"a\x7f", "a\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(term::shownText(c.text), c.expected) << c.text;
 }
