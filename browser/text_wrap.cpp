@@ -13,37 +13,24 @@
 
 namespace browser {
 
-// Splits at runs of Unicode white space; white space at either end yields no
-// empty word. Invalid bytes decode as U+FFFD, which is not white space, so they
-// stay inside their word untouched.
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t start = std::string_view::npos;
-  for (std::size_t i = 0; i < text.size();) {
-    bool space = false;
-    std::size_t len = 1;
-    if (const auto b = static_cast<unsigned char>(text[i]); b < 0x80) {
-      // The ASCII white space: tab, line feed, vertical tab, form feed,
-      // carriage return and space.
-      space = b == ' ' || (b >= '\t' && b <= '\r');
-    } else {
-      const term::DecodedChar d = term::decodeUtf8(text, i);
-      len = d.len == 0 ? 1 : d.len;
-      space = d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp));
-    }
-    if (space) {
-      if (start != std::string_view::npos) out.push_back(text.substr(start, i - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = i;
-    }
-    i += len;
-  }
-  if (start != std::string_view::npos) out.push_back(text.substr(start));
-  return out;
-}
-
 namespace {
+
+struct TextChar {
+  std::size_t len;  // bytes
+  bool space;       // Unicode white space
+};
+
+// The character at byte i. Invalid bytes decode as U+FFFD, which is not white
+// space, so they stay inside their word untouched.
+TextChar charAt(std::string_view text, std::size_t i) {
+  if (const auto b = static_cast<unsigned char>(text[i]); b < 0x80) {
+    // The ASCII white space: tab, line feed, vertical tab, form feed,
+    // carriage return and space.
+    return {1, b == ' ' || (b >= '\t' && b <= '\r')};
+  }
+  const term::DecodedChar d = term::decodeUtf8(text, i);
+  return {d.len == 0 ? 1 : d.len, d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp))};
+}
 
 // Whether the text is already what wrap() makes of it: words joined by single
 // spaces, nothing before or after them, short enough for one line.
@@ -51,24 +38,34 @@ bool wrappedAlready(std::string_view text, int limit) {
   if (text.empty() || static_cast<long long>(text.size()) + 1 > limit) return false;
   bool afterSpace = true;  // the start counts as one: nothing may lead
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t len = 1;
-    if (b < 0x80) {
-      if (b >= '\t' && b <= '\r') return false;
-    } else {
-      const term::DecodedChar d = term::decodeUtf8(text, i);
-      len = d.len == 0 ? 1 : d.len;
-      if (d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp))) return false;
-    }
-    const bool space = b == ' ';
-    if (space && afterSpace) return false;
-    afterSpace = space;
-    i += len;
+    const TextChar c = charAt(text, i);
+    if (c.space && (text[i] != ' ' || afterSpace)) return false;
+    afterSpace = c.space;
+    i += c.len;
   }
   return !afterSpace;
 }
 
 }  // namespace
+
+// Splits at runs of Unicode white space; white space at either end yields no
+// empty word.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size();) {
+    const TextChar c = charAt(text, i);
+    if (c.space) {
+      if (start != std::string_view::npos) out.push_back(text.substr(start, i - start));
+      start = std::string_view::npos;
+    } else if (start == std::string_view::npos) {
+      start = i;
+    }
+    i += c.len;
+  }
+  if (start != std::string_view::npos) out.push_back(text.substr(start));
+  return out;
+}
 
 std::string wrap(std::string_view text, int limit) {
   if (wrappedAlready(text, limit)) return std::string(text);
