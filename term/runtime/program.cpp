@@ -113,7 +113,7 @@ class Session {
         raw_(raw),
         signals_(signals),
         queue_(std::move(queue)),
-        frames_(writeOut),
+        frames_([this](std::string_view bytes) { out(bytes); }),
         runner_([q = queue_](Msg m) { q->push(LoopEvent::message(std::move(m))); },
                 [q = queue_](Error error) { q->push(LoopEvent::fail(std::move(error))); }) {}
 
@@ -126,7 +126,7 @@ class Session {
 
  private:
   Ending loop() {
-    writeOut(setupBytes(options_));
+    out(setupBytes(options_));
     frames_.start();
 
     try {
@@ -210,6 +210,7 @@ class Session {
           std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - InputSource::Clock::now());
       timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
     }
+    release();
     if (::poll(fds, 4, timeout) < 0) {
       if (errno != EINTR && errno != EAGAIN)
         queue_->pushFromLoop(
@@ -267,6 +268,7 @@ class Session {
   // in the terminal and are read after. Fails when the terminal cannot be
   // taken back.
   Status suspend() {
+    release();
     // A cut-off sequence is not waited for across the stop.
     if (keys_) {
       std::vector<Msg> held;
@@ -331,11 +333,32 @@ class Session {
     resize_.stop();
     signals_.stop();
     frames_.stop(ending.status.ok());
+    release();
     writeOut(restoreBytes(options_));
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
     // The terminal is back; now wait for the threads that may still run.
     runner_.join();
+  }
+
+  // Until the loop first waits, output is held and then written at once: the
+  // start sequence, the initializing frame and the first full frame reach the
+  // terminal in one write. Each write wakes the terminal's reader, which on a
+  // busy machine takes the processor from the program before the first full
+  // frame is even made.
+  void out(std::string_view bytes) {
+    if (holding_) {
+      held_ += bytes;
+    } else {
+      writeOut(bytes);
+    }
+  }
+
+  void release() {
+    if (!holding_) return;
+    holding_ = false;
+    if (!held_.empty()) writeOut(held_);
+    std::string().swap(held_);
   }
 
   AnyModel& model_;
@@ -351,6 +374,8 @@ class Session {
   CommandRunner runner_;
   std::optional<InputSource> keys_;  // unset before the first frame and once input ended
   SignalWatcher resize_;
+  bool holding_ = true;
+  std::string held_;
 };
 
 }  // namespace
