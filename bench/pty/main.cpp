@@ -6,9 +6,11 @@
 //
 //   pty_bench --browser build/app/ujust-tovrel [--repeats N] [--recipes N]
 //             [--programs ujust-tovrel,fzf,fzy,peco] [--also NAME=PATH] [--json FILE] [--dump]
+//             [--start-only]
 //
 // --also adds another build of the browser under NAME, so that two versions are
-// measured in the same run, under the same load.
+// measured in the same run, under the same load. --start-only stops each run at
+// the first full frame, so that many runs of start-up alone take little time.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,7 +54,7 @@ struct Options {
   std::cerr << "pty_bench: " << problem << "\n"
             << "usage: pty_bench --browser PATH [--repeats N] [--recipes N]\n"
             << "                 [--programs NAME,NAME...] [--also NAME=PATH] [--cpu-moves N]\n"
-            << "                 [--json FILE] [--dump]\n";
+            << "                 [--json FILE] [--dump] [--start-only]\n";
   std::exit(2);
 }
 
@@ -93,6 +95,8 @@ Options parse(int argc, char** argv) {
       o.also.emplace_back(nameAndPath.substr(0, eq), nameAndPath.substr(eq + 1));
     } else if (arg == "--json") {
       o.json = value();
+    } else if (arg == "--start-only") {
+      o.settings.startOnly = true;
     } else if (arg == "--dump") {
       o.settings.dump = true;
     } else {

@@ -113,6 +113,7 @@ RunFigures measureOnce(const Program& program, const Launch& launch,
   figures.firstFrameMs = millis(*frameAt - p.startedAt());
   p.settle(milliseconds(150), milliseconds(2000));
   dump(settings, program, "first full frame", p.screen());
+  if (settings.startOnly) return figures;
 
   KeyClock unmeasured;
   moveSpaced(p, unmeasured, settings.leadMoves, settings.keyGap);

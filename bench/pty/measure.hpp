@@ -27,6 +27,8 @@ struct Settings {
   // drawing a move: CPU per move is then per drawn move.
   std::chrono::milliseconds cpuGap{20};
   bool dump = false;  // print the screens the checks look at
+  // Only the first full frame: many quick runs when only start-up is in question.
+  bool startOnly = false;
 };
 
 // One run's figures; a figure is missing when the program did not get there.
