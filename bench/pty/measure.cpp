@@ -111,6 +111,7 @@ RunFigures measureOnce(const Program& program, const Launch& launch,
     return figures;
   }
   figures.firstFrameMs = millis(*frameAt - p.startedAt());
+  figures.firstFrameCpuMs = cpuMillis(p.pid());
   p.settle(milliseconds(150), milliseconds(2000));
   dump(settings, program, "first full frame", p.screen());
   if (settings.startOnly) return figures;

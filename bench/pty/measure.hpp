@@ -34,6 +34,9 @@ struct Settings {
 // One run's figures; a figure is missing when the program did not get there.
 struct RunFigures {
   std::optional<double> firstFrameMs;
+  // Processor time of the process from the fork to the first full frame: the
+  // part of the start-up that is the program's own work rather than waiting.
+  std::optional<double> firstFrameCpuMs;
   std::optional<double> spacedKeyMs;   // median over the measured moves
   std::optional<double> burstKeyMs;    // median over the measured moves
   std::optional<double> bytesPerMove;  // median over the measured moves

@@ -23,6 +23,8 @@ std::vector<Figure> figures(const Settings& s) {
   const std::string moves = std::to_string(s.measuredMoves);
   return {
       {"first_frame_ms", "spawn to first full frame (ms)", &RunFigures::firstFrameMs, 1, 1},
+      {"first_frame_cpu_ms", "CPU time to first full frame (ms)", &RunFigures::firstFrameCpuMs, 1,
+       2},
       {"key_spaced_ms", "key to first output byte, keys " + gap + " ms apart (ms, median)",
        &RunFigures::spacedKeyMs, 1, 2},
       {"key_burst_ms", "same, keys in a burst, one every " + burst + " ms (ms, median)",
