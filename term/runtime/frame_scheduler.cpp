@@ -50,7 +50,7 @@ void FrameScheduler::write(Clock::time_point now) {
   if (!hasPending_) return;
   hasPending_ = false;
   bytes_.clear();
-  rasterizer_.render(pending_, bytes_);
+  rasterizer_.renderTaking(pending_, bytes_);
   // A frame that changes nothing on the screen is not a frame written.
   if (bytes_.empty()) return;
   sink_(bytes_);

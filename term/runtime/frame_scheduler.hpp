@@ -54,6 +54,8 @@ class FrameScheduler {
   const Clock::duration window_;
   Rasterizer rasterizer_;
   std::string bytes_;
+  // The frame waiting to be written; once written, the rasterizer keeps it
+  // and this holds the canvas it gave back.
   Canvas pending_;
   bool hasPending_ = false;
   // Times of the last writes, oldest at writes_[next_] once the ring is full.

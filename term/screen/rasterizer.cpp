@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "term/screen/sgr.hpp"
 
@@ -39,10 +40,29 @@ bool rowBlank(const Cell* cells, int from, int to) {
 }  // namespace
 
 void Rasterizer::render(const Canvas& next, std::string& out) {
+  if (write(next, out)) {
+    front_ = next;
+  } else {
+    // Only the rows written are copied into the remembered grid; the others
+    // already hold what the frame has.
+    for (int y = 0; y < next.height(); ++y) {
+      if (changedRows_[static_cast<std::size_t>(y)])
+        std::copy(next.row(y), next.row(y) + next.width(), const_cast<Cell*>(front_.row(y)));
+    }
+  }
+  finishFrame();
+}
+
+void Rasterizer::renderTaking(Canvas& next, std::string& out) {
+  write(next, out);
+  std::swap(front_, next);
+  finishFrame();
+}
+
+bool Rasterizer::write(const Canvas& next, std::string& out) {
   const bool sizeChanged = next.width() != front_.width() || next.height() != front_.height();
   if (!trusted_ || sizeChanged) {
     repaint(next, out);
-    front_ = next;
   } else {
     // Rows are compared as memory, once each: two different rows differ
     // within their first cells, so a comparison that fails costs next to
@@ -63,18 +83,17 @@ void Rasterizer::render(const Canvas& next, std::string& out) {
       for (int y = s.top; y <= s.bottom; ++y)
         changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
     }
-    // Only the rows written are copied into the remembered grid; the others
-    // already hold what the frame has.
-    for (int y = 0; y < h; ++y) {
-      if (!changed[static_cast<std::size_t>(y)]) continue;
-      writeRow(next, y, out);
-      std::copy(next.row(y), next.row(y) + next.width(), const_cast<Cell*>(front_.row(y)));
-    }
+    for (int y = 0; y < h; ++y)
+      if (changed[static_cast<std::size_t>(y)]) writeRow(next, y, front_.row(y), out);
   }
   if (wrapOff_) {
     out += "\x1b[?7h";
     wrapOff_ = false;
   }
+  return !trusted_ || sizeChanged;
+}
+
+void Rasterizer::finishFrame() {
   front_.setTopRow(0);
   started_ = true;
   trusted_ = true;
@@ -89,9 +108,12 @@ void Rasterizer::repaint(const Canvas& next, std::string& out) {
     penKnown_ = true;
     cursorKnown_ = false;
   }
-  front_.resize(next.width(), next.height());
+  // Against one row of blanks, what every row of the erased screen is.
+  const auto w = static_cast<std::size_t>(next.width());
+  blankRow_.assign(w, Cell{});
   for (int y = 0; y < next.height(); ++y)
-    if (!rowsEqual(next, y, front_, y)) writeRow(next, y, out);
+    if (std::memcmp(next.row(y), blankRow_.data(), sizeof(Cell) * w) != 0)
+      writeRow(next, y, blankRow_.data(), out);
 }
 
 bool Rasterizer::rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const {
@@ -167,10 +189,9 @@ void Rasterizer::applyScroll(const Scroll& s, std::string& out) {
   }
 }
 
-void Rasterizer::writeRow(const Canvas& next, int y, std::string& out) {
+void Rasterizer::writeRow(const Canvas& next, int y, const Cell* was, std::string& out) {
   const int w = next.width();
   const Cell* now = next.row(y);
-  const Cell* was = front_.row(y);
 
   changed_.assign(static_cast<std::size_t>(w), 0);
   for (int x = 0; x < w; ++x) {

@@ -21,6 +21,11 @@ class Rasterizer {
   // Appends to `out` the bytes for `next`; nothing when the screen already
   // shows it. The first frame assumes a freshly erased screen.
   void render(const Canvas& next, std::string& out);
+  // Same, keeping `next` itself as the grid the screen shows rather than a
+  // copy of it: `next` comes back holding the previous frame's cells, a
+  // canvas for the caller to draw the next frame into. So a frame of a new
+  // size costs one canvas, not a second one to compare and copy into.
+  void renderTaking(Canvas& next, std::string& out);
 
   // The next frame repaints the whole screen: after a resize, a resume from
   // suspension, or anything else that may have touched what the terminal
@@ -33,10 +38,16 @@ class Rasterizer {
     int by = 0;               // > 0: content moves up; < 0: down
   };
 
+  // Writes the bytes for `next`; returns whether the whole screen was
+  // repainted. Leaves the remembered grid to the caller, except for rows moved
+  // by a scroll.
+  bool write(const Canvas& next, std::string& out);
+  void finishFrame();
   void repaint(const Canvas& next, std::string& out);
   bool findScroll(const Canvas& next, Scroll& s);
   void applyScroll(const Scroll& s, std::string& out);
-  void writeRow(const Canvas& next, int y, std::string& out);
+  // Writes row y of `next` over `was`, the row the terminal shows.
+  void writeRow(const Canvas& next, int y, const Cell* was, std::string& out);
   void writeCells(const Canvas& next, int y, int from, int to, std::string& out);
   void moveTo(int x, int y, std::string& out);
   void setPen(const Pen& pen, std::string& out);
@@ -57,6 +68,7 @@ class Rasterizer {
   // Per row of the frame being written: whether it differs from front_.
   std::vector<char> changedRows_;
   std::vector<char> changed_;
+  std::vector<Cell> blankRow_;  // a row of an erased screen
 };
 
 }  // namespace term

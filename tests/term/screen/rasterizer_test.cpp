@@ -134,6 +134,10 @@ TEST(Rasterizer, TerminalShowsTheSecondGridAfterTheFirstInFullThenTheDiff) {
       GridMaker make(seed * 7919u + static_cast<unsigned>(size[0]));
       Canvas frame = make.random(size[0], size[1]);
       term::Rasterizer r;
+      // The same frames handed over rather than copied: each is drawn into
+      // the canvas the previous one gave back, as the program loop does.
+      term::Rasterizer taker;
+      Canvas handed;
       VtermScreen screen(size[0], size[1]);
       // A few frames in a row, so that what the rasterizer remembers (pen,
       // cursor, grid) is used as well as set.
@@ -142,6 +146,10 @@ TEST(Rasterizer, TerminalShowsTheSecondGridAfterTheFirstInFullThenTheDiff) {
         r.render(frame, bytes);
         screen.feed(bytes);
         ASSERT_TRUE(sameScreen(frame, screen.canvas())) << "frame " << step;
+        handed = frame;
+        std::string takenBytes;
+        taker.renderTaking(handed, takenBytes);
+        ASSERT_EQ(takenBytes, bytes) << "frame " << step;
         frame = make.successor(frame);
       }
     }
