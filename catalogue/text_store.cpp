@@ -1,0 +1,35 @@
+#include "catalogue/text_store.hpp"
+
+#include <cstring>
+
+namespace catalogue {
+
+TextStore::TextStore(std::size_t blockBytes) : blockBytes_(blockBytes) {}
+
+char* TextStore::takeBlock(std::size_t bytes) {
+  // Left uninitialised: a page is touched only when text is copied into it.
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+  return blocks_.back().get();
+}
+
+std::string_view TextStore::add(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > blockBytes_) {
+    // Its own block, exactly its size; the current block keeps its room for
+    // the strings that follow.
+    char* own = takeBlock(text.size());
+    std::memcpy(own, text.data(), text.size());
+    return {own, text.size()};
+  }
+  if (text.size() > room_) {
+    next_ = takeBlock(blockBytes_);
+    room_ = blockBytes_;
+  }
+  char* at = next_;
+  std::memcpy(at, text.data(), text.size());
+  next_ += text.size();
+  room_ -= text.size();
+  return {at, text.size()};
+}
+
+}  // namespace catalogue
