@@ -9,22 +9,20 @@
 
 #include "browser/model.hpp"
 #include "browser/search.hpp"
+#include "catalogue/catalogue_builder.hpp"
 #include "render/view.hpp"
 #include "term/screen/canvas.hpp"
 
 namespace {
 
 browser::model sizedModel(int recipes) {
-  catalogue::Catalogue cat;
-  cat.categories = {"General"};
+  catalogue::CatalogueBuilder builder;
   for (int i = 0; i < recipes; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "recipe-%05d-update", i);
-    catalogue::recipe r{name, "Does the thing number " + std::to_string(i), 0};
-    cat.recipesByCat["General"].push_back(static_cast<std::uint32_t>(cat.allRecipes.size()));
-    cat.allRecipes.push_back(std::move(r));
+    builder.add("General", name, "Does the thing number " + std::to_string(i));
   }
-  browser::model m = browser::initialModelFrom(cat);
+  browser::model m = browser::initialModelFrom(std::move(builder).finish());
   m.colors = {term::ColorProfile::TrueColor, true};
   m = m.Update(term::WindowSizeMsg{80, 40}).first;
   // Somewhere in the middle of the list, so the viewport is scrolled.

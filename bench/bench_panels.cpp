@@ -3,22 +3,20 @@
 #include <benchmark/benchmark.h>
 
 #include "browser/model.hpp"
+#include "catalogue/catalogue_builder.hpp"
 #include "render/palette.hpp"
 #include "render/panels.hpp"
 
 namespace {
 
 browser::model sampleModel() {
-  catalogue::Catalogue cat;
-  cat.categories = {"Apps", "General", "System"};
-  cat.allRecipes = {{"install-flatpaks", "Install the default flatpaks", 0},
-                    {"update", "Update the system, flatpaks, containers and firmware in one go", 0},
-                    {"changelogs", "Show the changelogs of the current image", 0},
-                    {"enroll-secure-boot-key", "Enroll the secure boot key", 0}};
-  cat.recipesByCat["Apps"] = {0};
-  cat.recipesByCat["General"] = {1, 2};
-  cat.recipesByCat["System"] = {3};
-  browser::model m = browser::initialModelFrom(cat);
+  catalogue::CatalogueBuilder builder;
+  builder.add("Apps", "install-flatpaks", "Install the default flatpaks");
+  builder.add("General", "update",
+              "Update the system, flatpaks, containers and firmware in one go");
+  builder.add("General", "changelogs", "Show the changelogs of the current image");
+  builder.add("System", "enroll-secure-boot-key", "Enroll the secure boot key");
+  browser::model m = browser::initialModelFrom(std::move(builder).finish());
   m.colors = {term::ColorProfile::Ansi256, true};
   m = m.Update(term::WindowSizeMsg{120, 40}).first;
   m.currentTab = 1;

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "browser/model.hpp"
+#include "catalogue/catalogue_builder.hpp"
 
 namespace benchfix {
 
 inline browser::model codePanelModel(const std::string& name, const std::string& description) {
-  catalogue::Catalogue cat;
-  cat.categories = {"General"};
-  cat.allRecipes = {{name, description, 0}};
-  cat.recipesByCat["General"] = {0};
-  browser::model m = browser::initialModelFrom(cat);
+  catalogue::CatalogueBuilder builder;
+  builder.add("General", name, description);
+  browser::model m = browser::initialModelFrom(std::move(builder).finish());
   m.codeViewport = term::Viewport::create(80, 40);
   m.showCode = true;
   return m;

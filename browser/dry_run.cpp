@@ -183,7 +183,7 @@ void fetchRecipeCode(model& m, std::chrono::milliseconds timeout) {
   if (highlighted == nullptr) return;
 
   term::ProcessResult result = term::runCaptured(
-      {"ujust", "-n", highlighted->name},
+      {"ujust", "-n", std::string(highlighted->name)},
       {.mergeStderr = true, .timeout = timeout, .maxOutputBytes = kDryRunOutputLimit});
   const bool succeeded =
       result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;

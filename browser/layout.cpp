@@ -116,7 +116,8 @@ struct RowShape {
 
 RowShape rowShape(const model& m, std::int64_t j, bool cut) {
   const recipe& r = currentRecipes(m)[static_cast<std::size_t>(j)];
-  std::string text = (j == m.selectedRecipe ? "▶ " : "  ") + r.name;
+  std::string text = j == m.selectedRecipe ? "▶ " : "  ";
+  text += r.name;
   if (cut) text = term::cutToWidth(text, m.mainViewport.width - 2);
   const int cells = term::displayWidth(text);
   if (cells <= kViewportTextCells) return {1, cells};

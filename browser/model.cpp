@@ -6,6 +6,7 @@ namespace browser {
 
 model initialModelFrom(catalogue::Catalogue cat) {
   model m;
+  m.recipeText = std::move(cat.text);
   m.categories = std::make_shared<const std::vector<std::string>>(std::move(cat.categories));
   m.recipesByCat = std::make_shared<const std::map<std::string, std::vector<std::uint32_t>>>(
       std::move(cat.recipesByCat));
@@ -64,6 +65,8 @@ void updateModel(model& m) {
 bool runRecipe(model& m) {
   const recipe* r = highlightedRecipe(m);
   if (!r) return false;
+  // An owning copy: the program runs it once the loop has ended, apart from
+  // the catalogue's text.
   m.chosenRecipe = r->name;
   return true;
 }

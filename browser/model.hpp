@@ -13,6 +13,7 @@
 #include "browser/recipe_rows.hpp"
 #include "catalogue/loader.hpp"
 #include "catalogue/recipe.hpp"
+#include "catalogue/text_store.hpp"
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
 #include "term/screen/color_facts.hpp"
@@ -22,6 +23,9 @@
 namespace browser {
 
 struct model {
+  // The recipes' names and descriptions, which allRecipes and filteredRecipe
+  // view: held for as long as the model holds recipes.
+  std::shared_ptr<const catalogue::TextStore> recipeText;
   std::shared_ptr<const std::vector<std::string>> categories;
   // Indexes into allRecipes, so each recipe is held once.
   std::shared_ptr<const std::map<std::string, std::vector<std::uint32_t>>> recipesByCat;

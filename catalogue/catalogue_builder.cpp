@@ -7,12 +7,13 @@
 namespace catalogue {
 namespace {
 
-// Room for this many recipes from the start: a list that size (about 144 KiB)
-// lies above malloc's threshold for taking memory straight from the system, so
-// pages never written cost nothing, and a catalogue that outgrows it moves on
-// the same way, its old copy given back. Grown from nothing in the heap, the
-// list would leave its outgrown copies behind there: about as much memory
-// again, private to the process for the whole run.
+// Room for this many recipes from the start (80 KiB), so that a large
+// catalogue (the 2,000 recipes of the start-up benchmark) is read without the
+// list growing: pages never written cost nothing, where each growth would copy
+// the list into fresh pages and leave the outgrown copy behind in the heap,
+// private to the process for the whole run. A catalogue larger still leaves
+// this first list there once, then grows above malloc's threshold for mapping
+// memory of its own, its later copies given back.
 constexpr std::size_t kInitialRecipeRoom = 2048;
 
 // Moves the recipes so that the one at `order[at]` ends up at `at`, along the
@@ -38,23 +39,28 @@ void putInOrder(std::vector<recipe>& all, const std::vector<std::uint32_t>& orde
 
 }  // namespace
 
-CatalogueBuilder::CatalogueBuilder() {
+CatalogueBuilder::CatalogueBuilder() : text_(std::make_shared<TextStore>()) {
+  catalogue_.text = text_;
   catalogue_.allRecipes.reserve(kInitialRecipeRoom);
   categoryOf_.reserve(kInitialRecipeRoom);
 }
 
-void CatalogueBuilder::add(const std::string& category, recipe entry) {
+void CatalogueBuilder::add(std::string_view category, std::string_view name,
+                           std::string_view description) {
   // Recipes come in runs of one category: its index is looked up again only
   // when the category changes.
   if (categoryOf_.empty() || category != lastCategory_) {
-    const auto next = static_cast<std::uint32_t>(catalogue_.categories.size());
-    auto [slot, isNew] = categoryIndex_.try_emplace(category, next);
-    if (isNew) catalogue_.categories.push_back(category);
+    auto slot = categoryIndex_.find(category);
+    if (slot == categoryIndex_.end()) {
+      const auto next = static_cast<std::uint32_t>(catalogue_.categories.size());
+      slot = categoryIndex_.emplace(std::string(category), next).first;
+      catalogue_.categories.emplace_back(category);
+    }
     lastCategory_ = category;
     lastIndex_ = slot->second;
   }
   categoryOf_.push_back(lastIndex_);
-  catalogue_.allRecipes.push_back(std::move(entry));
+  catalogue_.allRecipes.push_back({text_->add(name), text_->add(description), 0});
 }
 
 Catalogue CatalogueBuilder::finish() && {

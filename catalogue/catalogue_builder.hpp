@@ -2,8 +2,11 @@
 // Collects recipes in reading order and hands over the finished catalogue.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/loader.hpp"
@@ -14,9 +17,10 @@ namespace catalogue {
 class CatalogueBuilder {
  public:
   CatalogueBuilder();
-  // Takes the entry over; it goes to the list of all recipes, and its index
-  // there to its category's list when the catalogue is finished.
-  void add(const std::string& category, recipe entry);
+  // Copies the name and the description into the catalogue's text store; the
+  // recipe goes to the list of all recipes, and its index there to its
+  // category's list when the catalogue is finished.
+  void add(std::string_view category, std::string_view name, std::string_view description);
   // Sorts the list of all recipes by name (bytes; equal names keep their
   // reading order) and the category names, and fills each category's list
   // with the indexes of its recipes in reading order.
@@ -24,10 +28,12 @@ class CatalogueBuilder {
 
  private:
   Catalogue catalogue_;  // allRecipes in reading order until finish()
+  // catalogue_.text, while it can still be written.
+  std::shared_ptr<TextStore> text_;
   // Per recipe of allRecipes, its category as an index into categories (which
   // stays in order of first appearance until finish()).
   std::vector<std::uint32_t> categoryOf_;
-  std::map<std::string, std::uint32_t> categoryIndex_;
+  std::map<std::string, std::uint32_t, std::less<>> categoryIndex_;
   std::string lastCategory_;
   std::uint32_t lastIndex_ = 0;
 };

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/recipe.hpp"
+#include "catalogue/text_store.hpp"
 
 namespace catalogue {
 
@@ -17,6 +19,9 @@ struct Catalogue {
   // every recipe is held once.
   std::map<std::string, std::vector<std::uint32_t>> recipesByCat;
   std::vector<recipe> allRecipes;  // sorted by name
+  // The recipes' names and descriptions. Copies of the catalogue share it;
+  // whoever keeps recipes beyond the catalogue keeps this too.
+  std::shared_ptr<const TextStore> text;
 };
 
 // Reads the fixed recipe directory. Never fails, never prints.

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace catalogue {
 
-// One catalogue entry.
+// One catalogue entry. Its texts are views into the text store of the
+// catalogue it came from (Catalogue::text), which whoever holds the entry
+// keeps alive.
 struct recipe {
-  std::string name;             // ASCII letters, digits, "_" and "-"
-  std::string description;      // may be empty
-  std::int64_t similarity = 0;  // 0 in the catalogue; the match rank in search results
+  std::string_view name;         // ASCII letters, digits, "_" and "-"
+  std::string_view description;  // may be empty
+  std::int64_t similarity = 0;   // 0 in the catalogue; the match rank in search results
 
   bool operator==(const recipe&) const = default;
 };

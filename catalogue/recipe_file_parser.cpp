@@ -90,7 +90,7 @@ void RecipeFileParser::line(std::string_view raw) {
   const bool hidden = name.front() == '_' || name.front() == '-' || contains(text, "alias") ||
                       contains(text, "[private]");
   if (runnable && !hidden) {
-    out_.add(group_, recipe{std::string(name), std::move(pendingDescription_), 0});
+    out_.add(group_, name, pendingDescription_);
   }
   pendingDescription_.clear();
 }

@@ -66,7 +66,7 @@ int drawList(const browser::model& m, const Palette& p, term::Canvas& c, int x, 
     const int cutCells = vp.width - frame.horizontalFrameSize();
     bool cut = false;
     for (int j = top; j < bottom && cutCells != 0 && !cut; ++j) {
-      const std::string& name = list[static_cast<std::size_t>(j)].name;
+      const std::string_view name = list[static_cast<std::size_t>(j)].name;
       const int cells =
           term::shownAsIs(name) ? static_cast<int>(name.size()) : term::displayWidth(name);
       cut = 2 + cells > cutCells;

@@ -195,7 +195,7 @@ int drawFooter(const browser::model& m, const Palette& p, term::Canvas& c, int x
 
 int drawCodeHeader(const browser::model& m, const Palette& p, term::Canvas& c, int x, int y) {
   const browser::recipe* r = browser::highlightedRecipe(m);
-  const std::string name = r ? r->name : std::string();
+  const std::string name = r ? std::string(r->name) : std::string();
   return drawTitleRow(m, p, c, x, y, m.dualView ? name : "← " + name);
 }
 

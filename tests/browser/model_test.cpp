@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "browser/search.hpp"
 #include "tests/browser/fixtures.hpp"
 
 namespace browser {
@@ -28,6 +29,28 @@ TEST(InitialModel, CopiesShareTheCatalogue) {
   EXPECT_EQ(copy.allRecipes.get(), m.allRecipes.get());
   EXPECT_EQ(copy.recipesByCat.get(), m.recipesByCat.get());
   EXPECT_EQ(&currentRecipes(copy)[0], &currentRecipes(m)[0]);
+}
+
+TEST(InitialModel, ACopiedModelKeepsItsRecipesTextAfterTheCatalogueAndTheOriginalAreGone) {
+  model copy;
+  {
+    const catalogue::Catalogue cat = makeCatalogue({{"General", {"beta", "alpha"}}});
+    const model m = initialModelFrom(cat);  // the catalogue copied, not moved
+    copy = m;
+  }
+  ASSERT_EQ(copy.allRecipes->size(), 2u);
+  EXPECT_EQ((*copy.allRecipes)[0].name, "alpha");
+  EXPECT_EQ((*copy.allRecipes)[1].description, "about beta");
+  // Search results made afterwards view the same text.
+  copy.showSearch = true;
+  copy.searchQuery = "bt";
+  updateFilteredRecipe(copy);
+  ASSERT_EQ(copy.filteredRecipe->size(), 1u);
+  EXPECT_EQ((*copy.filteredRecipe)[0].name, "beta");
+  EXPECT_EQ((*copy.filteredRecipe)[0].name.data(), (*copy.allRecipes)[1].name.data());
+  copy.selectedRecipe = 0;
+  ASSERT_TRUE(runRecipe(copy));
+  EXPECT_EQ(copy.chosenRecipe, "beta");
 }
 
 TEST(CurrentRecipes, FollowsTabAndSearchState) {

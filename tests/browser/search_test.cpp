@@ -36,7 +36,7 @@ TEST(FuzzyRank, RanksByNameLengthWhenTheQueryIsASubsequence) {
 
 std::vector<std::string> names(const RecipeList& list) {
   std::vector<std::string> out;
-  for (const auto& r : list) out.push_back(r.name);
+  for (const auto& r : list) out.emplace_back(r.name);
   return out;
 }
 

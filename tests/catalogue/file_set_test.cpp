@@ -64,7 +64,7 @@ TEST(FileSet, CategoriesAndAllRecipesSortByBytes) {
   const Catalogue cat = dir.load();
   EXPECT_EQ(cat.categories, (std::vector<std::string>{"2Fa", "General", "System", "Élan"}));
   std::vector<std::string> names;
-  for (const recipe& r : cat.allRecipes) names.push_back(r.name);
+  for (const recipe& r : cat.allRecipes) names.emplace_back(r.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha", "beta", "zeta"}));
   expectWellFormed(cat);
 }
@@ -75,7 +75,8 @@ TEST(FileSet, RecipesOfEqualNameKeepTheirReadingOrderWhenSorted) {
   dir.write("b.just", "# four\nclean:\n# five\nsync:\n");
   const Catalogue cat = dir.load();
   std::vector<std::string> order;
-  for (const recipe& r : cat.allRecipes) order.push_back(r.name + "=" + r.description);
+  for (const recipe& r : cat.allRecipes)
+    order.push_back(std::string(r.name) + "=" + std::string(r.description));
   EXPECT_EQ(order, (std::vector<std::string>{"build=", "clean=two", "clean=four", "sync=one",
                                              "sync=three", "sync=five"}));
   // The category lists keep the reading order.

@@ -59,7 +59,7 @@ inline std::string describe(const Catalogue& cat) {
         const recipe& r = cat.allRecipes.at(index);
         if (!first) out += ", ";
         first = false;
-        out += r.name + '=' + r.description;
+        out.append(r.name).append(1, '=').append(r.description);
       }
     }
     out += ']';

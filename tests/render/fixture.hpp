@@ -34,6 +34,7 @@ using catalogue::recipe;
 
 using fixtures::CategoryFixture;
 using fixtures::makeCatalogue;
+using fixtures::RecipeFixture;
 
 // Three categories; "General" in the middle holds four recipes.
 inline catalogue::Catalogue smallCatalogue() {
@@ -50,19 +51,14 @@ inline catalogue::Catalogue smallCatalogue() {
 
 // One category of n recipes named recipe-00000, recipe-00001, ...
 inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category = "General") {
-  std::vector<recipe> rs;
+  std::vector<fixtures::RecipeFixture> rs;
   rs.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     std::string num = std::to_string(i);
     rs.push_back({"recipe-" + std::string(5 - std::min<std::size_t>(5, num.size()), '0') + num,
                   "Recipe number " + num, 0});
   }
-  catalogue::Catalogue cat;
-  cat.categories = {category};
-  std::vector<std::uint32_t>& indexes = cat.recipesByCat[category];
-  for (std::size_t i = 0; i < rs.size(); ++i) indexes.push_back(static_cast<std::uint32_t>(i));
-  cat.allRecipes = std::move(rs);
-  return cat;
+  return makeCatalogue({{category, std::move(rs)}});
 }
 
 // The two terminals the frames are checked on.

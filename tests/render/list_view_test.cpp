@@ -26,7 +26,7 @@ struct ListCase {
 };
 
 catalogue::Catalogue listOf(const ListCase& c) {
-  std::vector<catalogue::recipe> rs;
+  std::vector<render_test::RecipeFixture> rs;
   for (int i = 0; i < c.rows; ++i) {
     const auto wide = c.wideRows.find(i);
     std::string name = "recipe-" + std::to_string(i);
@@ -79,7 +79,7 @@ TEST(ListView, RowsLandInTheirZones) {
         if (z->startY != z->endY) continue;
         std::string text;
         for (int x = z->startX; x <= z->endX; ++x) text += frame.at(x, z->startY).grapheme();
-        const std::string& name = list[static_cast<std::size_t>(j)].name;
+        const std::string name(list[static_cast<std::size_t>(j)].name);
         const auto nameCells = static_cast<std::size_t>(z->endX - z->startX + 1 - 2);
         EXPECT_EQ(text, (highlighted ? "▶ " : "  ") + name.substr(0, nameCells))
             << c.label << " entry " << j;

@@ -322,6 +322,7 @@ TEST(View, TallerFooterCentresTheCodePanelWithTheExtraRowOnTop) {
   auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", "short", 0}}}}), 160, 24);
   const auto grown =
       browser::initialModelFrom(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}));
+  m.recipeText = grown.recipeText;
   m.recipesByCat = grown.recipesByCat;
   m.allRecipes = grown.allRecipes;
   m.showCode = true;
