@@ -19,7 +19,12 @@ namespace catalogue {
 namespace {
 
 constexpr std::size_t kMaxLineBytes = 65535;
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
+// Each page of the buffer is a fresh page the first time a read fills it, and
+// the start-up pays for every one of them. The line splitter keeps a line cut
+// at a chunk's end itself, so a chunk need not hold a whole line: 16 KiB still
+// reads a large recipe file (2,000 recipes, 226 KB) in 14 reads, and touches a
+// quarter of the pages that 64 KiB did.
+constexpr std::size_t kReadChunkBytes = 16 * 1024;
 
 class FileDescriptor {
  public:
