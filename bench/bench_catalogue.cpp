@@ -1,6 +1,7 @@
 // Loading a recipe directory of realistic size: 40 files, 2,000 recipes with
 // groups, comments, attributes and shell bodies; and the one generated file of
-// 2,000 recipes that the pty benchmark starts the browser on.
+// 2,000 recipes that the pty benchmark starts the browser on, also once in a
+// process of its own, as the program loads it.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 
 #include "bench/pty/recipe_set.hpp"
 #include "catalogue/loader.hpp"
+#include "term/sys/process.hpp"
 
 namespace {
 
@@ -98,5 +100,27 @@ void BM_LoadGeneratedRecipeFile(benchmark::State& state) {
   loadTree(state, file);
 }
 BENCHMARK(BM_LoadGeneratedRecipeFile)->Unit(benchmark::kMillisecond);
+
+// The program loads its catalogue once, into a heap not used before, so every
+// page the load writes is a fresh page whose first touch (a minor fault) costs
+// more than parsing a page of recipes; the loop above reuses what the loads
+// before it freed and sees few of those. Here each load runs in a process of
+// its own, started for it (the time includes the start); "faults" counts the
+// minor faults of the load alone.
+void BM_LoadGeneratedRecipeFileFirstTime(benchmark::State& state) {
+  static const GeneratedRecipeFile file;
+  double faults = 0;
+  for (auto _ : state) {
+    const term::ProcessResult run =
+        term::runCaptured({TOVREL_CATALOGUE_FIRST_LOAD, file.path()}, {});
+    if (run.outcome != term::ProcessResult::Outcome::Exited || run.exitCode != 0) {
+      state.SkipWithError("the first-load helper failed");
+      return;
+    }
+    faults += std::stod(run.output);
+  }
+  state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadGeneratedRecipeFileFirstTime)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
