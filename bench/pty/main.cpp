@@ -13,6 +13,8 @@
 // the first full frame, so that many runs of start-up alone take little time.
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -153,6 +155,27 @@ class ScratchDir {
   fs::path path_;
 };
 
+// A copy of `binary` without debug sections at `dir`/its name, made with
+// objcopy; the binary itself where that fails. A build's debug information is
+// several times its code: never loaded, but a cold start's read-ahead around
+// the code reads it from disk too, which an installed program does not.
+fs::path strippedCopy(const fs::path& binary, const fs::path& dir) {
+  fs::create_directories(dir);
+  const fs::path copy = dir / binary.filename();
+  std::vector<std::string> args = {"objcopy", "--strip-debug", binary.string(), copy.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = 0;
+  if (::posix_spawnp(&pid, "objcopy", nullptr, nullptr, argv.data(), environ) == 0 &&
+      ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    return copy;
+  }
+  std::cerr << "pty_bench: objcopy could not strip " << binary << "; it runs as it is\n";
+  return binary;
+}
+
 void writeBack(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
@@ -168,6 +191,7 @@ int run(const Options& o) {
     Program program;
     Launch launch;
   };
+  ScratchDir scratch;
   std::vector<Entry> entries;
   std::vector<Program> programs = benchPrograms(o.browser);
   for (const auto& [name, binary] : o.also) {
@@ -177,11 +201,12 @@ int run(const Options& o) {
     if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), program.name) == o.only.end()) {
       continue;
     }
-    const auto path = findExecutable(program.executable);
+    auto path = findExecutable(program.executable);
     if (!path) {
       std::cerr << "pty_bench: " << program.executable << " not found, left out\n";
       continue;
     }
+    if (program.ourBuild) path = strippedCopy(*path, scratch.path() / "bin" / program.name);
     Launch launch{.path = path->string(), .args = program.args, .env = programEnvironment()};
     if (program.namesOnStdin) launch.stdinBytes = lines;
     entries.push_back({std::move(program), std::move(launch)});
@@ -193,7 +218,6 @@ int run(const Options& o) {
   // back first, they no longer inflate the private memory figure.
   for (const Entry& e : entries) writeBack(e.launch.path);
 
-  ScratchDir scratch;
   const fs::path recipes = scratch.path() / "recipes";
   fs::create_directories(recipes);
   writeRecipeFile(recipes, names);

@@ -15,6 +15,7 @@ bool rowShows(const Screen& screen, int row, const std::string& text) {
 Program browserProgram(const std::string& name, const std::filesystem::path& binary) {
   return {.name = name,
           .executable = binary.string(),
+          .ourBuild = true,
           .fullFrameRule =
               "the footer names the first recipe and the panel's bottom edge is "
               "drawn on the last row",

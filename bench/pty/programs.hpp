@@ -17,6 +17,9 @@ struct Program {
   std::string executable;  // a path, or a name looked up on PATH
   std::vector<std::string> args{};
   bool namesOnStdin = false;
+  // A build of ours: run from a copy without its debug sections, as a package
+  // installs it (the peers are the distribution's stripped binaries).
+  bool ourBuild = false;
   // How the first full frame is recognised on the screen, in words...
   std::string fullFrameRule{};
   // ...and as a check, given the names in the order the program lists them.
