@@ -1,10 +1,10 @@
 # RE2 and ICU as the libraries link them: tovrel_re2 and tovrel_icu. A program
 # whose TOVREL_STATIC_PROGRAM property is on takes their static archives (and
 # links with -static-pie: one file, still loaded at a random address), with an
-# empty ICU data package in place of ICU's (cmake/icu_empty_data.cpp says
-# why); every other program, the tests among them, the shared libraries. TOVREL_LINK_STATIC
-# says whether the program can be static here (TOVREL_STATIC, see the top
-# CMakeLists).
+# empty ICU data package in place of ICU's (cmake/icu_empty_data.cpp says why);
+# every other program, the tests among them, the shared libraries.
+# TOVREL_LINK_STATIC says whether the program can be static here
+# (TOVREL_STATIC, see the top CMakeLists).
 set(TOVREL_LINK_STATIC OFF)
 if(TOVREL_STATIC AND NOT TOVREL_SANITIZE AND NOT TOVREL_FUZZ)
   find_library(TOVREL_RE2_ARCHIVE NAMES libre2.a)
