@@ -90,5 +90,29 @@ TEST(RecipeFiles, CommentsAndGroupNamesReachTheTerminalAsPlainText) {
   EXPECT_FALSE(holdsC1Control(written));
 }
 
+// The shipped binary carries its own Unicode tables (the character
+// properties), not the library's data files: widths, white space and case
+// must come out right from them.
+TEST(RecipeFiles, UnicodeTextIsMeasuredTrimmedAndCasedByTheProgramItself) {
+  TempDir recipes;
+  recipes.write("00-test.just",
+                "[group('\u00fcn\u00efc\u00f6d\u00e9 groUP')]\n"
+                // Two wide characters, a combining mark, an ambiguous-width
+                // dash, and an ideographic space that the trim takes away.
+                "# \u6f22\u5b57 wide e\u0301 \u2014 at the end\u3000\n"
+                "wide-one:\n"
+                "    echo hi\n");
+  Session s({.recipes = recipes.path()});
+  ASSERT_TRUE(waitForHighlight(s, "wide-one")) << s.screen();
+  EXPECT_TRUE(s.screenContains("\u00dcn\u00efc\u00f6d\u00e9 Group")) << s.screen();
+  // 4 + 6 + 1 + 3 + 10 = 24 cells of text in the 76 of the panel: the border
+  // stays in the last column.
+  const std::string text = "\u6f22\u5b57 wide e\u0301 \u2014 at the end";
+  EXPECT_EQ(s.row(descriptionRow(s)), "\u2502 " + text + std::string(76 - 24, ' ') + " \u2502")
+      << s.screen();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
 }  // namespace
 }  // namespace e2e
