@@ -13,8 +13,6 @@
 // the first full frame, so that many runs of start-up alone take little time.
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,6 +34,7 @@
 #include "bench/pty/recipe_namespace.hpp"
 #include "bench/pty/recipe_set.hpp"
 #include "bench/pty/report.hpp"
+#include "term/sys/process.hpp"
 
 namespace fs = std::filesystem;
 using namespace ptybench;
@@ -162,16 +161,9 @@ class ScratchDir {
 fs::path strippedCopy(const fs::path& binary, const fs::path& dir) {
   fs::create_directories(dir);
   const fs::path copy = dir / binary.filename();
-  std::vector<std::string> args = {"objcopy", "--strip-debug", binary.string(), copy.string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int status = 0;
-  if (::posix_spawnp(&pid, "objcopy", nullptr, nullptr, argv.data(), environ) == 0 &&
-      ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    return copy;
-  }
+  const term::ProcessResult strip =
+      term::runCaptured({"objcopy", "--strip-debug", binary.string(), copy.string()}, {});
+  if (strip.outcome == term::ProcessResult::Outcome::Exited && strip.exitCode == 0) return copy;
   std::cerr << "pty_bench: objcopy could not strip " << binary << "; it runs as it is\n";
   return binary;
 }
