@@ -14,8 +14,13 @@
 # tarball unpacked somewhere inside another repository must not take that
 # repository's commit. The build time honours SOURCE_DATE_EPOCH (from the
 # build's environment, else from configure time) so that builds reproduce.
+# Without it, a git checkout takes the time of its HEAD commit as the build
+# time: the stamps then change only with the commit, so a build with nothing
+# new to compile does not relink the program (the clock would change them on
+# every build).
 
 set(git_commit "")
+set(git_commit_epoch "")
 find_program(GIT git)
 if(GIT)
   execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --show-toplevel
@@ -28,6 +33,8 @@ if(GIT)
         OUTPUT_VARIABLE head RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
       if(rc EQUAL 0 AND head MATCHES "^[0-9a-f]+$")
         set(git_commit "${head}")
+        execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} log -1 --format=%ct HEAD
+          OUTPUT_VARIABLE git_commit_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
       endif()
     endif()
   endif()
@@ -41,6 +48,8 @@ if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   endif()
 elseif(CONFIGURED_EPOCH MATCHES "^[0-9]+$")
   set(ENV{SOURCE_DATE_EPOCH} "${CONFIGURED_EPOCH}")
+elseif(git_commit_epoch MATCHES "^[0-9]+$")
+  set(ENV{SOURCE_DATE_EPOCH} "${git_commit_epoch}")
 endif()
 
 if(NOT "${VERSION}" STREQUAL "")

@@ -3,7 +3,8 @@
 #   outer/       a git repository with a commit of its own
 #   outer/src/   a release tarball unpacked inside it (not a work tree top)
 #   top/         a source folder that is itself the top of a git work tree
-# 1764590400 is 2025-12-01T12:00:00Z.
+# 1764590400 is 2025-12-01T12:00:00Z; top/'s commit is dated 1764763200,
+# 2025-12-03T12:00:00Z.
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/outer/src ${WORK}/top)
@@ -15,10 +16,14 @@ function(git dir)
   endif()
 endfunction()
 
+set(ENV{GIT_AUTHOR_DATE} "@1764763200 +0000")
+set(ENV{GIT_COMMITTER_DATE} "@1764763200 +0000")
 foreach(repo outer top)
   git(${WORK}/${repo} init -q)
   git(${WORK}/${repo} -c user.name=t -c user.email=t@example.org commit -q --allow-empty -m ${repo})
 endforeach()
+unset(ENV{GIT_AUTHOR_DATE})
+unset(ENV{GIT_COMMITTER_DATE})
 execute_process(COMMAND ${GIT} -C ${WORK}/top rev-parse HEAD
   OUTPUT_VARIABLE top_head OUTPUT_STRIP_TRAILING_WHITESPACE)
 
@@ -79,7 +84,9 @@ stamp(build_epoch_wins  ${WORK}/outer/src 1764676800  1764590400  1.0           
 stamp(bad_epoch_dropped ${WORK}/outer/src 12x         -           1.0                 -           1.0                 none         "~${any_time}T.*")
 stamp(checkout          ${WORK}/top       1764590400  -           -                   -           2025-12-01-120000   ${top_head}  2025-12-01T12:00:00Z)
 stamp(checkout_release  ${WORK}/top       1764590400  -           2.0                 -           2.0                 ${top_head}  2025-12-01T12:00:00Z)
-stamp(checkout_no_epoch ${WORK}/top       -           -           -                   -           "~${any_time}-[0-9]+" ${top_head} "~${any_time}T.*")
+stamp(checkout_conf     ${WORK}/top       -           1764590400  -                   -           2025-12-01-120000   ${top_head}  2025-12-01T12:00:00Z)
+# Without an epoch a checkout is stamped with its commit's time, never the clock's.
+stamp(checkout_no_epoch ${WORK}/top       -           -           -                   -           2025-12-03-120000   ${top_head}  2025-12-03T12:00:00Z)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} stamp(s) wrong")
