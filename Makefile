@@ -48,11 +48,14 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS)
 
 # The source RPM and the binary RPM of HEAD (git archive) into $(BUILD_DIR)/rpm,
-# then rpmlint over the spec and both packages.
+# then rpmlint over the packaged spec and both packages. Built here, on Debian,
+# they show that the spec builds and lints; the binary RPM links Debian's
+# libraries and installs on no Fedora system (the README says where those come from).
 rpm:
 	@scripts/setup-deps.sh rpm
+	@rm -rf $(BUILD_DIR)/rpm
 	@packaging/rpm/build.sh rpm $(BUILD_DIR)/rpm
-	@rpmlint --rpmlintrc packaging/rpm/ujust-tovrel.rpmlintrc packaging/rpm/ujust-tovrel.spec $(BUILD_DIR)/rpm/*.rpm
+	@rpmlint --rpmlintrc packaging/rpm/ujust-tovrel.rpmlintrc $(BUILD_DIR)/rpm/ujust-tovrel.spec $(BUILD_DIR)/rpm/*.rpm
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')

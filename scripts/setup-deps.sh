@@ -3,7 +3,7 @@
 # Quiet and quick when everything is present already.
 #
 #   scripts/setup-deps.sh        the build, the tests and the demo
-#   scripts/setup-deps.sh rpm    also what `make rpm` needs (rpm, rpmlint)
+#   scripts/setup-deps.sh rpm    also what `make rpm` needs (rpmlint)
 set -euo pipefail
 
 debian_packages=(
@@ -12,9 +12,11 @@ debian_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   util-linux scdoc groff-base
+  # The packaging tests order package versions with rpm's own comparison.
+  rpm
 )
 if [ "${1:-}" = rpm ]; then
-  debian_packages+=(rpm rpmlint)
+  debian_packages+=(rpmlint)
 fi
 
 missing=()
