@@ -1,0 +1,194 @@
+#include "docs/screenshot/capture.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+#include "docs/screenshot/recipe_namespace.hpp"
+#include "term/text/utf8.hpp"
+
+namespace screenshot {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// The terminal in memory; what the program asks of it (cursor position,
+// device attributes) is answered into the pty as a terminal answers.
+class Terminal {
+ public:
+  Terminal(const Run& run, int master) : run_(run), master_(master) {
+    vt_ = vterm_new(run.rows, run.cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    VTermColor fg, bg;
+    vterm_color_rgb(&fg, run.defaultFg.r, run.defaultFg.g, run.defaultFg.b);
+    vterm_color_rgb(&bg, run.defaultBg.r, run.defaultBg.g, run.defaultBg.b);
+    vterm_state_set_default_colors(vterm_obtain_state(vt_), &fg, &bg);
+    vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vt_, &Terminal::reply, this);
+  }
+  ~Terminal() { vterm_free(vt_); }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void feed(const char* bytes, std::size_t len) { vterm_input_write(vt_, bytes, len); }
+
+  Grid grid() const {
+    Grid g;
+    g.cols = run_.cols;
+    g.rows = run_.rows;
+    g.defaultBg = run_.defaultBg;
+    for (int y = 0; y < g.rows; ++y) {
+      for (int x = 0; x < g.cols; ++x) {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{y, x}, &c);
+        Cell cell;
+        if (c.chars[0] == static_cast<std::uint32_t>(-1)) {
+          cell.width = 0;  // the right half of a wide character
+        } else if (c.chars[0] == 0) {
+          cell.text = " ";
+        } else {
+          for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
+            term::appendUtf8(cell.text, c.chars[i]);
+          }
+          cell.width = c.width == 2 ? 2 : 1;
+        }
+        cell.fg = rgb(c.fg);
+        cell.bg = rgb(c.bg);
+        if (c.attrs.reverse) std::swap(cell.fg, cell.bg);
+        cell.bold = c.attrs.bold != 0;
+        cell.italic = c.attrs.italic != 0;
+        cell.underline = c.attrs.underline != 0;
+        g.cells.push_back(std::move(cell));
+      }
+    }
+    return g;
+  }
+
+ private:
+  Rgb rgb(VTermColor color) const {
+    vterm_screen_convert_color_to_rgb(screen_, &color);
+    return Rgb{color.rgb.red, color.rgb.green, color.rgb.blue};
+  }
+
+  static void reply(const char* bytes, std::size_t len, void* self) {
+    const int fd = static_cast<Terminal*>(self)->master_;
+    while (len > 0) {
+      const ssize_t n = ::write(fd, bytes, len);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) return;
+      bytes += n;
+      len -= static_cast<std::size_t>(n);
+    }
+  }
+
+  const Run& run_;
+  int master_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+// Reads what is there within `wait`; false when nothing came.
+bool pump(int master, Terminal& terminal, std::chrono::milliseconds wait) {
+  pollfd fd{master, POLLIN, 0};
+  const int ready = ::poll(&fd, 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;
+  char buffer[16384];
+  const ssize_t n = ::read(master, buffer, sizeof buffer);
+  if (n <= 0) {
+    // EIO: the program has gone; waiting on changes nothing.
+    ::usleep(static_cast<useconds_t>(wait.count()) * 1000);
+    return false;
+  }
+  terminal.feed(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+std::string Grid::rowText(int row) const {
+  std::string text;
+  for (int x = 0; x < cols; ++x) text += at(x, row).text;
+  return text;
+}
+
+Grid capture(const Run& run, const std::function<bool(const Grid&)>& ready,
+             std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+  std::vector<std::string> argvStore{run.binary.string()};
+  std::vector<std::string> envStore = run.env;
+  std::vector<char*> argv, envp;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(run.rows);
+  size.ws_col = static_cast<unsigned short>(run.cols);
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) fail("openpty");
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
+    if (::dup2(slave, 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(slave, 2) < 0) ::_exit(126);
+    // This process is the only thread, so the namespace may be made here,
+    // for the program alone.
+    try {
+      enterRecipeNamespace(run.recipes);
+    } catch (const std::exception& e) {
+      const std::string text = std::string(e.what()) + "\r\n";
+      (void)!::write(2, text.data(), text.size());
+      ::_exit(125);
+    }
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(slave);
+
+  Terminal terminal(run, master);
+  const auto end = Clock::now() + limit;
+  bool shown = false;
+  while (!shown && Clock::now() < end) {
+    if (pump(master, terminal, std::chrono::milliseconds(50))) shown = ready(terminal.grid());
+  }
+  // Then until the program has had nothing more to say for `quiet`.
+  auto lastOutput = Clock::now();
+  while (shown && Clock::now() < end && Clock::now() - lastOutput < quiet) {
+    if (pump(master, terminal, std::chrono::milliseconds(20))) lastOutput = Clock::now();
+  }
+  Grid grid = terminal.grid();
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  if (!shown)
+    throw std::runtime_error("the screen was not ready in time; it shows:\n" + [&] {
+      std::string text;
+      for (int y = 0; y < grid.rows; ++y) text += grid.rowText(y) + "\n";
+      return text;
+    }());
+  if (Clock::now() >= end) throw std::runtime_error("the program did not fall quiet in time");
+  return grid;
+}
+
+}  // namespace screenshot

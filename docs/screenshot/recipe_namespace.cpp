@@ -1,0 +1,42 @@
+#include "docs/screenshot/recipe_namespace.hpp"
+
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace screenshot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void check(int result, const std::string& what) {
+  if (result != 0) throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+void enterRecipeNamespace(const fs::path& recipes) {
+  check(::unshare(CLONE_NEWNS), "private mount namespace (run as root)");
+  // Nothing mounted from here on may reach the host's namespace.
+  check(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), "making mounts private");
+  // The scratch layer lives in a tmpfs over /tmp of this namespace alone, so
+  // it goes with the process and leaves nothing behind.
+  check(::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755"), "tmpfs on /tmp");
+  const fs::path upper = "/tmp/upper";
+  const fs::path work = "/tmp/work";
+  fs::create_directories(upper / fs::path(kRecipeDir).lexically_relative("/usr/share"));
+  fs::create_directories(work);
+  const std::string options =
+      "lowerdir=/usr/share,upperdir=" + upper.string() + ",workdir=" + work.string();
+  check(::mount("overlay", "/usr/share", "overlay", 0, options.c_str()), "overlay on /usr/share");
+  check(::mount(recipes.c_str(), kRecipeDir, nullptr, MS_BIND, nullptr),
+        std::string("binding the recipes at ") + kRecipeDir);
+}
+
+}  // namespace screenshot
