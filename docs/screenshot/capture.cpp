@@ -137,6 +137,14 @@ Grid capture(const Run& run, const std::function<bool(const Grid&)>& ready,
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  std::string scratch =
+      (std::filesystem::temp_directory_path() / "tovrel-screenshot-XXXXXX").string();
+  if (::mkdtemp(scratch.data()) == nullptr) fail("mkdtemp");
+  struct RemoveScratch {
+    const std::string& path;
+    ~RemoveScratch() { ::rmdir(path.c_str()); }
+  } removeScratch{scratch};
+
   winsize size{};
   size.ws_row = static_cast<unsigned short>(run.rows);
   size.ws_col = static_cast<unsigned short>(run.cols);
@@ -153,7 +161,7 @@ Grid capture(const Run& run, const std::function<bool(const Grid&)>& ready,
     // This process is the only thread, so the namespace may be made here,
     // for the program alone.
     try {
-      enterRecipeNamespace(run.recipes);
+      enterRecipeNamespace(run.recipes, scratch);
     } catch (const std::exception& e) {
       const std::string text = std::string(e.what()) + "\r\n";
       (void)!::write(2, text.data(), text.size());

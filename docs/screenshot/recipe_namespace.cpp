@@ -21,15 +21,15 @@ void check(int result, const std::string& what) {
 
 }  // namespace
 
-void enterRecipeNamespace(const fs::path& recipes) {
+void enterRecipeNamespace(const fs::path& recipes, const fs::path& scratch) {
   check(::unshare(CLONE_NEWNS), "private mount namespace (run as root)");
   // Nothing mounted from here on may reach the host's namespace.
   check(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), "making mounts private");
-  // The scratch layer lives in a tmpfs over /tmp of this namespace alone, so
-  // it goes with the process and leaves nothing behind.
-  check(::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755"), "tmpfs on /tmp");
-  const fs::path upper = "/tmp/upper";
-  const fs::path work = "/tmp/work";
+  // The overlay's layer lives in a tmpfs over the scratch folder, mounted in
+  // this namespace alone: the host sees an empty folder.
+  check(::mount("tmpfs", scratch.c_str(), "tmpfs", 0, "mode=0755"), "tmpfs on the scratch folder");
+  const fs::path upper = scratch / "upper";
+  const fs::path work = scratch / "work";
   fs::create_directories(upper / fs::path(kRecipeDir).lexically_relative("/usr/share"));
   fs::create_directories(work);
   const std::string options =
