@@ -7,6 +7,7 @@
 #include "browser/dry_run.hpp"
 #include "term/runtime/tty.hpp"
 #include "term/sys/process.hpp"
+#include "term/sys/write_all.hpp"
 
 namespace app {
 namespace {
@@ -30,7 +31,15 @@ int exitStatus(const term::ProcessResult& result) {
 }  // namespace
 
 int launchRecipe(const std::string& name) {
-  std::fputs("\033[2J\033[H", stdout);
+  // The screen is cleared where the browser was drawn; the announcement goes,
+  // like the recipe's output, where standard output was sent.
+  term::OutputTerminal screen;
+  if (screen.open() && screen.redirected()) {
+    (void)term::writeAll(screen.fd(), "\033[2J\033[H");
+  } else {
+    std::fputs("\033[2J\033[H", stdout);
+  }
+  screen.close();
   std::printf("Running recipe: %s...\n\n", name.c_str());
   std::fflush(stdout);
 

@@ -8,12 +8,15 @@
 
 #include "app/build_info.hpp"
 #include "app/launch.hpp"
+#include "app/standard_descriptors.hpp"
 #include "browser/model.hpp"
 #include "render/screen.hpp"
 #include "term/runtime/program.hpp"
+#include "term/runtime/tty.hpp"
 #include "term/sys/clipboard.hpp"
 
 int main(int argc, char** argv) {
+  app::openClosedStandardDescriptors();
   if (argc > 1 && (std::strcmp(argv[1], "-v") == 0 || std::strcmp(argv[1], "--version") == 0)) {
     std::printf("ujust-tovrel version %s, commit %s, built at %s\n", app::version, app::commit,
                 app::date);
@@ -28,12 +31,20 @@ int main(int argc, char** argv) {
   // recipes, so the terminal's round trip overlaps the reading of the files.
   // Nothing reads the terminal in between, and the answer is in before the
   // loop takes the terminal, so it is not read as keys.
-  term::ColorFactsQuery colorQuery;
+  // The terminal is asked, and drawn on, also when standard output goes
+  // elsewhere: the query goes where the frames will.
+  term::OutputTerminal terminal;
+  (void)terminal.open();  // without one there is no query; the loop then says why it cannot start
+  term::ColorFactsQuery colorQuery(terminal.fd());
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
   initial.colors = colorQuery.settle();
 
-  const auto [result, finished] = term::runProgram(render::Screen::of(std::move(initial)));
+  term::ProgramOptions options;
+  options.typeAhead = colorQuery.typeAhead();
+  terminal.close();
+
+  const auto [result, finished] = term::runProgram(render::Screen::of(std::move(initial)), options);
   // A terminal that hung up cannot show a message any more.
   if (result.hungUp) return 1;
   if (!result.status) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "term/text/bidi_control.hpp"
 #include "term/text/escape_sequence.hpp"
 
 namespace catalogue {
@@ -55,7 +56,10 @@ std::size_t appendNonAscii(std::string& out, std::string_view text, std::size_t 
     out += text[at];
     return at + 1;
   }
-  out.append(text, at, static_cast<std::size_t>(next) - at);
+  if (term::isBidiControl(static_cast<char32_t>(c)))
+    out += kReplacement;
+  else
+    out.append(text, at, static_cast<std::size_t>(next) - at);
   return static_cast<std::size_t>(next);
 }
 

@@ -39,6 +39,11 @@ InputSource::Outcome InputSource::read(std::vector<Msg>& out) {
   return Outcome::Read;
 }
 
+void InputSource::feed(std::string_view bytes, std::vector<Msg>& out) {
+  lastRead_ = Clock::now();
+  append(out, decoder_.decode(bytes));
+}
+
 std::optional<InputSource::Clock::time_point> InputSource::deadline() const {
   if (!decoder_.hasPending()) return std::nullopt;
   return lastRead_ + kQuietSpell;

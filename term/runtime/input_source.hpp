@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "term/runtime/input_decoder.hpp"
@@ -38,6 +39,8 @@ class InputSource {
   int fd() const { return fd_; }
   // Reads once and appends the decoded messages to `out`.
   Outcome read(std::vector<Msg>& out);
+  // Decodes bytes that were read from the terminal elsewhere, as if read here.
+  void feed(std::string_view bytes, std::vector<Msg>& out);
   // When the tail kept back is to be decoded without more bytes; nullopt when
   // nothing is kept back.
   std::optional<Clock::time_point> deadline() const;

@@ -14,9 +14,11 @@
 
 #include "term/runtime/command_runner.hpp"
 #include "term/runtime/event_queue.hpp"
+#include "term/runtime/fatal_signals.hpp"
 #include "term/runtime/frame_scheduler.hpp"
 #include "term/runtime/input_source.hpp"
 #include "term/runtime/signals.hpp"
+#include "term/runtime/terminfo.hpp"
 #include "term/runtime/tty.hpp"
 #include "term/sys/errno_text.hpp"
 #include "term/sys/write_all.hpp"
@@ -33,6 +35,7 @@ constexpr std::string_view kPasteOff = "\x1b[?2004l";
 constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 constexpr std::string_view kEraseLine = "\x1b[2K\r";
+constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 constexpr std::string_view kKilledPrefix = "program was killed: ";
 
 constexpr auto kAltScreenPause = std::chrono::milliseconds(10);
@@ -57,21 +60,18 @@ std::string setupBytes(const ProgramOptions& options) {
   return bytes;
 }
 
-// What gives the terminal back, at the end and before a stop.
-std::string restoreBytes(const ProgramOptions& options) {
+// What gives the terminal back, at the end and before a stop. A terminal
+// without an alternate screen (the Linux console ignores the request) still
+// shows the last frame: it is cleared, so that the shell goes on from a clean
+// screen rather than inside the frame.
+std::string restoreBytes(const ProgramOptions& options, bool altScreenMissing) {
   std::string bytes(kEraseLine);
   bytes += kPasteOff;
   bytes += kShowCursor;
   bytes += kMouseOff;
   if (options.altScreen) bytes += kLeaveAltScreen;
+  if (options.altScreen && altScreenMissing) bytes += kClearScreen;
   return bytes;
-}
-
-// Writes to the terminal the program draws on. A failed write is not acted
-// on: the loop goes on with the keys, and a terminal that went away is
-// noticed by the input reader as a hang-up.
-void writeOut(std::string_view bytes) {
-  (void)writeAll(STDOUT_FILENO, bytes);
 }
 
 // Stops the process as SIGTSTP does by default, then returns once continued.
@@ -105,14 +105,16 @@ std::string describe(const std::exception_ptr& e) {
 // Everything that lives from raw mode to the restored terminal.
 class Session {
  public:
-  Session(AnyModel& model, const ProgramOptions& options, InputTerminal& input, RawMode& raw,
-          SignalWatcher& signals, std::shared_ptr<EventQueue> queue)
+  Session(AnyModel& model, const ProgramOptions& options, InputTerminal& input, int outFd,
+          RawMode& raw, SignalWatcher& signals, std::shared_ptr<EventQueue> queue)
       : model_(model),
         options_(options),
         input_(input),
+        outFd_(outFd),
         raw_(raw),
         signals_(signals),
         queue_(std::move(queue)),
+        restoreBytes_(restoreBytes(options, !terminalHasAltScreen())),
         frames_([this](std::string_view bytes) { out(bytes); }),
         runner_([q = queue_](Msg m) { q->push(LoopEvent::message(std::move(m))); },
                 [q = queue_](Error error) { q->push(LoopEvent::fail(std::move(error))); }) {}
@@ -126,6 +128,9 @@ class Session {
 
  private:
   Ending loop() {
+    // From here on a fatal signal or std::terminate gives the terminal back
+    // before the process ends.
+    fatal_.arm(raw_.fd(), raw_.saved(), outFd_, restoreBytes_);
     out(setupBytes(options_));
     frames_.start();
 
@@ -137,12 +142,18 @@ class Session {
     }
 
     keys_.emplace(input_.fd());
-    if (::isatty(STDOUT_FILENO)) {
-      if (Status watched = resize_.start({SIGWINCH}); !watched)
-        return failure("could not watch the window size: " + watched.error().text);
-      LoopEvent first = sizeEvent();
-      if (first.kind == LoopEvent::Kind::Fail) return failure(std::move(first.error.text));
-      queue_->pushFromLoop(std::move(first));
+    if (Status watched = resize_.start({SIGWINCH}); !watched)
+      return failure("could not watch the window size: " + watched.error().text);
+    LoopEvent first = sizeEvent();
+    if (first.kind == LoopEvent::Kind::Fail) return failure(std::move(first.error.text));
+    queue_->pushFromLoop(std::move(first));
+    // Keys typed before the loop took the terminal, handled after the size
+    // (before it the browser is not ready for them) and before any key read
+    // from now on.
+    if (!options_.typeAhead.empty()) {
+      std::vector<Msg> early;
+      keys_->feed(options_.typeAhead, early);
+      for (auto& m : early) queue_->pushFromLoop(LoopEvent::message(std::move(m)));
     }
 
     while (true) {
@@ -276,7 +287,8 @@ class Session {
       for (auto& m : held) queue_->pushFromLoop(LoopEvent::message(std::move(m)));
     }
     frames_.stop(false);
-    writeOut(restoreBytes(options_));
+    fatal_.pause();
+    writeOut(restoreBytes_);
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
 
@@ -284,10 +296,11 @@ class Session {
 
     if (Status raw = raw_.reenter(); !raw)
       return Error{"error entering raw mode: " + raw.error().text};
+    fatal_.resume();
     writeOut(setupBytes(options_));
     // The window may have changed while another program had the terminal;
     // its size goes ahead of any key read from now on.
-    if (::isatty(STDOUT_FILENO)) queue_->pushFromLoop(sizeEvent());
+    queue_->pushFromLoop(sizeEvent());
     frames_.start();
     redrawAll();
     return {};
@@ -311,8 +324,8 @@ class Session {
     frames_.submit(frame_);
   }
 
-  static LoopEvent sizeEvent() {
-    Result<TerminalSize> size = queryWindowSize(STDOUT_FILENO);
+  LoopEvent sizeEvent() const {
+    Result<TerminalSize> size = queryWindowSize(outFd_);
     if (!size) return LoopEvent::fail(std::move(size.error()));
     return LoopEvent::message(WindowSizeMsg{size.value().width, size.value().height});
   }
@@ -334,7 +347,8 @@ class Session {
     signals_.stop();
     frames_.stop(ending.status.ok());
     release();
-    writeOut(restoreBytes(options_));
+    fatal_.disarm();
+    writeOut(restoreBytes_);
     if (options_.altScreen) std::this_thread::sleep_for(kAltScreenPause);
     raw_.restore();
     // The terminal is back; now wait for the threads that may still run.
@@ -354,6 +368,11 @@ class Session {
     }
   }
 
+  // Writes to the terminal the program draws on. A failed write is not acted
+  // on: the loop goes on with the keys, and a terminal that went away is
+  // noticed by the input reader as a hang-up.
+  void writeOut(std::string_view bytes) const { (void)writeAll(outFd_, bytes); }
+
   void release() {
     if (!holding_) return;
     holding_ = false;
@@ -364,9 +383,12 @@ class Session {
   AnyModel& model_;
   const ProgramOptions& options_;
   InputTerminal& input_;
+  int outFd_;
   RawMode& raw_;
   SignalWatcher& signals_;
   std::shared_ptr<EventQueue> queue_;
+  const std::string restoreBytes_;
+  FatalSignalGuard fatal_;
   FrameScheduler frames_;
   Canvas frame_;
   int width_ = 0;  // 0 until the first window size: the model sizes the canvas
@@ -387,6 +409,9 @@ RunResult runProgram(AnyModel& model, const ProgramOptions& options) {
   InputTerminal input;
   if (Status opened = input.open(); !opened)
     return {Error{"could not open a new TTY: " + opened.error().text}};
+  OutputTerminal output;
+  if (Status opened = output.open(); !opened)
+    return {Error{"could not open a new TTY: " + opened.error().text}};
 
   // A stop request is honoured only where job control is in use: a shell
   // without it starts programs with SIGTSTP ignored.
@@ -406,7 +431,7 @@ RunResult runProgram(AnyModel& model, const ProgramOptions& options) {
     return {Error{"error entering raw mode: " + entered.error().text}};
   }
 
-  Session session(model, options, input, raw, signals, queue);
+  Session session(model, options, input, output.fd(), raw, signals, queue);
   return session.run();
 }
 

@@ -29,6 +29,9 @@ concept ProgramModel = requires(const M& m, const Msg& msg, Canvas& canvas) {
 struct ProgramOptions {
   bool altScreen = true;
   bool mouseCellMotion = true;
+  // Bytes read from the terminal before the loop (keys typed ahead of a
+  // query's answer), decoded and handled before anything read later.
+  std::string typeAhead = {};
 };
 
 struct RunResult {

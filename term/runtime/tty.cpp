@@ -31,6 +31,26 @@ void InputTerminal::close() {
   owned_ = false;
 }
 
+Status OutputTerminal::open() {
+  close();
+  if (::isatty(STDOUT_FILENO)) {
+    fd_ = STDOUT_FILENO;
+    owned_ = false;
+    return {};
+  }
+  const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Error{errnoText(errno)};
+  fd_ = fd;
+  owned_ = true;
+  return {};
+}
+
+void OutputTerminal::close() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  owned_ = false;
+}
+
 Status RawMode::enter(int fd) {
   struct termios saved {};
   if (::tcgetattr(fd, &saved) != 0) return Error{errnoText(errno)};

@@ -27,6 +27,30 @@ class InputTerminal {
   bool owned_ = false;
 };
 
+// The descriptor frames are drawn on: standard output when it is a terminal,
+// otherwise a newly opened "/dev/tty" (read and write, so that the terminal's
+// answers to queries can be read from it too), which close() closes again.
+// So a browser whose output was redirected still shows itself, on the
+// terminal its keys come from.
+class OutputTerminal {
+ public:
+  OutputTerminal() = default;
+  OutputTerminal(const OutputTerminal&) = delete;
+  OutputTerminal& operator=(const OutputTerminal&) = delete;
+  ~OutputTerminal() { close(); }
+
+  // On failure leaves nothing open.
+  Status open();
+  void close();
+  int fd() const { return fd_; }
+  // Whether standard output is somewhere else than the terminal.
+  bool redirected() const { return owned_; }
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+};
+
 // Raw mode as cfmakeraw sets it; the former settings come back on restore().
 class RawMode {
  public:
@@ -36,6 +60,9 @@ class RawMode {
   // Raw mode again after restore(), keeping the settings saved by enter() as
   // the ones to come back to.
   Status reenter();
+  // The settings restore() comes back to.
+  const termios& saved() const { return saved_; }
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;

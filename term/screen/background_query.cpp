@@ -32,44 +32,48 @@ std::optional<char> readByte(int fd, std::chrono::milliseconds timeout) {
   return c;
 }
 
-enum class Reply { Osc, Cursor, Failed };
+// Keys typed before the answer came are kept, this many bytes at most; past
+// that the answer is no longer looked for.
+constexpr std::size_t kMaxTypeAhead = 4096;
+// An OSC 11 answer is a few dozen bytes.
+constexpr std::size_t kMaxOscAnswer = 256;
 
-// Reads one reply sequence into `body`: an OSC (up to BEL or ESC \) or a CSI
-// (up to its final byte). Bytes before the ESC are skipped.
-Reply readReply(int fd, std::chrono::milliseconds perByte, std::string& body) {
-  body.clear();
-  std::optional<char> c;
-  do {
-    c = readByte(fd, perByte);
-    if (!c) return Reply::Failed;
-  } while (*c != '\x1b');
-  c = readByte(fd, perByte);
-  if (!c) return Reply::Failed;
-  if (*c == '[') {
-    // Reply to the cursor request: parameters up to the final byte 'R'.
-    for (;;) {
-      c = readByte(fd, perByte);
-      if (!c) return Reply::Failed;
-      if (static_cast<unsigned char>(*c) >= 0x40 && static_cast<unsigned char>(*c) <= 0x7E)
-        return Reply::Cursor;
-    }
+// Where an OSC 11 answer that `seen` ends with begins, if it ends with one.
+std::optional<std::size_t> oscAnswerAtEnd(std::string_view seen) {
+  std::size_t terminator;
+  if (seen.ends_with('\a')) {
+    terminator = seen.size() - 1;
+  } else if (seen.ends_with("\x1b\\")) {
+    terminator = seen.size() - 2;
+  } else {
+    return std::nullopt;
   }
-  if (*c != ']') return Reply::Failed;
-  body = "\x1b]";
-  // Bounded so a terminal that never ends the sequence cannot make us grow forever.
-  while (body.size() < 256) {
-    c = readByte(fd, perByte);
-    if (!c) return Reply::Failed;
-    if (*c == '\a') return Reply::Osc;
-    if (*c == '\x1b') {
-      c = readByte(fd, perByte);
-      if (!c || *c != '\\') return Reply::Failed;
-      return Reply::Osc;
-    }
-    body.push_back(*c);
-  }
-  return Reply::Failed;
+  const std::size_t at = seen.rfind("\x1b]11;", terminator);
+  if (at == std::string_view::npos || terminator - at > kMaxOscAnswer) return std::nullopt;
+  const std::string_view body = seen.substr(at + 5, terminator - at - 5);
+  if (body.find_first_of("\x1b\a") != std::string_view::npos) return std::nullopt;
+  return at;
 }
+
+// Where a cursor position report (ESC [ row ; column R) that `seen` ends with
+// begins, if it ends with one.
+std::optional<std::size_t> cursorReportAtEnd(std::string_view seen) {
+  if (!seen.ends_with('R')) return std::nullopt;
+  std::size_t at = seen.size() - 1;
+  for (int field = 0; field < 2; ++field) {
+    const std::size_t end = at;
+    while (at > 0 && seen[at - 1] >= '0' && seen[at - 1] <= '9') --at;
+    if (at == end || at == 0) return std::nullopt;
+    const char before = seen[--at];
+    if (before != (field == 0 ? ';' : '[')) return std::nullopt;
+  }
+  if (at == 0 || seen[at - 1] != '\x1b') return std::nullopt;
+  return at - 1;
+}
+
+}  // namespace
+
+namespace {
 
 std::optional<int> scaledComponent(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return std::nullopt;
@@ -133,12 +137,27 @@ void PendingBackgroundQuery::restoreTerminal() {
 
 std::optional<Rgb> PendingBackgroundQuery::collect(std::chrono::milliseconds perByte) {
   std::optional<Rgb> result;
-  std::string body;
-  if (sent_ && readReply(inFd_, perByte, body) == Reply::Osc) {
-    result = parseBackgroundAnswer(body);
-    // Consume the cursor answer that follows, so it does not reach the input reader.
-    std::string rest;
-    if (readReply(inFd_, perByte, rest) != Reply::Cursor) result.reset();
+  if (sent_) {
+    // The answers are taken out of what comes; everything else is keys typed
+    // meanwhile, kept in order for whoever reads keys next.
+    std::string seen;
+    std::optional<std::string> osc;
+    while (seen.size() < kMaxTypeAhead) {
+      const std::optional<char> c = readByte(inFd_, perByte);
+      if (!c) break;
+      seen.push_back(*c);
+      if (const auto at = oscAnswerAtEnd(seen)) {
+        osc = seen.substr(*at);
+        seen.resize(*at);
+      } else if (const auto at = cursorReportAtEnd(seen)) {
+        // The cursor answer comes last: a background answer came before it
+        // or not at all.
+        seen.resize(*at);
+        if (osc) result = parseBackgroundAnswer(*osc);
+        break;
+      }
+    }
+    typeAhead_ = std::move(seen);
   }
   sent_ = false;
   restoreTerminal();

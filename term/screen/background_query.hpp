@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "term/screen/color.hpp"
@@ -32,7 +33,11 @@ class PendingBackgroundQuery {
 
   // Reads the answer, waiting at most `perByte` for each byte; only the first
   // call reads anything.
+  // Keys typed before the answer are not lost: they are kept, in order, for
+  // typeAhead().
   std::optional<Rgb> collect(std::chrono::milliseconds perByte = std::chrono::seconds(5));
+  // What collect() read besides the answers.
+  const std::string& typeAhead() const { return typeAhead_; }
 
  private:
   void restoreTerminal();
@@ -41,6 +46,7 @@ class PendingBackgroundQuery {
   termios saved_{};
   bool terminalChanged_ = false;
   bool sent_ = false;
+  std::string typeAhead_;
 };
 
 // Writes the query to `outFd` and reads the answer from `inFd` at once.

@@ -21,13 +21,13 @@ std::optional<std::string> realGetenv(const char* name) {
 }
 
 // Whether the terminal may be asked for its background at all.
-bool backgroundAskable() {
-  if (!::isatty(STDOUT_FILENO) || !realGetenv("CI").value_or("").empty()) return false;
+bool backgroundAskable(int terminalFd) {
+  if (!::isatty(terminalFd) || !realGetenv("CI").value_or("").empty()) return false;
   const std::string termName = realGetenv("TERM").value_or("");
   // Multiplexers and dumb terminals may swallow the query; a background
   // process would be stopped by the terminal for reading from it.
   return !termName.starts_with("screen") && !termName.starts_with("tmux") &&
-         !termName.starts_with("dumb") && ::tcgetpgrp(STDOUT_FILENO) == ::getpgrp();
+         !termName.starts_with("dumb") && ::tcgetpgrp(terminalFd) == ::getpgrp();
 }
 
 bool darkFromColorFgBg() {
@@ -39,11 +39,11 @@ bool darkFromColorFgBg() {
 
 }  // namespace
 
-ColorFactsQuery::ColorFactsQuery() {
-  facts_.profile = profileFromEnvironment(realGetenv, ::isatty(STDOUT_FILENO) != 0);
+ColorFactsQuery::ColorFactsQuery(int terminalFd) {
+  facts_.profile = profileFromEnvironment(realGetenv, terminalFd >= 0 && ::isatty(terminalFd) != 0);
   // The background only matters, and is only asked for, when colours show.
-  if (facts_.colour() && backgroundAskable())
-    background_ = std::make_unique<PendingBackgroundQuery>(STDOUT_FILENO, STDOUT_FILENO);
+  if (facts_.colour() && backgroundAskable(terminalFd))
+    background_ = std::make_unique<PendingBackgroundQuery>(terminalFd, terminalFd);
 }
 
 ColorFactsQuery::~ColorFactsQuery() = default;
@@ -51,7 +51,10 @@ ColorFactsQuery::~ColorFactsQuery() = default;
 ColorFacts ColorFactsQuery::settle() {
   if (!facts_.colour()) return facts_;
   std::optional<Rgb> background;
-  if (background_) background = background_->collect();
+  if (background_) {
+    background = background_->collect();
+    typeAhead_ = background_->typeAhead();
+  }
   background_.reset();
   facts_.darkBackground = background ? isDark(*background) : darkFromColorFgBg();
   return facts_;

@@ -4,6 +4,7 @@
 // whoever draws; tests simply make the value they need.
 
 #include <memory>
+#include <string>
 
 namespace term {
 
@@ -27,16 +28,22 @@ struct ColorFacts {
 // else reads from it, so that the answer is not taken for keys.
 class ColorFactsQuery {
  public:
-  ColorFactsQuery();
+  // `terminalFd` is the terminal the program draws on (read and write), or
+  // -1 for none.
+  explicit ColorFactsQuery(int terminalFd);
   ColorFactsQuery(const ColorFactsQuery&) = delete;
   ColorFactsQuery& operator=(const ColorFactsQuery&) = delete;
   ~ColorFactsQuery();
 
   ColorFacts settle();
+  // Keys typed before the terminal answered, read by settle(): the input
+  // reader is to take them first.
+  const std::string& typeAhead() const { return typeAhead_; }
 
  private:
   ColorFacts facts_;
   std::unique_ptr<PendingBackgroundQuery> background_;  // only when it was asked
+  std::string typeAhead_;
 };
 
 }  // namespace term

@@ -163,7 +163,13 @@ void Rasterizer::applyScroll(const Scroll& s, std::string& out) {
   out += ';';
   appendNumber(out, s.bottom + 1);
   out += 'r';
-  appendCsi(out, std::abs(s.by), s.by > 0 ? 'S' : 'T');
+  // Index at the bottom margin and reverse index at the top one: the way
+  // every VT100-class terminal and the Linux console scroll a region (many of
+  // them lack CSI S and CSI T). In raw mode a line feed is a plain index.
+  out += "\x1b[";
+  appendNumber(out, (s.by > 0 ? s.bottom : s.top) + 1);
+  out += 'H';
+  for (int i = 0; i < std::abs(s.by); ++i) out += s.by > 0 ? "\n" : "\x1bM";
   out += "\x1b[r";
   // Setting and resetting the region both home the cursor; rather than count
   // on it, the next write places the cursor afresh.

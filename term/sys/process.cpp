@@ -352,6 +352,29 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
   return result;
 }
 
+// Waits for an attached child to end. A child that stops (a recipe that runs
+// `kill -STOP $$`, or is stopped by the terminal) would otherwise be waited
+// for forever: this process then stops the same way, so that the shell that
+// started it sees the job stopped, and once continued it continues the child.
+void waitFollowingStops(pid_t pid, int& status) {
+  while (waitChild(pid, status, WUNTRACED) == pid && WIFSTOPPED(status)) {
+    const int sig = WSTOPSIG(status);
+    struct sigaction former {};
+    ::sigaction(sig, nullptr, &former);
+    // A stop request that was ignored here (no job control) is not followed:
+    // nobody could continue us.
+    if (sig == SIGSTOP || former.sa_handler != SIG_IGN) {
+      struct sigaction byDefault {};
+      byDefault.sa_handler = SIG_DFL;
+      sigemptyset(&byDefault.sa_mask);
+      if (sig != SIGSTOP) ::sigaction(sig, &byDefault, nullptr);
+      ::raise(sig);
+      if (sig != SIGSTOP) ::sigaction(sig, &former, nullptr);
+    }
+    ::kill(pid, SIGCONT);
+  }
+}
+
 ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
   ProcessResult result;
   if (argv.empty()) return result;
@@ -378,7 +401,7 @@ ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
   const int err =
       ::posix_spawn(&pid, result.path.c_str(), actions.get(), attr.get(), args.data(), environ);
   int status = 0;
-  if (err == 0) waitChild(pid, status, 0);
+  if (err == 0) waitFollowingStops(pid, status);
   ::sigaction(SIGINT, &formerInt, nullptr);
   ::sigaction(SIGQUIT, &formerQuit, nullptr);
   if (err != 0) {

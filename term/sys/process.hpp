@@ -52,8 +52,9 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
 // waits for it: with this process's standard output and error, standard input
 // from `stdinFd`, in this process's group (so that the terminal's Ctrl+C
 // reaches it), and with SIGINT and SIGQUIT ignored here until it has ended;
-// the child starts with every signal at its default. The result's output
-// stays empty.
+// the child starts with every signal at its default. When the child stops,
+// this process stops too and continues the child once it is continued itself.
+// The result's output stays empty.
 ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd = 0);
 
 }  // namespace term

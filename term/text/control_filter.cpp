@@ -1,5 +1,6 @@
 #include "term/text/control_filter.hpp"
 
+#include "term/text/bidi_control.hpp"
 #include "term/text/escape_sequence.hpp"
 #include "term/text/utf8.hpp"
 
@@ -50,7 +51,10 @@ std::string filterControls(std::string_view text) {
     if (b >= 0x80) {
       d = decodeUtf8(text, i);
       if (d.valid && d.cp > 0x9F) {
-        out.append(text, i, d.len);
+        if (isBidiControl(d.cp))
+          out += kReplacement;
+        else
+          out.append(text, i, d.len);
         i += d.len;
         continue;
       }

@@ -14,6 +14,7 @@ namespace term {
 //   is not followed by a line feed;
 // - every C1 control, as a character (U+0080-U+009F) or as a raw byte that is
 //   not part of valid UTF-8; a C1 introducer with its sequence is one control;
+// - every bidirectional formatting character (term/text/bidi_control.hpp);
 // - every other byte that is not part of valid UTF-8.
 // The result is valid UTF-8.
 std::string filterControls(std::string_view text);

@@ -1,5 +1,6 @@
 #include "term/text/shown_text.hpp"
 
+#include "term/text/bidi_control.hpp"
 #include "term/text/control_filter.hpp"
 #include "term/text/utf8.hpp"
 
@@ -30,7 +31,7 @@ bool nothingToChange(std::string_view text) {
     }
     if (b < 0x80) return false;
     const DecodedChar d = decodeUtf8(text, i);
-    if (!d.valid || d.cp <= 0x9F) return false;
+    if (!d.valid || d.cp <= 0x9F || isBidiControl(d.cp)) return false;
     i += d.len;
   }
   return true;

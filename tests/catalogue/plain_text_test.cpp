@@ -53,6 +53,9 @@ const PlainCase kControls[] = {
      "a" R "b"},
     {"C1 as UTF-8", "a\xC2\x85\xC2\x80z", "a" R R "z"},
     {"raw C1 bytes", "a\x85\x80\x9Cz", "a" R R R "z"},
+    {"bidirectional formatting: overrides, embeddings, isolates, marks",
+     "\u202Eevil\u202C \u202A\u202B\u202D \u2066\u2067\u2068\u2069 \u200E\u200F\u061C.",
+     R "evil" R " " R R R " " R R R R " " R R R "."},
     {"truncated UTF-8 before a raw C1 byte",
      "\xE2\x80"
      "x",

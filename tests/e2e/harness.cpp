@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +333,7 @@ void Session::spawn() {
       if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(slave_, 2) < 0) {
         childFail(report[1], 2);
       }
+      if (options_.output == Output::Closed) ::close(1);
     }
     if (::unshare(CLONE_NEWNS) != 0) childFail(report[1], 3);
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) childFail(report[1], 4);
@@ -354,6 +356,10 @@ void Session::spawn() {
       ::signal(SIGTTOU, SIG_DFL);
     }
     if (options_.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
+    if (options_.noCoreDump) {
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);
+    }
     ::signal(SIGPIPE, SIG_DFL);
     ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
     childFail(report[1], 6);
@@ -431,6 +437,7 @@ bool Session::pump(std::chrono::milliseconds wait) {
       // Piped standard output is shown on the screen too, as if a terminal
       // displayed it; the pty then only carries standard error.
       if (fds[i].fd == outPipe_ || !stdoutPiped_) output_.append(buffer, static_cast<size_t>(n));
+      if (fds[i].fd == master_) terminalOutput_.append(buffer, static_cast<size_t>(n));
       feed(buffer, static_cast<size_t>(n));
     } else if (n == 0 && fds[i].fd == outPipe_) {
       closeFd(outPipe_);  // every writer is gone
@@ -586,9 +593,9 @@ std::string Session::outputAfterAltScreen() const {
 }
 
 bool Session::altScreenActive() const {
-  const auto entered = output_.rfind(kEnterAlt);
+  const auto entered = terminalOutput_.rfind(kEnterAlt);
   if (entered == std::string::npos) return false;
-  const auto left = output_.rfind(kLeaveAlt);
+  const auto left = terminalOutput_.rfind(kLeaveAlt);
   return left == std::string::npos || left < entered;
 }
 

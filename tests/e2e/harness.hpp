@@ -89,8 +89,9 @@ enum class Input {
 };
 
 enum class Output {
-  Pty,   // standard output is the pseudo-terminal
-  Pipe,  // standard output is a pipe read by the harness; input stays on the pty
+  Pty,     // standard output is the pseudo-terminal
+  Pipe,    // standard output is a pipe read by the harness; input stays on the pty
+  Closed,  // standard output is closed; the pty stays the controlling terminal
 };
 
 struct Options {
@@ -116,6 +117,8 @@ struct Options {
   bool jobControl = false;
   // SIGHUP ignored, as under nohup.
   bool ignoreHangUp = false;
+  // No core files from the signals that would write them.
+  bool noCoreDump = false;
 };
 
 struct CellAttrs {
@@ -177,9 +180,12 @@ class Session {
   // Everything the child wrote to its standard output: the pty, or the pipe
   // with Output::Pipe or noTerminal. Piped output is drawn on the screen too.
   const std::string& output() const { return output_; }
+  // Everything that reached the pseudo-terminal, whatever descriptor it came by.
+  const std::string& terminalOutput() const { return terminalOutput_; }
   // Bytes written after the alternate screen was last left; empty when it
   // was never left.
   std::string outputAfterAltScreen() const;
+  // Whether the pseudo-terminal shows the alternate screen.
   bool altScreenActive() const;
 
   // Terminal settings of the pty as they stand now.
@@ -210,6 +216,7 @@ class Session {
   pid_t programPid_ = -1;  // the process running the binary: pid_, or its child with jobControl
   std::optional<int> status_;
   std::string output_;
+  std::string terminalOutput_;
   VTerm* vt_ = nullptr;
   VTermScreen* vtScreen_ = nullptr;
 };

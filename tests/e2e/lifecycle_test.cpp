@@ -274,18 +274,5 @@ TEST(Terminal, WithoutAnyTerminalItFailsBeforeTouchingTheScreen) {
   EXPECT_EQ(out.find("\033["), std::string::npos) << out;
 }
 
-TEST(Terminal, OutputToAPipeStaysAtTheInitializingText) {
-  Session s({.output = Output::Pipe});
-  // No size ever arrives when standard output is not a terminal. The harness
-  // shows the piped output on its screen, as a terminal would.
-  ASSERT_TRUE(s.waitForText("Initializing...")) << s.output();
-  EXPECT_EQ(s.row(0), "");
-  EXPECT_EQ(s.row(1), "  Initializing...");
-  s.send("q");
-  EXPECT_EQ(s.waitExit(), 0);
-  EXPECT_EQ(s.outputAfterAltScreen(), "");
-  EXPECT_EQ(s.output().find("Available ujust recipes"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace e2e

@@ -95,8 +95,8 @@ enum class Redirect { None, StdinFromNull, StdoutToFile };
 
 // A child on a pseudo-terminal running TinyModel. Its RunResult comes back
 // through a pipe as "ok" or "failed:<error>", then whether its terminal
-// settings came back, then (with standard output in a file) whether any
-// window size reached the model; on a line of its own, the last message of the
+// settings came back, then (with standard output in a file) whether anything
+// was written into the file; on a line of its own, the last message of the
 // model that the loop handed back.
 class LoopChild {
  public:
@@ -127,8 +127,7 @@ class LoopChild {
       if (redirect == Redirect::StdoutToFile) {
         char frames[8192] = {};
         [[maybe_unused]] auto got = ::pread(STDOUT_FILENO, frames, sizeof frames - 1, 0);
-        report += std::strstr(frames, "size 0x0") && !std::strstr(frames, "size 90x24") ? "|unsized"
-                                                                                        : "|sized";
+        report += frames[0] == '\0' ? "|file empty" : "|file written";
         ::unlink(outPath);
       }
       report += "\nlast " + finished.last;
@@ -199,18 +198,6 @@ class LoopChild {
   }
 
   void signal(int sig) { ::kill(pid_, sig); }
-
-  // Waits until the child has put its terminal into raw mode (the master
-  // sees the terminal's settings), for when its output cannot be watched.
-  bool waitForRawMode() {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      struct termios t {};
-      if (::tcgetattr(master_, &t) == 0 && !(t.c_lflag & ICANON)) return true;
-      std::this_thread::sleep_for(5ms);
-    }
-    return false;
-  }
 
   // Waits for the child to end and returns its report.
   std::string report() {
@@ -374,12 +361,11 @@ TEST(ProgramLoop, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
   EXPECT_EQ(child.report(), "ok|restored");
 }
 
-TEST(ProgramLoop, WithStandardOutputInAFileNoSizeArrivesAndQuitStillWorks) {
+TEST(ProgramLoop, WithStandardOutputInAFileTheFramesGoToTheTerminalSizedFromIt) {
   LoopChild child(90, 24, Redirect::StdoutToFile);
-  ASSERT_TRUE(child.waitForRawMode());
+  ASSERT_TRUE(child.waitFor("size 90x24"));
   child.type("q");
-  EXPECT_EQ(child.report(), "ok|restored|unsized");
-  EXPECT_EQ(child.output(), "") << "nothing is drawn on the terminal";
+  EXPECT_EQ(child.report(), "ok|restored|file empty");
 }
 
 TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {

@@ -218,6 +218,36 @@ TEST(BackgroundQuery, AcceptsTheColourOnlyBeforeTheCursorAnswer) {
   }
 }
 
+TEST(BackgroundQuery, KeysTypedBeforeTheAnswerAreKeptInOrder) {
+  using namespace std::chrono_literals;
+  const std::string osc = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
+  const std::string cursor = "\x1b[24;80R";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::optional<Rgb> rgb;
+    std::string typeAhead;
+  } cases[] = {
+      {"arrow, then the answers with a letter between", "\x1b[B" + osc + "j" + cursor,
+       Rgb{255, 255, 255}, "\x1b[Bj"},
+      {"arrow with modifiers is no cursor answer", "\x1b[1;5A" + cursor, {}, "\x1b[1;5A"},
+      {"a lone Esc before the answer", "\x1b" + osc + cursor, Rgb{255, 255, 255}, "\x1b"},
+      {"a mouse report before the answer", "\x1b[<0;5;7M" + osc + cursor, Rgb{255, 255, 255},
+       "\x1b[<0;5;7M"},
+      {"keys and no answer at all", "abc\x1b[A", {}, "abc\x1b[A"},
+      {"what comes after the cursor answer is not read", osc + cursor + "q", Rgb{255, 255, 255},
+       ""},
+  };
+  for (const auto& c : cases) {
+    Pipes p;
+    ASSERT_EQ(::write(p.answer[1], c.reply.data(), c.reply.size()),
+              static_cast<ssize_t>(c.reply.size()));
+    term::PendingBackgroundQuery query(p.answer[0], p.query[1]);
+    EXPECT_EQ(query.collect(50ms), c.rgb) << c.what;
+    EXPECT_EQ(query.typeAhead(), c.typeAhead) << c.what;
+  }
+}
+
 TEST(BackgroundQuery, RestoresTheTerminalMode) {
   using namespace std::chrono_literals;
   int master = -1, slave = -1;

@@ -207,14 +207,44 @@ TEST(Rasterizer, BottomRightCellLeavesTheScreenWhereItWas) {
   EXPECT_TRUE(sameScreen(c, screen.canvas()));
 }
 
-TEST(Rasterizer, BandMovedByWholeRowsIsScrolledNotRewritten) {
+// The bytes without any CSI S or CSI T (scroll up, scroll down), as a
+// terminal that lacks them would act on them: not at all.
+std::string withoutScrollUpDown(std::string_view bytes) {
+  std::string kept;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 2, "\x1b[") == 0) {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
+      if (end < bytes.size() && (bytes[end] == 'S' || bytes[end] == 'T')) {
+        i = end + 1;
+        continue;
+      }
+    }
+    kept += bytes[i++];
+  }
+  return kept;
+}
+
+struct BandMove {
+  const char* name;
+  int by;  // > 0: the list moved up (the highlight went down)
+  std::string_view scroll;
+};
+
+class BandScroll : public ::testing::TestWithParam<BandMove> {};
+
+TEST_P(BandScroll, MovesByIndexOrReverseIndexNotRewritten) {
+  const int by = GetParam().by;
   Canvas before(30, 10), after(30, 10);
+  const Pen pen{0, Color::index(145), {}};
   for (int i = 0; i < 8; ++i) {
-    before.print(0, i + 1, "row number " + std::to_string(i), {0, Color::index(145), {}});
-    after.print(0, i + 1, "row number " + std::to_string(i + 1), {0, Color::index(145), {}});
+    before.print(0, i + 1, "row number " + std::to_string(10 + i), pen);
+    after.print(0, i + 1, "row number " + std::to_string(10 + i + by), pen);
   }
   before.print(0, 0, "header", {});
   after.print(0, 0, "header", {});
+  before.print(0, 9, "footer", {});
+  after.print(0, 9, "footer", {});
   term::Rasterizer r;
   std::string bytes;
   r.render(before, bytes);
@@ -222,12 +252,20 @@ TEST(Rasterizer, BandMovedByWholeRowsIsScrolledNotRewritten) {
   screen.feed(bytes);
   bytes.clear();
   r.render(after, bytes);
-  // The region of rows 2-9 scrolls up one row; only the row that came in is written.
-  EXPECT_NE(bytes.find("\x1b[2;9r\x1b[S\x1b[r"), std::string::npos) << bytes;
-  EXPECT_EQ(bytes.find("row number 1"), std::string::npos) << bytes;
-  EXPECT_NE(bytes.find("8"), std::string::npos);
-  screen.feed(bytes);
+  EXPECT_NE(bytes.find(GetParam().scroll), std::string::npos) << bytes;
+  EXPECT_EQ(withoutScrollUpDown(bytes), bytes) << "CSI S and CSI T are not VT100 nor console";
+  // Only the rows that came in are written.
+  EXPECT_EQ(bytes.find("row number " + std::to_string(by > 0 ? 13 : 12)), std::string::npos);
+  screen.feed(withoutScrollUpDown(bytes));
   EXPECT_TRUE(sameScreen(after, screen.canvas()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rasterizer, BandScroll,
+                         ::testing::Values(BandMove{"up_one", 1, "\x1b[2;9r\x1b[9H\n\x1b[r"},
+                                           BandMove{"up_three", 3, "\x1b[2;9r\x1b[9H\n\n\n\x1b[r"},
+                                           BandMove{"down_one", -1, "\x1b[2;9r\x1b[2H\x1bM\x1b[r"},
+                                           BandMove{"down_two", -2,
+                                                    "\x1b[2;9r\x1b[2H\x1bM\x1bM\x1b[r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -71,6 +71,10 @@ TEST(FilterControls, KeepsColourAndReplacesEverythingElseOncePerSequence) {
        "a" + R + R + "b"},
       {"other invalid UTF-8, one per byte", "a\xff\xc3(", "a" + R + R + "("},
       {"an overlong colour sequence", "\x1b[" + std::string(300, '1') + "mx", R + "x"},
+      {"bidirectional formatting, each", "a\u202Eb\u2066c\u2069\u200E\u200F\u061C\u202A\u202Cd",
+       "a" + R + "b" + R + "c" + R + R + R + R + R + R + "d"},
+      {"neighbours of the bidirectional controls stay", "\u200D\u2060\u2065\u202F\u061B",
+       "\u200D\u2060\u2065\u202F\u061B"},
   };
   for (const auto& c : cases) EXPECT_EQ(term::filterControls(c.in), c.out) << c.what;
 }

@@ -1,0 +1,125 @@
+#include "term/runtime/fatal_signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace term {
+namespace {
+
+constexpr std::size_t kMaxBytes = 1024;
+constexpr std::size_t kSignalCount = std::size(kFatalSignals);
+
+// What the handler restores, written before `armed` is set and only read
+// after it was seen set.
+int modeFd = -1;
+int outFd = -1;
+termios settings{};
+char bytes[kMaxBytes];
+std::size_t byteCount = 0;
+std::atomic<bool> armed{false};
+
+struct sigaction formerActions[kSignalCount];
+std::terminate_handler formerTerminate = nullptr;
+
+// A stack for the handler of its own: a segmentation fault from a stack that
+// ran out could not run it otherwise.
+alignas(16) char handlerStack[64 * 1024];
+stack_t formerStack{};
+
+void restoreTerminal() {
+  // Whoever comes first restores; a second fatal signal (the abort after
+  // std::terminate) finds nothing left to do.
+  if (!armed.exchange(false)) return;
+  const int savedErrno = errno;
+  ::tcsetattr(modeFd, TCSANOW, &settings);
+  std::size_t done = 0;
+  while (done < byteCount) {
+    const ssize_t n = ::write(outFd, bytes + done, byteCount - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  errno = savedErrno;
+}
+
+void onFatalSignal(int sig) {
+  restoreTerminal();
+  // The default action, with the signal itself: it is delivered once this
+  // handler returns (a fault raises it again by running the faulting
+  // instruction again), and the exit status names it.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(sig, &byDefault, nullptr);
+  ::raise(sig);
+}
+
+void onTerminate() {
+  restoreTerminal();
+  if (formerTerminate) formerTerminate();
+  std::abort();
+}
+
+}  // namespace
+
+void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_view text) {
+  armed.store(false);
+  modeFd = mode;
+  outFd = out;
+  settings = modes;
+  byteCount = std::min(text.size(), kMaxBytes);
+  std::memcpy(bytes, text.data(), byteCount);
+  armed.store(true);
+  if (installed_) return;
+
+  stack_t stack{};
+  stack.ss_sp = handlerStack;
+  stack.ss_size = sizeof handlerStack;
+  ::sigaltstack(&stack, &formerStack);
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    const int sig = kFatalSignals[i];
+    ::sigaction(sig, nullptr, &formerActions[i]);
+    // Ignored on purpose by whoever started us (nohup, a pipeline): stays so.
+    if (formerActions[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    ::sigaction(sig, &action, nullptr);
+  }
+  formerTerminate = std::set_terminate(onTerminate);
+  installed_ = true;
+}
+
+void FatalSignalGuard::disarm() {
+  armed.store(false);
+  if (!installed_) return;
+  for (std::size_t i = 0; i < kSignalCount; ++i)
+    ::sigaction(kFatalSignals[i], &formerActions[i], nullptr);
+  std::set_terminate(formerTerminate);
+  if (formerStack.ss_flags & SS_DISABLE) {
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+  } else {
+    ::sigaltstack(&formerStack, nullptr);
+  }
+  installed_ = false;
+}
+
+void FatalSignalGuard::pause() {
+  armed.store(false);
+}
+
+void FatalSignalGuard::resume() {
+  if (installed_) armed.store(true);
+}
+
+}  // namespace term

@@ -1,0 +1,45 @@
+#pragma once
+// Gives the terminal back when the process is about to die: on every signal
+// whose default action ends the process (and that the loop does not watch
+// itself) and on std::terminate. Everything is prepared when armed; the
+// handler makes only async-signal-safe calls (one tcsetattr, one write) and
+// then lets the signal's default action end the process, so that the exit
+// status still tells which signal it was.
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+namespace term {
+
+// The signals handled: those whose default action ends the process, without
+// the ones the loop watches itself (INT, TERM).
+inline constexpr int kFatalSignals[] = {SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                                        SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+                                        SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
+// Armed at most once at a time (the terminal is one per process).
+class FatalSignalGuard {
+ public:
+  FatalSignalGuard() = default;
+  FatalSignalGuard(const FatalSignalGuard&) = delete;
+  FatalSignalGuard& operator=(const FatalSignalGuard&) = delete;
+  ~FatalSignalGuard() { disarm(); }
+
+  // From now on a fatal signal sets `settings` on `modeFd` and writes `bytes`
+  // (cut at 1 KiB) to `outFd` before the process ends. Signals found ignored
+  // stay ignored. Arming again replaces what is restored.
+  void arm(int modeFd, const termios& settings, int outFd, std::string_view bytes);
+  // Puts the former handlers back; nothing is restored any more.
+  void disarm();
+  // While stopped the terminal is the shell's: nothing is restored until
+  // resume() (the handlers stay).
+  void pause();
+  void resume();
+
+ private:
+  bool installed_ = false;
+};
+
+}  // namespace term
