@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_builder.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -43,7 +44,13 @@ CatalogueBuilder::CatalogueBuilder() : text_(std::make_shared<TextStore>()) {
   catalogue_.text = text_;
   catalogue_.allRecipes.reserve(kInitialRecipeRoom);
   categoryOf_.reserve(kInitialRecipeRoom);
-  fileOf_.reserve(kInitialRecipeRoom);
+}
+
+std::uint32_t CatalogueBuilder::fileOf(std::uint32_t recipe) const {
+  const auto after = std::upper_bound(
+      fileStarts_.begin(), fileStarts_.end(), recipe,
+      [](std::uint32_t r, const FileStart& start) { return r < start.firstRecipe; });
+  return after == fileStarts_.begin() ? 0 : std::prev(after)->file;
 }
 
 void CatalogueBuilder::add(std::string_view category, std::string_view name,
@@ -62,13 +69,11 @@ void CatalogueBuilder::add(std::string_view category, std::string_view name,
     haveLastCategory_ = true;
   }
   categoryOf_.push_back(lastIndex_);
-  fileOf_.push_back(file_);
   catalogue_.allRecipes.push_back({text_->add(name), text_->add(description), 0});
 }
 
 void CatalogueBuilder::addUnlisted(std::string_view name) {
   categoryOf_.push_back(kUnlisted);
-  fileOf_.push_back(file_);
   catalogue_.allRecipes.push_back({text_->add(name), {}, 0});
 }
 
@@ -88,7 +93,7 @@ Catalogue CatalogueBuilder::finish(std::span<const std::uint32_t> filePrecedence
 
   // Definitions of one name are neighbours now, in the order they were added.
   const auto precedence = [&](std::uint32_t index) {
-    const std::uint32_t file = fileOf_[index];
+    const std::uint32_t file = fileOf(index);
     return file < filePrecedence.size() ? filePrecedence[file] : kUnlisted;
   };
   std::vector<std::uint32_t> kept;  // indexes in name order, when any go

@@ -28,7 +28,9 @@ class CatalogueBuilder {
   void addUnlisted(std::string_view name);
   // The file the definitions added from now on come from (0 at first), for
   // the precedence given to finish().
-  void setFile(std::uint32_t file) { file_ = file; }
+  void setFile(std::uint32_t file) {
+    fileStarts_.push_back({static_cast<std::uint32_t>(catalogue_.allRecipes.size()), file});
+  }
 
   // Keeps one definition per name: the one whose file comes first in
   // `filePrecedence` (a rank per file index, lower first; a file without one
@@ -47,9 +49,15 @@ class CatalogueBuilder {
   // Per recipe of allRecipes, its category as an index into categories (which
   // stays in order of first appearance until finish()), or kUnlisted.
   std::vector<std::uint32_t> categoryOf_;
-  // Per recipe of allRecipes, the file it came from.
-  std::vector<std::uint32_t> fileOf_;
-  std::uint32_t file_ = 0;
+  // Where each file's definitions begin in allRecipes, with the file's
+  // index: definitions come file by file, and the file of one is asked for
+  // only where a name has several.
+  struct FileStart {
+    std::uint32_t firstRecipe;
+    std::uint32_t file;
+  };
+  std::vector<FileStart> fileStarts_;
+  std::uint32_t fileOf(std::uint32_t recipe) const;
   std::map<std::string, std::uint32_t, std::less<>> categoryIndex_;
   std::string lastCategory_;
   std::uint32_t lastIndex_ = 0;

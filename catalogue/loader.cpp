@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -104,12 +103,14 @@ class FileTreeReader {
       // The same file by another path (a link, an import of a neighbour) is
       // read once.
       const FileId id{info.st_dev, info.st_ino};
-      if (const auto seen = seen_.find(id); seen != seen_.end()) return seen->second;
+      // A file's index is its place here; a few hundred at most to look through.
+      if (const auto seen = std::find(seen_.begin(), seen_.end(), id); seen != seen_.end())
+        return static_cast<std::uint32_t>(seen - seen_.begin());
       if (graph_.imports.size() >= kMaxFiles) return kNoFile;
       if (static_cast<std::uint64_t>(info.st_size) > kMaxTotalBytes - bytesRead_) return kNoFile;
 
       index = static_cast<std::uint32_t>(graph_.imports.size());
-      seen_.emplace(id, index);
+      seen_.push_back(id);
       graph_.imports.emplace_back();
       out_.setFile(index);
       imports = readLines(file.get());
@@ -134,9 +135,7 @@ class FileTreeReader {
   struct FileId {
     dev_t device;
     ino_t inode;
-    bool operator<(const FileId& other) const {
-      return device != other.device ? device < other.device : inode < other.inode;
-    }
+    bool operator==(const FileId&) const = default;
   };
 
   // Hands the file's lines to a parser; returns its import paths.
@@ -169,7 +168,7 @@ class FileTreeReader {
   CatalogueBuilder& out_;
   // One buffer for every file, left uninitialised: read() fills what is used.
   std::unique_ptr<char[]> buffer_;
-  std::map<FileId, std::uint32_t> seen_;
+  std::vector<FileId> seen_;
   ImportGraph graph_;
   std::uint64_t bytesRead_ = 0;
 };
@@ -189,7 +188,11 @@ Catalogue loadCatalogue(const std::string& directory) {
       reader.readRoot(path.append(name));
     }
   }
-  return std::move(builder).finish(definitionPrecedence(reader.graph()));
+  // With one file there is nothing to weigh: its last definition of a name
+  // counts, as it does without a precedence.
+  const ImportGraph& graph = reader.graph();
+  if (graph.imports.size() <= 1) return std::move(builder).finish();
+  return std::move(builder).finish(definitionPrecedence(graph));
 }
 
 Catalogue loadCatalogue() {
