@@ -28,7 +28,8 @@ constexpr std::size_t kMaxLineBytes = 65535;
 // quarter of the pages that 64 KiB did.
 constexpr std::size_t kReadChunkBytes = 16 * 1024;
 // Bounds on what imports can pull in: files are read once each, but a tree of
-// imports can still name any number of them, or very large ones.
+// imports can still name any number of them, or very large ones. The recipe
+// directory's own files count towards them but are read whatever is left.
 constexpr std::size_t kMaxFiles = 256;
 constexpr std::uint64_t kMaxTotalBytes = 16 * 1024 * 1024;
 
@@ -88,8 +89,9 @@ class FileTreeReader {
 
   // The file at `path` and, after it, the files it imports, depth first in
   // the order of their import lines. Returns its file index, or kNoFile when
-  // nothing could be read from it (missing, not a regular file, over a bound).
-  std::uint32_t read(const std::string& path) {
+  // nothing could be read from it (missing, not a regular file, or an import
+  // over a bound).
+  std::uint32_t read(const std::string& path, bool imported) {
     std::uint32_t index = kNoFile;
     std::vector<std::string> imports;
     {
@@ -106,28 +108,31 @@ class FileTreeReader {
       // A file's index is its place here; a few hundred at most to look through.
       if (const auto seen = std::find(seen_.begin(), seen_.end(), id); seen != seen_.end())
         return static_cast<std::uint32_t>(seen - seen_.begin());
-      if (graph_.imports.size() >= kMaxFiles) return kNoFile;
-      if (static_cast<std::uint64_t>(info.st_size) > kMaxTotalBytes - bytesRead_) return kNoFile;
+      // An import that does not fit in what is left adds nothing; a file of
+      // the directory is read in any case, as it always was.
+      if (imported && (graph_.imports.size() >= kMaxFiles ||
+                       static_cast<std::uint64_t>(info.st_size) > bytesLeft()))
+        return kNoFile;
 
       index = static_cast<std::uint32_t>(graph_.imports.size());
       seen_.push_back(id);
       graph_.imports.emplace_back();
       out_.setFile(index);
-      imports = readLines(file.get());
+      imports = readLines(file.get(), imported);
     }
     // The file is closed before its imports are read: a chain of imports
     // holds no more than one descriptor open.
     std::vector<std::uint32_t> children;
     children.reserve(imports.size());
     for (const std::string& import : imports) {
-      children.push_back(
-          read(import.starts_with('/') ? import : std::string(folderOf(path)).append(import)));
+      children.push_back(read(
+          import.starts_with('/') ? import : std::string(folderOf(path)).append(import), true));
     }
     graph_.imports[index] = std::move(children);
     return index;
   }
 
-  void readRoot(const std::string& path) { graph_.rootImports.push_back(read(path)); }
+  void readRoot(const std::string& path) { graph_.rootImports.push_back(read(path, false)); }
 
   const ImportGraph& graph() const { return graph_; }
 
@@ -138,8 +143,12 @@ class FileTreeReader {
     bool operator==(const FileId&) const = default;
   };
 
+  std::uint64_t bytesLeft() const {
+    return bytesRead_ >= kMaxTotalBytes ? 0 : kMaxTotalBytes - bytesRead_;
+  }
+
   // Hands the file's lines to a parser; returns its import paths.
-  std::vector<std::string> readLines(int fd) {
+  std::vector<std::string> readLines(int fd, bool imported) {
     RecipeFileParser parser(out_);
     LineSplitter splitter(kMaxLineBytes, [&parser](std::string_view line, bool overLong) {
       // An over-long line cannot be any of the recognised forms.
@@ -150,10 +159,11 @@ class FileTreeReader {
       }
     });
     for (;;) {
-      // A file that grows while it is read (or a file of /proc, whose size
-      // says nothing) is read no further than the bound.
-      const std::size_t room = static_cast<std::size_t>(
-          std::min<std::uint64_t>(kReadChunkBytes, kMaxTotalBytes - bytesRead_));
+      // An imported file that grows while it is read (or a file of /proc,
+      // whose size says nothing) is read no further than the bound.
+      const std::size_t room =
+          imported ? static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunkBytes, bytesLeft()))
+                   : kReadChunkBytes;
       if (room == 0) break;
       const ssize_t got = ::read(fd, buffer_.get(), room);
       if (got < 0 && errno == EINTR) continue;

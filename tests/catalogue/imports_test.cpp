@@ -80,18 +80,45 @@ TEST(ImportBounds, DenseImportsReadEachFileOnce) {
   expectWellFormed(cat);
 }
 
-// 16 MiB in all: a file that does not fit in what is left adds nothing; files
-// after it still count when they fit.
+// 16 MiB in all: an import that does not fit in what is left adds nothing;
+// later ones still count when they fit, and the directory's own files are
+// read whatever is left.
 TEST(ImportBounds, TotalBytesAreBounded) {
   RecipeDir root;
   fs::create_directory(root.path() / "just");
+  fs::create_directory(root.path() / "big");
   const std::string filler = "    " + std::string(1000, 'x') + "\n";
   std::string nineMiB;
   while (nineMiB.size() < 9u * 1024 * 1024) nineMiB += filler;
-  root.write("just/a.just", "first:\n" + nineMiB);
-  root.write("just/b.just", "second:\n" + nineMiB);
-  root.write("just/c.just", "third:\n");
-  EXPECT_EQ(describe(loadCatalogue((root.path() / "just").string())), "General[first=, third=]");
+  root.write("big/1.just", "first:\n" + nineMiB);
+  root.write("big/2.just", "second:\n" + nineMiB);
+  root.write("big/3.just", "third:\n");
+  root.write("just/a.just",
+             "import \"../big/1.just\"\nimport \"../big/2.just\"\nimport \"../big/3.just\"\n");
+  root.write("just/b.just", "in-directory:\n" + nineMiB);
+  EXPECT_EQ(describe(loadCatalogue((root.path() / "just").string())),
+            "General[first=, third=, in-directory=]");
+}
+
+// The bound on files leaves out imports, never the directory's own files.
+TEST(ImportBounds, DirectoryFilesAreReadBeyondTheFileBound) {
+  RecipeDir root;
+  fs::create_directory(root.path() / "just");
+  fs::create_directory(root.path() / "chain");
+  root.write("just/000.just", "import \"../chain/0.just\"\n");
+  for (int i = 0; i < 300; ++i) {
+    root.write(
+        "chain/" + std::to_string(i) + ".just",
+        "import \"" + std::to_string(i + 1) + ".just\"\nchained-" + std::to_string(i) + ":\n");
+  }
+  for (int i = 1; i <= 20; ++i)
+    root.write("just/" + std::to_string(100 + i) + ".just", "own-" + std::to_string(i) + ":\n");
+  const Catalogue cat = loadCatalogue((root.path() / "just").string());
+  std::size_t own = 0;
+  for (const recipe& r : cat.allRecipes) own += r.name.starts_with("own-") ? 1 : 0;
+  EXPECT_EQ(own, 20u);
+  EXPECT_EQ(cat.allRecipes.size(), 255u + 20u);
+  expectWellFormed(cat);
 }
 
 }  // namespace
