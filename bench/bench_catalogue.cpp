@@ -1,7 +1,8 @@
 // Loading a recipe directory of realistic size: 40 files, 2,000 recipes with
-// groups, comments, attributes and shell bodies; and the one generated file of
+// groups, comments, attributes and shell bodies; the one generated file of
 // 2,000 recipes that the pty benchmark starts the browser on, also once in a
-// process of its own, as the program loads it.
+// process of its own, as the program loads it; and a chain of imports longer
+// than the loader follows.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -78,6 +79,26 @@ class GeneratedRecipeFile {
   TempDirectory dir_;
 };
 
+// A recipe directory whose one file starts a chain of 1,000 imports, each
+// file with one recipe: the load stops at the bound on files (256).
+class ImportChain {
+ public:
+  ImportChain() {
+    std::filesystem::create_directory(dir_.path() / "just");
+    std::filesystem::create_directory(dir_.path() / "chain");
+    std::ofstream(dir_.path() / "just" / "60-custom.just") << "import \"../chain/0.just\"\n";
+    for (int i = 0; i < 1000; ++i) {
+      std::ofstream(dir_.path() / "chain" / (std::to_string(i) + ".just"))
+          << "import \"" << i + 1 << ".just\"\n# Recipe " << i << "\nchained-" << i
+          << ":\n    echo " << i << "\n";
+    }
+  }
+  std::string path() const { return (dir_.path() / "just").string(); }
+
+ private:
+  TempDirectory dir_;
+};
+
 template <class Tree>
 void loadTree(benchmark::State& state, const Tree& tree) {
   std::size_t recipes = 0;
@@ -100,6 +121,12 @@ void BM_LoadGeneratedRecipeFile(benchmark::State& state) {
   loadTree(state, file);
 }
 BENCHMARK(BM_LoadGeneratedRecipeFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadImportChain(benchmark::State& state) {
+  static const ImportChain chain;
+  loadTree(state, chain);
+}
+BENCHMARK(BM_LoadImportChain)->Unit(benchmark::kMillisecond);
 
 // The program loads its catalogue once, into a heap not used before, so every
 // page the load writes is a fresh page whose first touch (a minor fault) costs

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_builder.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -45,11 +46,18 @@ CatalogueBuilder::CatalogueBuilder() : text_(std::make_shared<TextStore>()) {
   categoryOf_.reserve(kInitialRecipeRoom);
 }
 
+std::uint32_t CatalogueBuilder::fileOf(std::uint32_t recipe) const {
+  const auto after = std::upper_bound(
+      fileStarts_.begin(), fileStarts_.end(), recipe,
+      [](std::uint32_t r, const FileStart& start) { return r < start.firstRecipe; });
+  return after == fileStarts_.begin() ? 0 : std::prev(after)->file;
+}
+
 void CatalogueBuilder::add(std::string_view category, std::string_view name,
                            std::string_view description) {
   // Recipes come in runs of one category: its index is looked up again only
   // when the category changes.
-  if (categoryOf_.empty() || category != lastCategory_) {
+  if (!haveLastCategory_ || category != lastCategory_) {
     auto slot = categoryIndex_.find(category);
     if (slot == categoryIndex_.end()) {
       const auto next = static_cast<std::uint32_t>(catalogue_.categories.size());
@@ -58,12 +66,18 @@ void CatalogueBuilder::add(std::string_view category, std::string_view name,
     }
     lastCategory_ = category;
     lastIndex_ = slot->second;
+    haveLastCategory_ = true;
   }
   categoryOf_.push_back(lastIndex_);
   catalogue_.allRecipes.push_back({text_->add(name), text_->add(description), 0});
 }
 
-Catalogue CatalogueBuilder::finish() && {
+void CatalogueBuilder::addUnlisted(std::string_view name) {
+  categoryOf_.push_back(kUnlisted);
+  catalogue_.allRecipes.push_back({text_->add(name), {}, 0});
+}
+
+Catalogue CatalogueBuilder::finish(std::span<const std::uint32_t> filePrecedence) && {
   std::vector<recipe>& all = catalogue_.allRecipes;
   // The name order as a permutation, so that each recipe's place in the
   // sorted list is known when the category lists are filled.
@@ -74,30 +88,65 @@ Catalogue CatalogueBuilder::finish() && {
   };
   // Recipe files often list their recipes in name order already; one pass
   // finds that out, where the sort would still compare n log n times.
-  if (!std::is_sorted(byName.begin(), byName.end(), nameLess)) {
-    std::stable_sort(byName.begin(), byName.end(), nameLess);
-    putInOrder(all, byName);
+  const bool inNameOrder = std::is_sorted(byName.begin(), byName.end(), nameLess);
+  if (!inNameOrder) std::stable_sort(byName.begin(), byName.end(), nameLess);
+
+  // Definitions of one name are neighbours now, in the order they were added.
+  const auto precedence = [&](std::uint32_t index) {
+    const std::uint32_t file = fileOf(index);
+    return file < filePrecedence.size() ? filePrecedence[file] : kUnlisted;
+  };
+  std::vector<std::uint32_t> kept;  // indexes in name order, when any go
+  bool anyGone = false;
+  for (std::size_t run = 0; run < byName.size();) {
+    std::size_t end = run + 1;
+    std::uint32_t best = byName[run];
+    for (; end < byName.size() && all[byName[end]].name == all[best].name; ++end) {
+      if (precedence(byName[end]) <= precedence(best)) best = byName[end];
+    }
+    const bool listed = categoryOf_[best] != kUnlisted;
+    if ((!listed || end - run > 1) && !anyGone) {
+      anyGone = true;
+      kept.assign(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(run));
+    }
+    if (anyGone && listed) kept.push_back(best);
+    run = end;
+  }
+  if (anyGone) {
+    std::vector<recipe> chosen;
+    chosen.reserve(kept.size());
+    for (const std::uint32_t index : kept) chosen.push_back(all[index]);
+    all.swap(chosen);
+  } else {
+    if (!inNameOrder) putInOrder(all, byName);
+    kept.swap(byName);
   }
   // Where each recipe went.
-  std::vector<std::uint32_t> sortedIndex(all.size());
-  for (std::size_t at = 0; at < byName.size(); ++at)
-    sortedIndex[byName[at]] = static_cast<std::uint32_t>(at);
+  constexpr std::uint32_t kGone = kUnlisted;
+  std::vector<std::uint32_t> sortedIndex(categoryOf_.size(), kGone);
+  for (std::size_t at = 0; at < kept.size(); ++at)
+    sortedIndex[kept[at]] = static_cast<std::uint32_t>(at);
 
   // Each category's list is made at its final size, in one allocation: grown
   // entry by entry it would leave its outgrown copies behind in the heap.
   std::vector<std::size_t> counts(catalogue_.categories.size());
-  for (const std::uint32_t index : categoryOf_) ++counts[index];
-  std::vector<std::vector<std::uint32_t>*> lists;
-  lists.reserve(catalogue_.categories.size());
+  for (const std::uint32_t index : kept) ++counts[categoryOf_[index]];
+  std::vector<std::vector<std::uint32_t>*> lists(catalogue_.categories.size(), nullptr);
+  std::vector<std::string> categories;
+  categories.reserve(catalogue_.categories.size());
   for (std::size_t i = 0; i < catalogue_.categories.size(); ++i) {
+    if (counts[i] == 0) continue;
     std::vector<std::uint32_t>& list = catalogue_.recipesByCat[catalogue_.categories[i]];
     list.reserve(counts[i]);
-    lists.push_back(&list);
+    lists[i] = &list;
+    categories.push_back(std::move(catalogue_.categories[i]));
   }
-  for (std::size_t k = 0; k < categoryOf_.size(); ++k)
-    lists[categoryOf_[k]]->push_back(sortedIndex[k]);
+  for (std::size_t k = 0; k < categoryOf_.size(); ++k) {
+    if (sortedIndex[k] != kGone) lists[categoryOf_[k]]->push_back(sortedIndex[k]);
+  }
 
-  std::sort(catalogue_.categories.begin(), catalogue_.categories.end());
+  std::sort(categories.begin(), categories.end());
+  catalogue_.categories = std::move(categories);
   return std::move(catalogue_);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,21 +22,46 @@ class CatalogueBuilder {
   // recipe goes to the list of all recipes, and its index there to its
   // category's list when the catalogue is finished.
   void add(std::string_view category, std::string_view name, std::string_view description);
-  // Sorts the list of all recipes by name (bytes; equal names keep their
-  // reading order) and the category names, and fills each category's list
-  // with the indexes of its recipes in reading order.
-  Catalogue finish() &&;
+  // A definition of `name` that is not listed (private, or needing
+  // arguments): where it is the one definition of the name that counts, the
+  // name is not listed at all.
+  void addUnlisted(std::string_view name);
+  // The file the definitions added from now on come from (0 at first), for
+  // the precedence given to finish().
+  void setFile(std::uint32_t file) {
+    fileStarts_.push_back({static_cast<std::uint32_t>(catalogue_.allRecipes.size()), file});
+  }
+
+  // Keeps one definition per name: the one whose file comes first in
+  // `filePrecedence` (a rank per file index, lower first; a file without one
+  // ranks after all that have one), of those the last one added; drops it
+  // again when it is unlisted. Sorts the list of all recipes by name (bytes)
+  // and the category names, and fills each category's list with the indexes
+  // of its recipes in reading order. Categories left without a recipe go.
+  Catalogue finish(std::span<const std::uint32_t> filePrecedence = {}) &&;
 
  private:
+  static constexpr std::uint32_t kUnlisted = UINT32_MAX;
+
   Catalogue catalogue_;  // allRecipes in reading order until finish()
   // catalogue_.text, while it can still be written.
   std::shared_ptr<TextStore> text_;
   // Per recipe of allRecipes, its category as an index into categories (which
-  // stays in order of first appearance until finish()).
+  // stays in order of first appearance until finish()), or kUnlisted.
   std::vector<std::uint32_t> categoryOf_;
+  // Where each file's definitions begin in allRecipes, with the file's
+  // index: definitions come file by file, and the file of one is asked for
+  // only where a name has several.
+  struct FileStart {
+    std::uint32_t firstRecipe;
+    std::uint32_t file;
+  };
+  std::vector<FileStart> fileStarts_;
+  std::uint32_t fileOf(std::uint32_t recipe) const;
   std::map<std::string, std::uint32_t, std::less<>> categoryIndex_;
   std::string lastCategory_;
   std::uint32_t lastIndex_ = 0;
+  bool haveLastCategory_ = false;
 };
 
 }  // namespace catalogue

@@ -2,6 +2,8 @@
 
 #include <re2/re2.h>
 
+#include "catalogue/attribute_line.hpp"
+#include "catalogue/import_line.hpp"
 #include "catalogue/line_forms.hpp"
 #include "catalogue/line_patterns.hpp"
 #include "catalogue/parameter_list.hpp"
@@ -39,8 +41,24 @@ bool contains(std::string_view text, std::string_view word) {
 
 }  // namespace
 
+void RecipeFileParser::clearPending() {
+  pendingComment_.clear();
+  pendingDoc_.reset();
+  pendingPrivate_ = false;
+}
+
 void RecipeFileParser::line(std::string_view raw) {
+  // Headers, attributes, comments and imports stand at the start of a line;
+  // an indented line is part of a recipe body, however much it looks like one
+  // of them ("    Usage: ujust x", "    # the cache lives in /var").
+  const bool indented = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
   const std::string_view text = trimUnicodeSpace(raw);
+  if (text.empty()) {
+    // A blank line parts a comment from the header below it.
+    clearPending();
+    return;
+  }
+  if (indented) return;
 
   // The line text is trimmed, so a group line starts right with the
   // attribute; only those few lines go to the regex engine.
@@ -53,12 +71,33 @@ void RecipeFileParser::line(std::string_view raw) {
     group_ = name.empty() ? std::string(kGeneralCategory) : titleCase(plainText(name));
     return;
   }
-  if (const std::optional<std::string_view> comment = commentText(text)) {
-    // "#!/usr/bin/env bash" in a recipe body names an interpreter; it
-    // describes nothing, and the next recipe must not take it as its text.
-    if (!comment->starts_with('!')) pendingDescription_ = plainText(*comment);
+  if (text.front() == '[') {
+    // Attribute lines sit between a recipe's comment and its header.
+    if (const std::optional<Attributes> attributes = readAttributeLine(text)) {
+      pendingPrivate_ = pendingPrivate_ || attributes->isPrivate;
+      if (attributes->doc) pendingDoc_ = plainText(*attributes->doc);
+    }
     return;
   }
+  if (const std::optional<std::string_view> comment = commentText(text)) {
+    // "#!/usr/bin/env just" names an interpreter; it describes nothing.
+    pendingComment_ = comment->starts_with('!') ? std::string() : plainText(*comment);
+    return;
+  }
+  if (text.starts_with("import")) {
+    if (std::optional<std::string> path = importPath(text)) {
+      if (imports_.size() < kMaxImports) imports_.push_back(std::move(*path));
+      clearPending();
+      return;
+    }
+  }
+  header(text);
+  // Whatever the line was, a header, an assignment or anything else, the
+  // lines above it describe no later recipe.
+  clearPending();
+}
+
+void RecipeFileParser::header(std::string_view text) {
   // A leading "@" only keeps `just` from echoing the recipe's lines; the name
   // and everything after it read as they would without it.
   const std::string_view header = text.starts_with('@') ? text.substr(1) : text;
@@ -68,13 +107,13 @@ void RecipeFileParser::line(std::string_view raw) {
   std::size_t nameEnd = 0;
   if (const std::optional<std::string_view> simpleName = headerName(header)) {
     nameEnd = simpleName->size();
-    runnable = !isAssignment(header, nameEnd);
+    if (isAssignment(header, nameEnd)) return;
   } else {
     while (nameEnd < header.size() && isNameChar(header[nameEnd])) ++nameEnd;
-    // A parameter list ends in a colon; most body lines have none.
+    // A parameter list ends in a colon; most other lines have none.
     if (header.find(':', nameEnd) == std::string_view::npos) return;
     // A header with parameters: a recipe when `ujust NAME` can run it as it
-    // is, otherwise no recipe; a line that is no parameter list is a body line.
+    // is, otherwise a definition of the name that is not listed.
     switch (readParameterList(header.substr(nameEnd))) {
       case ParameterList::kNotAHeader:
         return;
@@ -87,12 +126,15 @@ void RecipeFileParser::line(std::string_view raw) {
   }
   const std::string_view name = header.substr(0, nameEnd);
   // A name beginning with "-" would reach `ujust` as an option ("--edit").
-  const bool hidden = name.front() == '_' || name.front() == '-' || contains(text, "alias") ||
-                      contains(text, "[private]");
+  const bool hidden =
+      name.front() == '_' || name.front() == '-' || pendingPrivate_ || contains(text, "[private]");
   if (runnable && !hidden) {
-    out_.add(group_, name, pendingDescription_);
+    out_.add(group_, name, pendingDoc_ ? *pendingDoc_ : pendingComment_);
+  } else {
+    // Still a definition: where the same name is defined again, this one
+    // may be the one that `ujust` runs.
+    out_.addUnlisted(name);
   }
-  pendingDescription_.clear();
 }
 
 }  // namespace catalogue

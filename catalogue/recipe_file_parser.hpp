@@ -1,9 +1,13 @@
 #pragma once
-// Classifies the lines of one recipe file: group attributes, comments and
-// recipe headers. The recipe language is not otherwise parsed.
+// Classifies the lines of one recipe file: group and other attribute lines,
+// comments, imports and recipe headers. The recipe language is not otherwise
+// parsed: an indented line belongs to a recipe body and is skipped.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue_builder.hpp"
 
@@ -13,15 +17,32 @@ inline constexpr const char* kGeneralCategory = "General";
 
 class RecipeFileParser {
  public:
+  // More import lines than this in one file are not followed; no more files
+  // than that could be read in all anyway.
+  static constexpr std::size_t kMaxImports = 1024;
+
   explicit RecipeFileParser(CatalogueBuilder& out) : out_(out) {}
 
   // One line of the file, without its line end.
   void line(std::string_view raw);
+  // A line too long to keep: whatever it was, it stands between any comment
+  // above it and the header below.
+  void overLongLine() { clearPending(); }
+
+  // The paths of the file's import lines, in the order met, as written.
+  const std::vector<std::string>& imports() const { return imports_; }
 
  private:
+  void clearPending();
+  void header(std::string_view text);
+
   CatalogueBuilder& out_;
   std::string group_ = kGeneralCategory;  // category of the next recipe
-  std::string pendingDescription_;        // last comment since the previous header
+  // What the lines directly above the next header say about it.
+  std::string pendingComment_;
+  std::optional<std::string> pendingDoc_;
+  bool pendingPrivate_ = false;
+  std::vector<std::string> imports_;
 };
 
 }  // namespace catalogue

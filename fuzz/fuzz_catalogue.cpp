@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes as the content of one recipe file and checks that the
-// resulting catalogue is consistent and that no control character or escape
-// sequence of the input survives in a description or a category name; and
-// that on every line the scans that tell comments and headers capture what the
-// patterns they stand in for capture.
+// resulting catalogue is consistent, lists each name once, and that no control
+// character or escape sequence of the input survives in a description or a
+// category name; and that on every line the scans that tell comments and
+// headers capture what the patterns they stand in for capture. Import lines are
+// read (their paths collected and bounded in number) but never followed: the
+// target touches no file.
 
 #include <re2/re2.h>
 
@@ -42,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalogue::RecipeFileParser parser(builder);
     // A small line limit so that over-long lines are reached often.
     catalogue::LineSplitter splitter(64, [&parser](std::string_view line, bool overLong) {
-      if (overLong) return;
+      if (overLong) {
+        parser.overLongLine();
+        return;
+      }
       parser.line(line);
       checkSameCapture(line, catalogue::commentPattern(), catalogue::commentText(line));
       checkSameCapture(line, catalogue::headerPattern(), catalogue::headerName(line));
@@ -53,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     splitter.feed(content.substr(0, cut));
     splitter.feed(content.substr(cut));
     splitter.finish();
+    if (parser.imports().size() > catalogue::RecipeFileParser::kMaxImports) std::abort();
   }
   const catalogue::Catalogue cat = std::move(builder).finish();
 
@@ -64,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (perCategory != cat.allRecipes.size() || cat.recipesByCat.size() != cat.categories.size())
     std::abort();
+  for (std::size_t i = 1; i < cat.allRecipes.size(); ++i)
+    if (cat.allRecipes[i - 1].name == cat.allRecipes[i].name) std::abort();
   for (const catalogue::recipe& r : cat.allRecipes) {
     if (r.name.empty() || r.name.front() == '_' || r.name.front() == '-') std::abort();
     if (fuzz_checks::holdsControl(r.description, {.tab = true})) std::abort();

@@ -46,13 +46,17 @@ TEST(FileSet, SelectsNamesEndingInJustAndSkipsTovrel) {
   expectWellFormed(cat);
 }
 
-TEST(FileSet, SameNameInTwoFilesGivesTwoEntries) {
+// As `just` reads the files when one root file imports them in this order
+// with `set allow-duplicate-recipes`: the first file that defines a name
+// counts, and in it the last definition.
+TEST(FileSet, SameNameInTwoFilesIsListedOnceFromTheFirst) {
   RecipeDir dir;
-  dir.write("a.just", "# from a\nupdate:\n");
-  dir.write("b.just", "[group('system')]\n# from b\nupdate:\n");
+  dir.write("a.just",
+            "# from a\nupdate:\n# a again\n[group('system')]\nclean:\n[private]\nhidden:\n");
+  dir.write("b.just", "[group('system')]\n# from b\nupdate:\n# from b\nclean:\nhidden:\nonly-b:\n");
   const Catalogue cat = dir.load();
-  EXPECT_EQ(describe(cat), "General[update=from a] System[update=from b]");
-  ASSERT_EQ(cat.allRecipes.size(), 2u);
+  EXPECT_EQ(describe(cat), "General[update=from a] System[clean=a again, only-b=]");
+  ASSERT_EQ(cat.allRecipes.size(), 3u);
   expectWellFormed(cat);
 }
 
@@ -66,22 +70,6 @@ TEST(FileSet, CategoriesAndAllRecipesSortByBytes) {
   std::vector<std::string> names;
   for (const recipe& r : cat.allRecipes) names.emplace_back(r.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha", "beta", "zeta"}));
-  expectWellFormed(cat);
-}
-
-TEST(FileSet, RecipesOfEqualNameKeepTheirReadingOrderWhenSorted) {
-  RecipeDir dir;
-  dir.write("a.just", "# one\nsync:\n# two\nclean:\n[group('system')]\n# three\nsync:\nbuild:\n");
-  dir.write("b.just", "# four\nclean:\n# five\nsync:\n");
-  const Catalogue cat = dir.load();
-  std::vector<std::string> order;
-  for (const recipe& r : cat.allRecipes)
-    order.push_back(std::string(r.name) + "=" + std::string(r.description));
-  EXPECT_EQ(order, (std::vector<std::string>{"build=", "clean=two", "clean=four", "sync=one",
-                                             "sync=three", "sync=five"}));
-  // The category lists keep the reading order.
-  EXPECT_EQ(describe(cat),
-            "General[sync=one, clean=two, clean=four, sync=five] System[sync=three, build=]");
   expectWellFormed(cat);
 }
 
@@ -131,7 +119,8 @@ TEST(FileSet, LongLines) {
             longest + "\nfirst:\n# keep\n" + overLong + "\nsecond:\n" + overLong + "\r\nthird:\n");
   dir.write("b.just", std::string(10'000'000, 'z') + "\nin-b:\n# tail\n" + overLong);
   const Catalogue cat = dir.load();
-  EXPECT_EQ(describe(cat), "General[first=" + longest.substr(2) + ", second=keep, third=, in-b=]");
+  // The over-long line stands between "# keep" and "second:".
+  EXPECT_EQ(describe(cat), "General[first=" + longest.substr(2) + ", second=, third=, in-b=]");
   expectWellFormed(cat);
 }
 

@@ -1,5 +1,6 @@
 // Which header lines with parameters (or a leading "@") are recipes, which
-// hide a recipe that needs arguments, and which are only body lines.
+// define a name without listing it (a recipe that needs arguments, a private
+// one), and which define nothing; and that indented, each is body text.
 
 #include <gtest/gtest.h>
 
@@ -12,41 +13,60 @@ namespace catalogue::testing {
 namespace {
 
 enum class Outcome {
-  kRecipe,    // listed under `name`, taking the pending description
-  kHidden,    // not listed; the pending description is cleared
-  kBodyLine,  // nothing changes: the next recipe takes the pending description
+  kRecipe,     // listed under `name`, taking the pending description
+  kHidden,     // a definition of `name` that is not listed
+  kNotHeader,  // no definition; as a line of its own it still parts the comment from `next`
 };
 
 struct HeaderCase {
   const char* line;
   Outcome outcome;
-  const char* name = "";  // for kRecipe
+  const char* name = "x";  // the name the line defines, or would define
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* os) {
   *os << c.line;
 }
 
-// What the loader makes of the line between a comment and a plain recipe.
-std::string expected(const HeaderCase& c) {
-  switch (c.outcome) {
-    case Outcome::kRecipe:
-      return std::string("General[") + c.name + "=pending, next=]";
-    case Outcome::kHidden:
-      return "General[next=]";
-    case Outcome::kBodyLine:
-      return "General[next=pending]";
-  }
-  return "";
+// The line stands between a comment and a plain recipe; a later file defines
+// `name` again, which counts only where the line defined nothing (the first
+// of the directory's files that defines a name wins).
+Catalogue loadAround(const HeaderCase& c, const std::string& line) {
+  RecipeDir dir;
+  dir.write("a.just", "# pending\n" + line + "\nnext:\n");
+  dir.write("b.just", std::string(c.name) + ":\n");
+  return dir.load();
 }
 
 class HeaderLines : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(HeaderLines, BetweenACommentAndARecipe) {
+TEST_P(HeaderLines, AtTheStartOfALine) {
   const HeaderCase& c = GetParam();
-  RecipeDir dir;
-  dir.write("recipes.just", std::string("# pending\n") + c.line + "\nnext:\n");
-  EXPECT_EQ(describe(dir.load()), expected(c));
+  const std::string name = c.name;
+  switch (c.outcome) {
+    case Outcome::kRecipe:
+      EXPECT_EQ(describe(loadAround(c, c.line)), "General[" + name + "=pending, next=]");
+      break;
+    case Outcome::kHidden:
+      EXPECT_EQ(describe(loadAround(c, c.line)), "General[next=]");
+      break;
+    case Outcome::kNotHeader:
+      EXPECT_EQ(describe(loadAround(c, c.line)), "General[next=, " + name + "=]");
+      break;
+  }
+}
+
+// Indented, the same line is body text: it defines nothing and leaves the
+// comment to the header below.
+TEST_P(HeaderLines, IndentedIsBodyText) {
+  const HeaderCase& c = GetParam();
+  for (const char* indent : {"    ", "\t"}) {
+    // (b.just's own `_name:` is private.)
+    const std::string fromB = c.name[0] == '_' ? "" : ", " + std::string(c.name) + "=";
+    EXPECT_EQ(describe(loadAround(c, indent + std::string(c.line))),
+              "General[next=pending" + fromB + "]")
+        << "indent " << ::testing::PrintToString(indent);
+  }
 }
 
 using enum Outcome;
@@ -68,45 +88,52 @@ const HeaderCase kRunnableWithoutArguments[] = {
     {"x A=`echo :` B=\"1\":", kRecipe, "x"},
     {"@quiet:", kRecipe, "quiet"},
     {"@quiet: dep", kRecipe, "quiet"},
+    // Whatever words the header holds.
+    {"set-alias A=\"1\":", kRecipe, "set-alias"},
+    {"setup-aliases: # alias", kRecipe, "setup-aliases"},
 };
 
 const HeaderCase kNeedingArguments[] = {
-    {"install-app NAME:", kHidden},
+    {"install-app NAME:", kHidden, "install-app"},
     {"x $VAR:", kHidden},
     {"x +args:", kHidden},
     {"x A B=\"1\":", kHidden},
     {"x B=\"1\" A:", kHidden},
     {"@x NAME:", kHidden},
     // Runnable, but hidden by the rules every header follows.
-    {"_helper A=\"1\":", kHidden},
-    {"@_quiet:", kHidden},
-    {"set-alias A=\"1\":", kHidden},
+    {"_helper A=\"1\":", kHidden, "_helper"},
+    {"@_quiet:", kHidden, "_quiet"},
     {"x A=\"[private]\":", kHidden},
-    {"@x := 1", kHidden},
+    {"x: # [private]", kHidden},
 };
 
-const HeaderCase kBodyLines[] = {
-    {"echo \"Usage: ujust x <option>\"", kBodyLine},
-    {"@echo \"Usage: ujust x <option>\"", kBodyLine},
-    {"sed -i 's/a: b/' file", kBodyLine},
-    {"x A=\"never closed:", kBodyLine},
-    {"x A=(never closed:", kBodyLine},
-    {"x A=`never closed:", kBodyLine},
-    {"x A=\"a\"glued:", kBodyLine},
-    {"x A=:", kBodyLine},
-    {"x 1A:", kBodyLine},
-    {"x -A:", kBodyLine},
-    {"x A:=1", kBodyLine},
-    {"x A=\"1\"", kBodyLine},
-    {"@ x:", kBodyLine},
-    {"@", kBodyLine},
+const HeaderCase kNotHeaders[] = {
+    {"echo \"Usage: ujust x <option>\"", kNotHeader, "echo"},
+    {"@echo \"Usage: ujust x <option>\"", kNotHeader, "echo"},
+    {"sed -i 's/a: b/' file", kNotHeader, "sed"},
+    {"x A=\"never closed:", kNotHeader},
+    {"x A=(never closed:", kNotHeader},
+    {"x A=`never closed:", kNotHeader},
+    {"x A=\"a\"glued:", kNotHeader},
+    {"x A=:", kNotHeader},
+    {"x 1A:", kNotHeader},
+    {"x -A:", kNotHeader},
+    {"x A:=1", kNotHeader},
+    {"x A=\"1\"", kNotHeader},
+    {"@ x:", kNotHeader},
+    {"@", kNotHeader},
 };
 
-// Lines the header-with-parameters rule must leave to the rules they had.
-const HeaderCase kEarlierRules[] = {
-    {"x := 1", kHidden},
-    {"x:=1", kHidden},
-    {"    key: value", kRecipe, "key"},
+// Assignments and the other statements of the recipe language.
+const HeaderCase kStatements[] = {
+    {"x := 1", kNotHeader},
+    {"x:=1", kNotHeader},
+    {"@x := 1", kNotHeader},
+    {"alias x := update", kNotHeader},
+    {"export x := \"1\"", kNotHeader},
+    {"set shell := [\"bash\", \"-c\"]", kNotHeader},
+    {"set allow-duplicate-recipes", kNotHeader},
+    {"import? \"/nonexistent/x.just\"", kNotHeader},
 };
 
 // Named by place in the table and the line's words: lines such as "x *args:" and
@@ -119,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(RunnableWithoutArguments, HeaderLines,
                          ::testing::ValuesIn(kRunnableWithoutArguments), kCaseName);
 INSTANTIATE_TEST_SUITE_P(NeedingArguments, HeaderLines, ::testing::ValuesIn(kNeedingArguments),
                          kCaseName);
-INSTANTIATE_TEST_SUITE_P(BodyLines, HeaderLines, ::testing::ValuesIn(kBodyLines), kCaseName);
-INSTANTIATE_TEST_SUITE_P(EarlierRules, HeaderLines, ::testing::ValuesIn(kEarlierRules), kCaseName);
+INSTANTIATE_TEST_SUITE_P(NotHeaders, HeaderLines, ::testing::ValuesIn(kNotHeaders), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Statements, HeaderLines, ::testing::ValuesIn(kStatements), kCaseName);
 
 }  // namespace
 }  // namespace catalogue::testing

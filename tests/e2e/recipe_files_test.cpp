@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,34 @@ TEST(RecipeFiles, CommentsAndGroupNamesReachTheTerminalAsPlainText) {
     EXPECT_EQ(written.find(injected), std::string::npos) << ::testing::PrintToString(injected);
   }
   EXPECT_FALSE(holdsC1Control(written));
+}
+
+// Recipes of a file outside the recipe directory, reached through an optional
+// import, are listed and run; a recipe marked private on the line above its
+// header is not listed, nor is an optional import of a file that is missing.
+TEST(RecipeFiles, ImportedRecipesAreListedAndPrivateOnesAreNot) {
+  TempDir elsewhere;
+  const std::filesystem::path outside =
+      elsewhere.write("bluebuild/justfiles/my-recipes.just",
+                      "# Say hello from outside\nhello-outside:\n    echo hi\n");
+  TempDir recipes;
+  recipes.write("60-custom.just", "import? \"" + outside.string() +
+                                      "\"\nimport? \"/nonexistent/missing.just\"\n\n"
+                                      "[private]\nsecret-helper:\n    true\n\n"
+                                      "# Shown here\nvisible:\n    true\n");
+  FakeUjust ujust;
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(waitForHighlight(s, "visible")) << s.screen();
+  EXPECT_TRUE(s.screenContains("hello-outside")) << s.screen();
+  EXPECT_FALSE(s.screenContains("secret-helper")) << s.screen();
+
+  s.send(keys::down);
+  ASSERT_TRUE(waitForHighlight(s, "hello-outside")) << s.screen();
+  EXPECT_NE(s.row(descriptionRow(s)).find("Say hello from outside"), std::string::npos)
+      << s.screen();
+  s.send(keys::enter);
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(ujust.args(), std::vector<std::string>{"hello-outside"});
 }
 
 // The shipped binary carries its own Unicode tables (the character

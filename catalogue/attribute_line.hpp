@@ -1,0 +1,25 @@
+#pragma once
+// The attribute lines above a recipe header: `[private]`, `[doc("text")]`,
+// `[private, no-cd]`, `[confirm("sure?")]`. Only `private` and `doc` change
+// what the browser shows; the rest are read only to find those two.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace catalogue {
+
+struct Attributes {
+  bool isPrivate = false;
+  // `[doc("text")]` gives the text, a bare `[doc]` an empty one (it takes the
+  // comment's place with nothing); unset when there is no doc attribute.
+  std::optional<std::string> doc;
+};
+
+// `line` is the trimmed text of a line that starts with "[": a comma list of
+// attributes in brackets, each a name alone, with string arguments in
+// parentheses, or `name: "value"`, then nothing but an optional comment.
+// Nothing when the line is not of that form.
+std::optional<Attributes> readAttributeLine(std::string_view line);
+
+}  // namespace catalogue

@@ -1,0 +1,101 @@
+#include "tests/catalogue_oracle/just_oracle.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "catalogue/plain_text.hpp"
+#include "catalogue/title_case.hpp"
+#include "catalogue/unicode_trim.hpp"
+#include "term/sys/process.hpp"
+#include "tests/catalogue_oracle/json_value.hpp"
+
+namespace oracle {
+namespace {
+
+bool needsArguments(const JsonValue& recipe) {
+  const JsonValue* parameters = recipe.find("parameters");
+  if (parameters == nullptr) return false;
+  for (const JsonValue& p : parameters->items) {
+    const JsonValue* kind = p.find("kind");
+    const JsonValue* fallback = p.find("default");
+    const bool hasDefault = fallback != nullptr && !fallback->isNull();
+    if (!hasDefault && (kind == nullptr || kind->text != "star")) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> ownGroup(const JsonValue& recipe) {
+  const JsonValue* attributes = recipe.find("attributes");
+  if (attributes == nullptr) return std::nullopt;
+  for (const JsonValue& a : attributes->items) {
+    if (const JsonValue* group = a.find("group")) {
+      const std::string_view name = catalogue::trimUnicodeSpace(group->text);
+      return name.empty() ? std::string("General")
+                          : catalogue::titleCase(catalogue::plainText(name));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string justProgram() {
+#ifdef TOVREL_JUST_PROGRAM
+  return TOVREL_JUST_PROGRAM;
+#else
+  return {};
+#endif
+}
+
+std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
+                                   const std::filesystem::path& scratch, std::string* error) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(recipeDir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".just") && name.find("tovrel") == std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  const std::filesystem::path root = scratch / "oracle.justfile";
+  {
+    std::ofstream out(root, std::ios::binary);
+    out << "set allow-duplicate-recipes\n";
+    for (const std::string& name : names)
+      out << "import \"" << (recipeDir / name).string() << "\"\n";
+  }
+  const term::ProcessResult run = term::runCaptured(
+      {justProgram(), "--justfile", root.string(), "--dump", "--dump-format", "json"}, {});
+  if (run.outcome != term::ProcessResult::Outcome::Exited || run.exitCode != 0) {
+    if (error != nullptr) *error = "just exited with " + std::to_string(run.exitCode);
+    return std::nullopt;
+  }
+  const JsonValue dump = JsonReader(run.output).document();
+  Listing listing;
+  if (const JsonValue* recipes = dump.find("recipes")) {
+    for (const auto& [name, recipe] : recipes->members) {
+      const JsonValue* isPrivate = recipe.find("private");
+      if ((isPrivate != nullptr && isPrivate->boolean) || needsArguments(recipe)) continue;
+      const JsonValue* doc = recipe.find("doc");
+      listing[name] = {doc == nullptr || doc->isNull() ? "" : catalogue::plainText(doc->text),
+                       ownGroup(recipe)};
+    }
+  }
+  return listing;
+}
+
+Listing catalogueListing(const catalogue::Catalogue& cat, const Listing& ownGroups) {
+  Listing listing;
+  for (const auto& [category, indexes] : cat.recipesByCat) {
+    for (const std::uint32_t index : indexes) {
+      const catalogue::recipe& r = cat.allRecipes.at(index);
+      const std::string name(r.name);
+      const auto theirs = ownGroups.find(name);
+      const bool compared = theirs != ownGroups.end() && theirs->second.category.has_value();
+      listing[name] = {std::string(r.description),
+                       compared ? std::optional<std::string>(category) : std::nullopt};
+    }
+  }
+  return listing;
+}
+
+}  // namespace oracle

@@ -1,0 +1,171 @@
+// The catalogue against `just` itself: for each set of recipe files, the
+// recipes the browser lists (name, description, and category where the recipe
+// has a [group] of its own) are the public recipes without required
+// parameters that `just --dump` reports for the same files. Then the same for
+// random small files, wherever `just` accepts them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/loader.hpp"
+#include "tests/catalogue/fixture_sets.hpp"
+#include "tests/catalogue/recipe_dir.hpp"
+#include "tests/catalogue_oracle/just_oracle.hpp"
+#include "tests/fixtures/case_name.hpp"
+
+namespace oracle {
+
+void PrintTo(const Listed& l, std::ostream* os) {
+  *os << '"' << l.description << '"';
+  if (l.category) *os << " [" << *l.category << ']';
+}
+
+namespace {
+
+using catalogue::testing::FixtureSet;
+using catalogue::testing::RecipeDir;
+
+bool haveJust() {
+  return !justProgram().empty() && std::filesystem::exists(justProgram());
+}
+
+#define SKIP_WITHOUT_JUST()                                             \
+  if (!haveJust())                                                      \
+  GTEST_SKIP() << "no `just` was found when the build was configured; " \
+                  "install it (npm's rust-just) and configure again to check against it"
+
+class JustOracle : public ::testing::TestWithParam<FixtureSet> {};
+
+TEST_P(JustOracle, SameRecipesAsJust) {
+  SKIP_WITHOUT_JUST();
+  const FixtureSet& set = GetParam();
+  RecipeDir root;
+  catalogue::testing::writeFixture(root.path(), set);
+  const std::filesystem::path dir = root.path() / "just";
+  std::string error;
+  const std::optional<Listing> theirs = justListing(dir, root.path(), &error);
+  if (set.justRejects != nullptr) {
+    EXPECT_FALSE(theirs.has_value()) << "just now accepts a set it refused: " << set.justRejects;
+    return;  // the browser's own expectation is held by the catalogue tests
+  }
+  ASSERT_TRUE(theirs.has_value()) << error;
+  EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(dir.string()), *theirs), *theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixtureSets, JustOracle,
+                         ::testing::ValuesIn(catalogue::testing::fixtureSets()),
+                         [](const auto& info) { return fixtures::caseName(info.param.label); });
+
+// Random small recipe files made of the pieces real ones are made of: two in
+// the recipe directory, one beside it that the first may import, names from a
+// small set so that definitions meet. Each set `just` accepts must read the
+// same; the seed makes every run the same.
+class RandomFiles {
+ public:
+  explicit RandomFiles(unsigned seed) : random_(seed) {}
+
+  std::string file(bool mayImport) {
+    std::string out;
+    const int items = pick(1, 6);
+    for (int i = 0; i < items; ++i) {
+      switch (pick(0, 9)) {
+        case 0:
+          out += "\n";
+          break;
+        case 1:
+          out += comment();
+          break;
+        case 2:
+          out += "v" + std::to_string(next_++) + " := \"1\"\n";
+          break;
+        case 3:
+          if (mayImport)
+            out += one({"import \"../else/c.just\"\n", "import? \"../else/c.just\"\n",
+                        "import? \"missing.just\"\n", "import \"b.just\"\n"});
+          break;
+        default:
+          out += recipe();
+      }
+    }
+    return out;
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool chance(int percent) { return pick(1, 100) <= percent; }
+  std::string one(std::initializer_list<const char*> choices) {
+    return *(choices.begin() + pick(0, static_cast<int>(choices.size()) - 1));
+  }
+
+  std::string comment() {
+    return one(
+        {"# a comment\n", "#\n", "#   spaced words  \n", "## twice\n", "# Usage: ujust thing\n"});
+  }
+
+  std::string recipe() {
+    std::string out;
+    if (chance(60)) out += comment();
+    std::vector<std::string> attributes;
+    if (chance(25)) attributes.push_back("private");
+    if (chance(20)) attributes.push_back(one({"doc(\"from doc\")", "doc('single')", "doc"}));
+    if (chance(20)) attributes.push_back("no-cd");
+    if (chance(10)) attributes.push_back("confirm(\"sure, private?\")");
+    if (chance(40))
+      out += one({"[group('apps')]\n", "[group(\"System\")]\n", "[group('dev tools')]\n"});
+    if (!attributes.empty() && chance(50)) {
+      std::string list;
+      for (const std::string& a : attributes) list += (list.empty() ? "" : ", ") + a;
+      out += "[" + list + "]\n";
+    } else {
+      for (const std::string& a : attributes) out += "[" + a + "]\n";
+    }
+    const std::string name = one({"update", "clean", "x-y", "setup-aliases", "_helper"});
+    out += one({"", "@"}) + name +
+           one({":", ":", " ACTION=\"\":", " NAME:", " *args:", ": # trailing", " $V='x':"}) + "\n";
+    const int body = pick(0, 3);
+    for (int i = 0; i < body; ++i) {
+      out += one({"    echo hi\n", "    # body comment\n", "    Usage: ujust x <option>\n",
+                  "\tport: 8080\n", "    #!/usr/bin/bash\n", "\n"});
+    }
+    return out;
+  }
+
+  std::mt19937 random_;
+  int next_ = 0;
+};
+
+TEST(JustDifferential, RandomFilesReadAsJustReadsThem) {
+  SKIP_WITHOUT_JUST();
+  RandomFiles random(20261216);
+  int accepted = 0;
+  for (int round = 0; round < 150; ++round) {
+    RecipeDir root;
+    std::filesystem::create_directories(root.path() / "just");
+    std::filesystem::create_directories(root.path() / "else");
+    const std::string a = random.file(true);
+    const std::string b = random.file(false);
+    const std::string c = random.file(false);
+    root.write("just/a.just", a);
+    root.write("just/b.just", b);
+    root.write("else/c.just", c);
+    const std::filesystem::path dir = root.path() / "just";
+    const std::optional<Listing> theirs = justListing(dir, root.path(), nullptr);
+    if (!theirs) continue;
+    ++accepted;
+    EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(dir.string()), *theirs), *theirs)
+        << "a.just:\n"
+        << a << "\nb.just:\n"
+        << b << "\n../else/c.just:\n"
+        << c;
+  }
+  RecordProperty("accepted", accepted);
+  // A generator whose files `just` mostly refuses would check nothing.
+  EXPECT_GE(accepted, 40);
+}
+
+}  // namespace
+}  // namespace oracle
