@@ -33,8 +33,7 @@ struct Zones {
   static bool in(const std::optional<Zone>& z, int x, int y) { return z && z->contains(x, y); }
   bool recipe(std::int64_t j, int x, int y) const {
     if (!frame || j < 0) return false;
-    const auto z = recipeZone(*frame, layout, j);
-    return z && z->contains(x, y);
+    return in(layout.recipeZone(j), x, y);
   }
 };
 

@@ -9,7 +9,6 @@
 
 #include "browser/layout.hpp"
 #include "fixture.hpp"
-#include "render/list_view.hpp"
 
 namespace {
 
@@ -68,9 +67,9 @@ TEST(ListView, RowsLandInTheirZones) {
       const browser::Layout l = browser::layout(m);
       const render::Palette p = render::makePalette(m.colors);
       const auto& list = browser::currentRecipes(m);
-      for (int j = l.firstEntry; j < l.endEntry; ++j) {
-        const auto z = browser::recipeZone(m, l, j);
-        if (!z) continue;
+      for (const browser::ListRow& row : l.listRows) {
+        const auto j = static_cast<int>(row.entry);
+        const auto z = std::optional<browser::Zone>(row.zone);
         const bool highlighted = j == c.selected;
         EXPECT_EQ(frame.at(z->startX, z->startY).grapheme(), highlighted ? "▶" : " ")
             << c.label << " entry " << j;
