@@ -54,7 +54,7 @@ std::optional<Zone> Layout::recipeZone(std::int64_t j) const {
 }
 
 std::string_view Layout::keep(std::string text) {
-  return kept_.emplace_back(std::move(text));
+  return kept_.emplace_front(std::move(text));
 }
 
 PanelRows panelRows(const model& m) {
@@ -77,8 +77,10 @@ Layout layout(const model& m) {
     return l;
   }
   l.panels = true;
-  // Room for the header, a screenful of rows and the footer's runs.
-  l.runs.reserve(static_cast<std::size_t>(std::max(0, m.mainViewport.height)) * 3 + 96);
+  // Room for the runs of the panels and of a screenful of list rows.
+  const auto listRows = static_cast<std::size_t>(std::max(0, m.mainViewport.height));
+  l.runs.reserve(listRows * 2 + 160);
+  l.listRows.reserve(listRows);
 
   const bool browserShown = !m.showCode || m.dualView;
   const bool codeShown = m.showCode;

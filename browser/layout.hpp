@@ -10,7 +10,7 @@
 // lie below the cells they cover, as they always have.
 
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,17 +51,17 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-// Something put into the cells of one row from (x, y) on: a text (already
-// made fit for cells: no controls), `cells` blank cells, or `cells` copies
-// of a one-column border glyph.
+// Something put into cells from (x, y) on: a text (already made fit for
+// cells: no controls), `cells` blank cells or `cells` copies of a one-column
+// border glyph along the row, or a glyph down a column of `cells` rows.
 struct Run {
-  enum class Kind : std::uint8_t { Text, Blanks, Glyph };
-  Kind kind = Kind::Text;
+  enum class Kind : std::uint8_t { Text, Blanks, Glyph, GlyphColumn };
   int x = 0, y = 0;
-  int cells = 0;          // the text's width; the count of blanks or glyphs
-  std::string_view text;  // the text, or the glyph
+  int cells = 0;  // the text's width; the count of blanks, glyphs or rows
+  Kind kind = Kind::Text;
   Ink ink = Ink::Plain;
   Ink spaceInk = Ink::Plain;  // white space inside a text
+  std::string_view text;      // the text, or the glyph
 };
 
 // An entry of the current list as drawn: its index and the zone of its text.
@@ -104,7 +104,7 @@ struct Layout {
   std::string_view keep(std::string text);
 
  private:
-  std::deque<std::string> kept_;
+  std::forward_list<std::string> kept_;  // nodes never move
 };
 
 Layout layout(const model& m);

@@ -35,7 +35,8 @@ int placeRow(Layout& l, const RowRoom& room, std::int64_t entry, std::string_vie
              std::string_view name, Ink ink) {
   if (!room.cut && term::shownAsIs(name) &&
       kPrefixCells + static_cast<int>(name.size()) <= room.contentCells) {
-    const int end = addText(l, addText(l, room.x, room.y, prefix, ink), room.y, name, ink);
+    const int end = addText(l, addText(l, room.x, room.y, prefix, kPrefixCells, ink), room.y, name,
+                            static_cast<int>(name.size()), ink);
     l.listRows.push_back({entry, Zone{room.x, room.y, end - 1, room.y}});
     return 1;
   }
@@ -99,10 +100,8 @@ Box placeList(const model& m, Layout& l, int x, int y) {
                       highlighted ? Ink::SelectedName : Ink::Item);
     }
   }
-  for (int r = 0; r < rows; ++r) {
-    if (frame.left()) addGlyphs(l, x, innerY + r, 1, "│");
-    if (frame.right()) addGlyphs(l, room.x + room.contentCells, innerY + r, 1, "│");
-  }
+  if (frame.left()) addGlyphColumn(l, x, innerY, rows, "│");
+  if (frame.right()) addGlyphColumn(l, room.x + room.contentCells, innerY, rows, "│");
   return {x, y, room.contentCells + frame.horizontalFrameSize(), rows + frame.verticalFrameSize()};
 }
 

@@ -44,10 +44,8 @@ int placeBefore(int room, int cells, double position) {
 }
 
 void placeSides(Layout& l, int x, int y, int innerCells, int rows) {
-  for (int r = 0; r < rows; ++r) {
-    addGlyphs(l, x, y + r, 1, "│");
-    addGlyphs(l, x + 1 + innerCells, y + r, 1, "│");
-  }
+  addGlyphColumn(l, x, y, rows, "│");
+  addGlyphColumn(l, x + 1 + innerCells, y, rows, "│");
 }
 
 // "├", width − 2 times "─", "┤".
@@ -133,7 +131,12 @@ class TabRowPlacer {
 };
 
 std::string_view tabCell(const model& m, Layout& l, std::int64_t tab, int cells, bool underlined) {
-  return l.keep(tabCellText(categoryAt(m, tab), cells, underlined));
+  const std::string_view name = categoryAt(m, tab);
+  // A one-word name of printable ASCII that fits is its own single line.
+  if (term::shownAsIs(name) && name.find(' ') == std::string_view::npos &&
+      static_cast<int>(name.size()) <= cells)
+    return name;
+  return l.keep(tabCellText(name, cells, underlined));
 }
 
 struct TabRow {
@@ -185,10 +188,10 @@ int placeWords(Layout& l, int x, int y, std::span<const WrapWord> ws, Ink ink) {
     const char* after = ws[i - 1].text.data() + ws[i - 1].text.size();
     joined = after + 1 == ws[i].text.data() && *after == ' ';
   }
-  if (joined) return addText(l, x, y, shownIn(l, std::string_view(begin, end - begin)), ink);
+  if (joined) return addShown(l, x, y, std::string_view(begin, end - begin), ink);
   for (std::size_t i = 0; i < ws.size(); ++i) {
-    if (i > 0) x = addText(l, x, y, " ", ink);
-    x = addText(l, x, y, shownIn(l, ws[i].text), ink);
+    if (i > 0) x = addText(l, x, y, " ", 1, ink);
+    x = addShown(l, x, y, ws[i].text, ink);
   }
   return x;
 }
@@ -239,9 +242,41 @@ std::vector<int> placeWrapped(Layout& l, int x, int y, std::string_view text, in
   return placed;
 }
 
+// A help text: words joined by single spaces, measured once.
+struct HelpText {
+  std::string_view text;
+  int cells;
+};
+
+struct HelpTexts {
+  HelpText browse, search, keys, keysFocused;
+};
+
+const HelpTexts& helpTexts() {
+  static const HelpTexts texts{{kHelpBrowse, term::displayWidth(kHelpBrowse)},
+                               {kHelpSearch, term::displayWidth(kHelpSearch)},
+                               {kKeys, term::displayWidth(kKeys)},
+                               {kKeysFocused, term::displayWidth(kKeysFocused)}};
+  return texts;
+}
+
 // A help line centred between the side borders; returns its rows.
-int placeHelpLine(const model& m, Layout& l, int x, int y, std::string_view text) {
-  const std::vector<int> lines = placeWrapped(l, x + 1, y, text, helpTextBytes(m), 0.5, Ink::Help);
+int placeHelpLine(const model& m, Layout& l, int x, int y, const HelpText& help) {
+  const int limit = helpTextBytes(m);
+  const std::string_view text = help.text;
+  if (static_cast<int>(text.size()) + 1 <= limit) {
+    // Words joined by single spaces that the wrap leaves on one line: the
+    // text as it is, centred with the odd cell after it.
+    const int gap = limit - help.cells;
+    const int after = static_cast<int>(std::lround(gap * 0.5));
+    const int end = addBlanks(
+        l,
+        addText(l, addBlanks(l, x + 1, y, gap - after, Ink::Help), y, text, help.cells, Ink::Help),
+        y, after, Ink::Help);
+    placeSides(l, x, y, end - (x + 1), 1);
+    return 1;
+  }
+  const std::vector<int> lines = placeWrapped(l, x + 1, y, text, limit, 0.5, Ink::Help);
   const int inner = *std::max_element(lines.begin(), lines.end());
   placeSides(l, x, y, inner, static_cast<int>(lines.size()));
   return static_cast<int>(lines.size());
@@ -265,10 +300,10 @@ std::vector<int> placeFooterTop(const model& m, Layout& l, int x, int y) {
     for (std::size_t i = 0; i < top.words.size(); ++i) {
       if (top.lines[i] != line) continue;
       // The space before the name is the label's; spaces inside it are the name's.
-      if (any) at = addText(l, at, y + line, " ", i > 1 ? Ink::SelectedName : Ink::FooterText);
+      if (any) at = addText(l, at, y + line, " ", 1, i > 1 ? Ink::SelectedName : Ink::FooterText);
       any = true;
-      at = addText(l, at, y + line, shownIn(l, top.words[i].text),
-                   i > 0 ? Ink::SelectedName : Ink::FooterText);
+      at =
+          addShown(l, at, y + line, top.words[i].text, i > 0 ? Ink::SelectedName : Ink::FooterText);
       last = i;
     }
     const Ink filling = last == 0          ? Ink::FooterText
@@ -296,8 +331,9 @@ Box placeHeader(const model& m, Layout& l, int x, int y) {
     cells = std::max(cells, tabs.cells);
   }
   placeDivider(m, l, x, row++);
-  row += placeHelpLine(m, l, x, row, m.showSearch ? kHelpSearch : kHelpBrowse);
-  row += placeHelpLine(m, l, x, row, focused ? kKeysFocused : kKeys);
+  const HelpTexts& help = helpTexts();
+  row += placeHelpLine(m, l, x, row, m.showSearch ? help.search : help.browse);
+  row += placeHelpLine(m, l, x, row, focused ? help.keysFocused : help.keys);
   placeDivider(m, l, x, row++);
   return {x, y, cells, row - y};
 }

@@ -15,19 +15,36 @@ int addText(Layout& l, int x, int y, std::string_view text, Ink ink, Ink spaceIn
   // Printable ASCII is a cell per byte; anything else is measured.
   const int cells =
       term::shownAsIs(text) ? static_cast<int>(text.size()) : term::displayWidth(text);
-  l.runs.push_back({Run::Kind::Text, x, y, cells, text, ink, spaceInk});
+  l.runs.push_back({x, y, cells, Run::Kind::Text, ink, spaceInk, text});
   return x + cells;
+}
+
+int addText(Layout& l, int x, int y, std::string_view text, int cells, Ink ink) {
+  if (text.empty()) return x;
+  l.runs.push_back({x, y, cells, Run::Kind::Text, ink, ink, text});
+  return x + cells;
+}
+
+int addShown(Layout& l, int x, int y, std::string_view text, Ink ink) {
+  if (term::shownAsIs(text)) return addText(l, x, y, text, static_cast<int>(text.size()), ink);
+  const std::string_view shown = l.keep(term::shownText(text));
+  return addText(l, x, y, shown, term::displayWidth(shown), ink);
 }
 
 int addBlanks(Layout& l, int x, int y, int cells, Ink ink) {
   if (cells <= 0) return x;
-  l.runs.push_back({Run::Kind::Blanks, x, y, cells, {}, ink, ink});
+  l.runs.push_back({x, y, cells, Run::Kind::Blanks, ink, ink, {}});
   return x + cells;
 }
 
 void addGlyphs(Layout& l, int x, int y, int cells, std::string_view glyph) {
   if (cells <= 0) return;
-  l.runs.push_back({Run::Kind::Glyph, x, y, cells, glyph, Ink::Plain, Ink::Plain});
+  l.runs.push_back({x, y, cells, Run::Kind::Glyph, Ink::Plain, Ink::Plain, glyph});
+}
+
+void addGlyphColumn(Layout& l, int x, int y, int rows, std::string_view glyph) {
+  if (rows <= 0) return;
+  l.runs.push_back({x, y, rows, Run::Kind::GlyphColumn, Ink::Plain, Ink::Plain, glyph});
 }
 
 }  // namespace browser

@@ -17,9 +17,16 @@ int addText(Layout& l, int x, int y, std::string_view text, Ink ink, Ink spaceIn
 inline int addText(Layout& l, int x, int y, std::string_view text, Ink ink) {
   return addText(l, x, y, text, ink, ink);
 }
+// The same for a text whose width is known.
+int addText(Layout& l, int x, int y, std::string_view text, int cells, Ink ink);
+// Puts text from outside at (x, y) as shownIn() makes it; returns the column
+// after it.
+int addShown(Layout& l, int x, int y, std::string_view text, Ink ink);
 // `cells` blank cells in `ink`; returns the column after them.
 int addBlanks(Layout& l, int x, int y, int cells, Ink ink);
 // `cells` copies of a one-column glyph, without colour.
 void addGlyphs(Layout& l, int x, int y, int cells, std::string_view glyph);
+// The glyph down `rows` rows of column x from row y on.
+void addGlyphColumn(Layout& l, int x, int y, int rows, std::string_view glyph);
 
 }  // namespace browser

@@ -16,6 +16,9 @@ void paint(const browser::Layout& l, const Palette& p, term::Canvas& canvas) {
       case browser::Run::Kind::Glyph:
         canvas.fill(r.x, r.y, r.cells, {}, r.text);
         break;
+      case browser::Run::Kind::GlyphColumn:
+        for (int y = r.y; y < r.y + r.cells; ++y) canvas.fill(r.x, y, 1, {}, r.text);
+        break;
     }
   }
 }
