@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -56,6 +57,28 @@ inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category
                   "Recipe number " + num, 0});
   }
   return makeCatalogue({{category, std::move(rs)}});
+}
+
+// A list of `rows` recipes named recipe-N, some of them made as wide as given.
+struct ListCase {
+  const char* label;
+  int w, h;
+  int rows;
+  int offset;
+  int selected;
+  std::map<int, int> wideRows;  // row index -> name length
+};
+
+inline catalogue::Catalogue listOf(const ListCase& c) {
+  std::vector<RecipeFixture> rs;
+  for (int i = 0; i < c.rows; ++i) {
+    const auto wide = c.wideRows.find(i);
+    std::string name = "recipe-" + std::to_string(i);
+    if (wide != c.wideRows.end())
+      name += std::string(static_cast<std::size_t>(wide->second) - name.size(), 'w');
+    rs.push_back({name, "", 0});
+  }
+  return makeCatalogue({{"General", rs}});
 }
 
 // The two terminals the frames are checked on.

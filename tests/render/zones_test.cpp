@@ -63,7 +63,7 @@ std::vector<Case> cases() {
     wide.push_back({name, i == 1 ? words(40) : "", 0});
   }
   const auto wideCat = render_test::makeCatalogue({{"General", wide}});
-  return {
+  std::vector<Case> all = {
       {"first tab 80x24", [] { return sizedModel(render_test::smallCatalogue(), 80, 24); }},
       {"middle tab 80x20, colour",
        [] {
@@ -115,6 +115,35 @@ std::vector<Case> cases() {
          return m;
        }},
   };
+  // Lists scrolled, shrunk under their offset and with rows wider than the
+  // terminal or the panel, in colour and without.
+  static const render_test::ListCase lists[] = {
+      {"short list", 80, 24, 5, 0, 2, {}},
+      {"long list scrolled", 80, 24, 300, 140, 143, {}},
+      {"long list at its last page", 80, 24, 300, 292, 299, {}},
+      {"offset beyond a shrunk list", 80, 24, 5, 20, 0, {}},
+      {"offset beyond a longer shrunk list", 80, 24, 30, 50, 0, {}},
+      {"offset just past the last row", 80, 24, 30, 30, 0, {}},
+      {"over-wide row on 80 columns", 80, 24, 40, 10, 12, {{12, 120}}},
+      {"over-wide row on 200 columns wraps", 200, 24, 40, 10, 11, {{12, 150}}},
+      {"row beyond the cut on 200 columns", 200, 30, 40, 0, 0, {{3, 260}, {5, 90}}},
+      {"over-wide row above the window", 80, 24, 40, 10, 12, {{2, 120}}},
+      {"over-wide row below the window on 200 columns", 200, 24, 40, 10, 12, {{30, 250}}},
+      {"highlight outside the list", 80, 24, 3, 0, 9, {}},
+      {"empty list", 80, 24, 0, 0, 0, {}},
+      {"empty list, offset set", 80, 24, 0, 7, 0, {}},
+  };
+  for (const auto& c : lists)
+    for (bool colour : {false, true})
+      all.push_back({c.label, [&c, colour] {
+                       auto m =
+                           sizedModel(render_test::listOf(c), c.w, c.h,
+                                      colour ? render_test::kAnsi256Dark : render_test::kNoColour);
+                       m.mainViewport.yOffset = c.offset;
+                       m.selectedRecipe = c.selected;
+                       return m;
+                     }});
+  return all;
 }
 
 TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
@@ -189,14 +218,17 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
       EXPECT_EQ(f.at(z.endX, z.endY).grapheme(), "┘") << c.label;
     }
 
-    // Each list row drawn whole: its zone starts at its prefix, holds its
-    // text (a row of one line exactly), and a click there acts on that entry.
+    // Each list row drawn whole: its zone starts at its prefix in the row's
+    // pen, holds its text (a row of one line exactly), and a click there
+    // acts on that entry.
+    const render::Palette p = render::makePalette(m.colors);
     const browser::RecipeRows list = browser::currentRecipes(m);
     for (const browser::ListRow& row : l.listRows) {
       const browser::Zone z = row.zone;
       const bool highlighted = row.entry == m.selectedRecipe;
       const std::string label = std::string(c.label) + " entry " + std::to_string(row.entry);
       EXPECT_EQ(f.at(z.startX, z.startY).grapheme(), highlighted ? "▶" : " ") << label;
+      EXPECT_EQ(f.at(z.startX, z.startY).pen, highlighted ? p.selectedName : p.item) << label;
       EXPECT_EQ(f.at(z.startX - 1, z.startY).grapheme(), "│") << label;
       EXPECT_TRUE(z.endX + 1 == 79 || f.at(z.endX + 1, z.endY).blank()) << label;
       if (z.startY == z.endY) {
@@ -207,7 +239,13 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
         EXPECT_TRUE(whole.starts_with(text) && text.size() >= 3) << label << ": " << text;
       }
       const browser::model clicked = release(m, z.endX, z.endY);
-      if (highlighted) {
+      // Clicks go to the entries from the model's offset on: a list that
+      // shrank under its offset shows its last page, whose rows take none.
+      const std::int64_t first = m.mainViewport.yOffset;
+      if (row.entry < first || row.entry >= first + m.mainViewport.height) {
+        EXPECT_EQ(clicked.selectedRecipe, m.selectedRecipe) << label;
+        EXPECT_TRUE(clicked.chosenRecipe.empty()) << label;
+      } else if (highlighted) {
         EXPECT_EQ(clicked.chosenRecipe, list[static_cast<std::size_t>(row.entry)].name) << label;
       } else {
         EXPECT_EQ(clicked.selectedRecipe, row.entry) << label;
