@@ -12,9 +12,6 @@
 namespace browser {
 namespace {
 
-// The code panel is as wide as the browser panel's normal width.
-constexpr int kCodePanelCells = 80;
-
 void moveDown(std::optional<Zone>& z, int rows) {
   if (!z) return;
   z->startY += rows;
@@ -97,15 +94,7 @@ Layout layout(const model& m) {
   // The code panel stands right of the browser panel's widest row.
   const int codeX = browserShown && codeShown ? browserCells : 0;
   int codeRows = 0;
-  if (codeShown) {
-    l.codeTitle = placeCodeTitle(m, l, codeX, 0);
-    const int top = l.codeTitle->height;
-    l.codeText = Box{codeX, top, kCodePanelCells, m.codeViewport.height};
-    if (m.codeViewport.height > 0)
-      l.codeViewport =
-          Zone{codeX, top, codeX + kCodePanelCells - 1, top + m.codeViewport.height - 1};
-    codeRows = top + m.codeViewport.height;
-  }
+  if (codeShown) codeRows = placeCodePanel(m, l, codeX, 0).height;
 
   // Side by side, the shorter panel is centred against the taller, an odd
   // extra row going above it.

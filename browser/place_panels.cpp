@@ -13,6 +13,7 @@
 #include "browser/panel_text.hpp"
 #include "browser/place_runs.hpp"
 #include "browser/text_wrap.hpp"
+#include "term/screen/style.hpp"
 #include "term/text/shown_text.hpp"
 #include "term/text/text_lines.hpp"
 #include "term/text/width.hpp"
@@ -31,17 +32,6 @@ constexpr std::string_view kKeysFocused =
 
 constexpr std::string_view kTooSmall =
     "Your terminal size is too small.\nPlease resize the terminal window.";
-
-// Divider, two help lines, divider.
-constexpr int kRowsBelowTabs = 4;
-
-// The cells before a line of `cells` in a room of `room` cells at `position`
-// (0 left, 0.5 centre with the odd cell after the line).
-int placeBefore(int room, int cells, double position) {
-  const int gap = room - cells;
-  if (gap <= 0 || position <= 0.0) return 0;
-  return static_cast<int>(std::floor(gap * position));
-}
 
 void placeSides(Layout& l, int x, int y, int innerCells, int rows) {
   addGlyphColumn(l, x, y, rows, "│");
@@ -95,7 +85,7 @@ class TabRowPlacer {
           wrapped.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
       const int partCells = term::displayWidth(part);
       const int x = line == 0 ? x_ : left_;
-      addText(l_, x + placeBefore(cells, partCells, 0.5), y_ + line, part, ink, spaceInk);
+      addText(l_, x + term::placeBefore(cells, partCells, 0.5), y_ + line, part, ink, spaceInk);
       end(y_ + line, x + std::max(cells, partCells));
       if (nl == std::string_view::npos) break;
       start = nl + 1;
@@ -375,6 +365,16 @@ Box placeCodeTitle(const model& m, Layout& l, int x, int y) {
   return placeTitleRow(m, l, x, y, title);
 }
 
+Box placeCodePanel(const model& m, Layout& l, int x, int y) {
+  l.codeTitle = placeCodeTitle(m, l, x, y);
+  // The dry run's text, drawn by the code viewport inside its own frame.
+  const int top = y + l.codeTitle->height;
+  const int rows = m.codeViewport.height;
+  l.codeText = Box{x, top, kCodePanelCells, rows};
+  if (rows > 0) l.codeViewport = Zone{x, top, x + kCodePanelCells - 1, top + rows - 1};
+  return {x, y, kCodePanelCells, l.codeTitle->height + rows};
+}
+
 Box placeTooSmallNotice(const model& m, Layout& l) {
   const auto height = static_cast<int>(m.height - 2);
   const auto width = static_cast<int>(std::min(m.width, m.actualWidth) - 2);
@@ -385,10 +385,10 @@ Box placeTooSmallNotice(const model& m, Layout& l) {
   const int count = static_cast<int>(lines.size());
   const int rows = std::max(height, count);
   const int inner = std::max(width, widest);
-  const int above = placeBefore(rows, count, 0.5);
+  const int above = term::placeBefore(rows, count, 0.5);
   for (int i = 0; i < count; ++i) {
     const std::string_view line = lines[static_cast<std::size_t>(i)];
-    addText(l, 1 + placeBefore(inner, term::displayWidth(line), 0.5), 1 + above + i, line,
+    addText(l, 1 + term::placeBefore(inner, term::displayWidth(line), 0.5), 1 + above + i, line,
             Ink::Plain);
   }
   addGlyphs(l, 0, 0, 1, "┌");

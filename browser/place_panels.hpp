@@ -18,9 +18,16 @@ Box placeList(const model& m, Layout& l, int x, int y);
 // 8 rows, more when the description needs more than the box's rows.
 Box placeFooter(const model& m, Layout& l, int x, int y);
 
+// The code panel is as wide as the browser panel's normal width.
+inline constexpr int kCodePanelCells = 80;
+
 // The code panel's title: 3 rows, with the back button unless the panels
 // stand side by side.
 Box placeCodeTitle(const model& m, Layout& l, int x, int y);
+
+// The code panel: its title, and below it the box the code viewport draws
+// the dry run into.
+Box placeCodePanel(const model& m, Layout& l, int x, int y);
 
 // The too-small notice: a bordered box with two sentences centred in it.
 Box placeTooSmallNotice(const model& m, Layout& l);
