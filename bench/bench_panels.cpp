@@ -1,11 +1,13 @@
-// Cost of the fixed panels drawn around the viewports in every frame.
+// Cost of a frame's two stages: the layout (what goes where, the texts
+// wrapped) and the painting of its runs into the canvas.
 
 #include <benchmark/benchmark.h>
 
+#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "catalogue/catalogue_builder.hpp"
 #include "render/palette.hpp"
-#include "render/panels.hpp"
+#include "render/view.hpp"
 
 namespace {
 
@@ -23,28 +25,22 @@ browser::model sampleModel() {
   return m;
 }
 
-// Draws one panel piece over and over into the same canvas.
-template <class Draw>
-void drawPiece(benchmark::State& state, Draw draw) {
+void BM_Layout(benchmark::State& state) {
+  const browser::model m = sampleModel();
+  for (auto _ : state) benchmark::DoNotOptimize(browser::layout(m));
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
+
+void BM_Paint(benchmark::State& state) {
   const browser::model m = sampleModel();
   const render::Palette p = render::makePalette(m.colors);
+  const browser::Layout l = browser::layout(m);
   term::Canvas canvas(120, 40);
-  for (auto _ : state) benchmark::DoNotOptimize(draw(m, p, canvas, 0, 0));
+  for (auto _ : state) {
+    render::paint(l, p, canvas);
+    benchmark::DoNotOptimize(canvas);
+  }
 }
-
-void BM_HeaderView(benchmark::State& state) {
-  drawPiece(state, render::drawHeader);
-}
-BENCHMARK(BM_HeaderView)->Unit(benchmark::kMicrosecond);
-
-void BM_FooterView(benchmark::State& state) {
-  drawPiece(state, render::drawFooter);
-}
-BENCHMARK(BM_FooterView)->Unit(benchmark::kMicrosecond);
-
-void BM_CodeHeaderView(benchmark::State& state) {
-  drawPiece(state, render::drawCodeHeader);
-}
-BENCHMARK(BM_CodeHeaderView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

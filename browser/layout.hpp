@@ -1,20 +1,36 @@
 #pragma once
-// Where the parts of a frame land, as data: a pure function of the model (and
-// the terminal size it holds). Update sizes the viewports from the panel
-// heights and resolves clicks against the zones of the frame last drawn;
-// nothing is marked in the frame's text and nothing is scanned out of it.
+// The frame as data: what is drawn where, worked out once from the model (and
+// the terminal size it holds). Drawing only puts these runs into cells, and
+// Update resolves clicks against the zones of the same frame; nothing is
+// marked in the text and nothing is scanned out of it.
 //
-// Zones are in frame coordinates, counted from the top-left cell of the whole
-// frame: when a frame is taller than the terminal (a footer that grew since
-// the last resize) the terminal shows its last rows, and the zones then lie
-// below the cells they cover, as they always have.
+// Coordinates are frame coordinates, counted from the top-left cell of the
+// whole frame: when a frame is taller than the terminal (a footer that grew
+// since the last resize) the terminal shows its last rows, and the zones then
+// lie below the cells they cover, as they always have.
 
 #include <cstdint>
+#include <forward_list>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "browser/model.hpp"
 
 namespace browser {
+
+// What a run is drawn with; the palette turns each into a pen.
+enum class Ink : std::uint8_t {
+  Plain,            // no colour, no attribute: borders, tab neighbours, arrows
+  Title,            // panel titles
+  ActiveTab,        // the current category
+  ActiveTabSpaces,  // the white space inside it
+  SelectedName,     // the highlighted row and the footer's name
+  Item,             // the other rows and the empty-catalogue notice
+  FooterText,       // "Selected:" and the description
+  Help,             // the help lines
+};
 
 // A clickable area from its first cell to its last, both inclusive. For a
 // text that spans several rows, the box between its first and last cell,
@@ -29,6 +45,70 @@ struct Zone {
   bool operator==(const Zone&) const = default;
 };
 
+// A rectangle of cells: a panel, or the part of one a widget draws itself.
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Box&) const = default;
+};
+
+// Something put into cells from (x, y) on: a text (already made fit for
+// cells: no controls), `cells` blank cells or `cells` copies of a one-column
+// border glyph along the row, or a glyph down a column of `cells` rows.
+struct Run {
+  enum class Kind : std::uint8_t { Text, Blanks, Glyph, GlyphColumn };
+  int x = 0, y = 0;
+  int cells = 0;  // the text's width; the count of blanks, glyphs or rows
+  Kind kind = Kind::Text;
+  Ink ink = Ink::Plain;
+  Ink spaceInk = Ink::Plain;  // white space inside a text
+  std::string_view text;      // the text, or the glyph
+};
+
+// An entry of the current list as drawn: its index and the zone of its text.
+struct ListRow {
+  std::int64_t entry = 0;
+  Zone zone;
+};
+
+struct Layout {
+  Layout() = default;
+  // Runs may view texts the layout owns, which must not move.
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+  Layout(Layout&&) = default;
+  Layout& operator=(Layout&&) = default;
+
+  // A frame with panels: not the initializing text, not the too-small notice.
+  bool panels = false;
+  // The frame's size: its rows, and the cells of its widest row.
+  int rows = 0;
+  int cells = 0;
+  // Everything drawn, in the order it is drawn.
+  std::vector<Run> runs;
+
+  // Each panel part's box, where shown.
+  std::optional<Box> header, list, footer, codeTitle;
+  // Boxes the widgets draw themselves into: the search field (its first cell
+  // and width), the code viewport (its frame included).
+  std::optional<Box> searchField, codeText;
+
+  std::optional<Zone> leftTab, rightTab, textInput, mainViewport, backButton, codeViewport;
+  // The entries of the current list drawn whole, top to bottom.
+  std::vector<ListRow> listRows;
+
+  // The zone of entry j of the current list, when it is drawn whole.
+  std::optional<Zone> recipeZone(std::int64_t j) const;
+
+  // Keeps a text that runs view (a wrapped or cleaned copy) for as long as the
+  // layout lives; returns a view of the kept copy.
+  std::string_view keep(std::string text);
+
+ private:
+  std::forward_list<std::string> kept_;  // nodes never move
+};
+
+Layout layout(const model& m);
+
 // The rows the panels around the viewports take, as drawn from this model.
 struct PanelRows {
   int header = 0;      // title, tab or search row(s), divider, help lines, divider
@@ -36,32 +116,5 @@ struct PanelRows {
   int codeHeader = 0;  // the code panel's title
 };
 PanelRows panelRows(const model& m);
-
-struct Layout {
-  // A frame with panels: not the initializing text, not the too-small notice.
-  bool panels = false;
-  std::optional<Zone> leftTab, rightTab, textInput, mainViewport, backButton, codeViewport;
-  // The list as drawn: its first frame row, and the entries [firstEntry,
-  // endEntry) drawn from there on.
-  int listTop = 0;
-  int listX = 0;
-  int firstEntry = 0;
-  int endEntry = 0;
-  // Where the panels stand: side by side, the shorter one is centred against
-  // the taller (an odd extra row going above it) and the code panel starts
-  // right of the browser panel's widest row.
-  int browserTop = 0;
-  int codeTop = 0;
-  int codeX = 0;
-  // The frame's size: its rows, and the cells of its widest row.
-  int rows = 0;
-  int cells = 0;
-};
-
-Layout layout(const model& m);
-
-// The zone of entry j of the current list: from the first cell of its row
-// text ("▶ " or two spaces, then the name) to its last, when drawn whole.
-std::optional<Zone> recipeZone(const model& m, const Layout& l, std::int64_t j);
 
 }  // namespace browser

@@ -1,7 +1,6 @@
 #pragma once
-// How the texts of the panels are wrapped and placed: the rules that decide
-// how many rows and cells a panel takes. The layout counts with them and the
-// drawing draws with them, so the two always agree.
+// How the texts of the panels are wrapped: the rules that decide how many
+// rows and cells a panel takes, which the layout places by.
 
 #include <cstdint>
 #include <string>

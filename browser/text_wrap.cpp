@@ -32,20 +32,6 @@ TextChar charAt(std::string_view text, std::size_t i) {
   return {d.len == 0 ? 1 : d.len, d.valid && u_isUWhiteSpace(static_cast<UChar32>(d.cp))};
 }
 
-// Whether the text is already what wrap() makes of it: words joined by single
-// spaces, nothing before or after them, short enough for one line.
-bool wrappedAlready(std::string_view text, int limit) {
-  if (text.empty() || static_cast<long long>(text.size()) + 1 > limit) return false;
-  bool afterSpace = true;  // the start counts as one: nothing may lead
-  for (std::size_t i = 0; i < text.size();) {
-    const TextChar c = charAt(text, i);
-    if (c.space && (text[i] != ' ' || afterSpace)) return false;
-    afterSpace = c.space;
-    i += c.len;
-  }
-  return !afterSpace;
-}
-
 }  // namespace
 
 // Splits at runs of Unicode white space; white space at either end yields no
@@ -68,30 +54,24 @@ std::vector<std::string_view> words(std::string_view text) {
 }
 
 std::string wrap(std::string_view text, int limit) {
-  if (wrappedAlready(text, limit)) return std::string(text);
-  const std::vector<std::string_view> ws = words(text);
+  std::vector<WrapWord> ws;
+  for (std::string_view w : words(text)) ws.push_back({w, 0});
   if (ws.empty()) return std::string(text);
-
-  // The "+ 1" counts the joining space even before the first word, so a first
-  // word of limit bytes or more leaves an empty first line.
+  const std::vector<int> lines = wrapLines(ws, limit);
   std::string result;
-  std::string line;
-  const auto lim = static_cast<long long>(limit);
-  for (std::string_view w : ws) {
-    if (static_cast<long long>(line.size() + w.size()) + 1 > lim) {
-      result += line;
-      result += '\n';
-      line.assign(w);
-    } else {
-      if (!line.empty()) line += ' ';
-      line += w;
-    }
+  for (std::size_t i = 0; i < ws.size(); ++i) {
+    // A first word of limit bytes or more leaves an empty first line.
+    for (int l = i == 0 ? 0 : lines[i - 1]; l < lines[i]; ++l) result += '\n';
+    if (i > 0 && lines[i] == lines[i - 1]) result += ' ';
+    result += ws[i].text;
   }
-  return result + line;
+  return result;
 }
 
 std::vector<int> wrapLines(std::span<const WrapWord> ws, int limit) {
-  // The same greedy rule as wrap(), on byte counts alone.
+  // Greedy, on byte counts alone. The "+ 1" counts the joining space even
+  // before the first word, so a first word of limit bytes or more leaves an
+  // empty first line.
   std::vector<int> lines;
   lines.reserve(ws.size());
   int line = 0;

@@ -7,9 +7,10 @@
 
 namespace browser {
 
-// Breaks text at white space into lines of at most `limit` bytes, greedily.
-// Runs of white space collapse to one space or one line break; a word longer
-// than the limit is never cut.
+// Breaks text at white space into lines of at most `limit` bytes, greedily,
+// by wrapLines() below: runs of white space collapse to one space or one line
+// break; a word longer than the limit is never cut. A text without words comes
+// back as it is.
 std::string wrap(std::string_view text, int limit);
 
 // The words of a text: the runs between Unicode white space.

@@ -22,21 +22,14 @@ term::Style viewportFrame(int width, bool bottom) {
 
 // The zones of the frame on screen: drawn from `drawn`, or from the last
 // frame with panels while the too-small notice stands; none before the first.
-struct Zones {
-  const model* frame = nullptr;
-  Layout layout;
+Layout zonesOnScreen(const model& drawn) {
+  const model* frame = drawn.tooSmall ? drawn.lastFullFrame.get() : &drawn;
+  return frame ? layout(*frame) : Layout{};
+}
 
-  explicit Zones(const model& drawn)
-      : frame(drawn.tooSmall ? drawn.lastFullFrame.get() : &drawn),
-        layout(frame ? browser::layout(*frame) : Layout{}) {}
-
-  static bool in(const std::optional<Zone>& z, int x, int y) { return z && z->contains(x, y); }
-  bool recipe(std::int64_t j, int x, int y) const {
-    if (!frame || j < 0) return false;
-    const auto z = recipeZone(*frame, layout, j);
-    return z && z->contains(x, y);
-  }
-};
+bool in(const std::optional<Zone>& z, int x, int y) {
+  return z && z->contains(x, y);
+}
 
 enum class Flow { Continue, Return };
 
@@ -90,41 +83,43 @@ struct MouseOutcome {
 };
 
 MouseOutcome handleMouse(model& m, const model& drawn, const term::MouseMsg& mouse) {
-  const Zones zones(drawn);
-  const Layout& l = zones.layout;
+  const Layout l = zonesOnScreen(drawn);
   const int x = mouse.x;
   const int y = mouse.y;
   if (mouse.button == term::MouseButton::Left && mouse.action == term::MouseAction::Release) {
-    if (Zones::in(l.textInput, x, y)) {
+    if (in(l.textInput, x, y)) {
       (void)m.textInput.focus();
     } else {
       m.textInput.blur();
     }
-    if (Zones::in(l.leftTab, x, y)) {
+    if (in(l.leftTab, x, y)) {
       changeTab(m, Direction::Left);
-    } else if (Zones::in(l.rightTab, x, y)) {
+    } else if (in(l.rightTab, x, y)) {
       changeTab(m, Direction::Right);
-    } else if (Zones::in(l.backButton, x, y)) {
+    } else if (in(l.backButton, x, y)) {
       m.showCode = false;
     } else {
-      for (int j = 0; j < m.mainViewport.height; ++j) {
-        const std::int64_t u = static_cast<std::int64_t>(m.mainViewport.yOffset) + j;
-        if (!zones.recipe(u, x, y)) continue;
-        if (u == m.selectedRecipe) {
+      // The rows drawn from the viewport's offset on: a list that shrank
+      // under its offset draws its last page, whose rows take no clicks.
+      const std::int64_t first = m.mainViewport.yOffset;
+      for (const ListRow& row : l.listRows) {
+        if (row.entry < first || row.entry >= first + m.mainViewport.height) continue;
+        if (!row.zone.contains(x, y)) continue;
+        if (row.entry == m.selectedRecipe) {
           if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none()};
         } else {
-          m.selectedRecipe = u;
+          m.selectedRecipe = row.entry;
         }
       }
     }
   } else if (mouse.button == term::MouseButton::WheelUp) {
-    if (Zones::in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Up);
+    if (in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Up);
   } else if (mouse.button == term::MouseButton::WheelDown) {
-    if (Zones::in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Down);
+    if (in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Down);
   }
 
   MouseOutcome out;
-  if (Zones::in(l.codeViewport, x, y)) out.codeCmd = m.codeViewport.update(mouse);
+  if (in(l.codeViewport, x, y)) out.codeCmd = m.codeViewport.update(mouse);
   updateModel(m);
   return out;
 }

@@ -1,6 +1,7 @@
-// Recipe-file text from the fuzz data is loaded, and the browser panel's
-// header (one per category tab) and footer (one per recipe) are drawn for it
-// as the program draws them. What comes out may hold line feeds and the
+// Recipe-file text from the fuzz data is loaded, and the frame is drawn for
+// it as the program draws it: once per category tab and once per highlighted
+// row, so that every category name lands in the tab row and every recipe's
+// name and description in the footer. What comes out may hold line feeds and the
 // program's own SGR styling, and no other control or escape sequence.
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
 #include "fuzz/shown_text_checks.hpp"
-#include "render/panels.hpp"
+#include "render/view.hpp"
 #include "term/screen/canvas.hpp"
 
 namespace {
@@ -33,11 +34,10 @@ catalogue::Catalogue load(std::string_view content) {
   return std::move(builder).finish();
 }
 
-// The cells as they are written.
-template <class Draw>
-void check(const browser::model& m, const render::Palette& p, Draw draw) {
+// The cells of the whole frame as they are written.
+void check(const browser::model& m, const render::Palette& p) {
   term::Canvas canvas(200, 60);
-  draw(m, p, canvas, 0, 0);
+  render::draw(m, p, canvas);
   if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
 }
 
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       load(std::string_view(reinterpret_cast<const char*>(data), size));
   browser::model m = browser::initialModelFrom(cat);
   m.colors = {term::ColorProfile::TrueColor, true};
+  m = m.Update(term::WindowSizeMsg{200, 60}).first;
   static const render::Palette p = render::makePalette(m.colors);
 
   // A few tabs and rows are enough to reach every drawing path; more would
@@ -58,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t tab = 0; tab < tabs; ++tab) {
     m.currentTab = static_cast<std::int64_t>(tab);
     m.selectedRecipe = 0;
-    check(m, p, render::drawHeader);
+    check(m, p);
     const std::size_t rows =
         std::clamp<std::size_t>(browser::currentRecipes(m).size(), 1, kMaxFooters / tabs);
     for (std::size_t row = 0; row < rows; ++row) {
       m.selectedRecipe = static_cast<std::int64_t>(row);
-      check(m, p, render::drawFooter);
+      check(m, p);
     }
   }
   return 0;

@@ -1,11 +1,10 @@
 #pragma once
-// The look of the panels, decided once from the colour facts: the pens of
-// every text and the boxes the texts stand in. Built at start-up and shared,
-// never changed.
+// The look of the panels, decided once from the colour facts: the pen of
+// each ink the layout names. Built at start-up and shared, never changed.
 
+#include "browser/layout.hpp"
 #include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
-#include "term/screen/style.hpp"
 
 namespace render {
 
@@ -18,13 +17,7 @@ struct Palette {
   term::Pen footerText;       // the footer's texts, in the text colour
   term::Pen help;             // muted and italic
 
-  term::Style sideBorders;    // a left and a right border
-  term::Style titleBox;       // a border all round, its sides tees that sit on the rule
-  term::Style activeCell;     // 28 cells, centred
-  term::Style neighbourCell;  // 21 cells, centred
-  term::Style arrowCell;      // 4 cells, centred
-  term::Style footerBox;      // sides and bottom, a cell of padding either side, 6 rows at least
-  term::Style notice;         // the too-small notice: a border all round, centred both ways
+  const term::Pen& pen(browser::Ink ink) const;
 };
 
 Palette makePalette(const term::ColorFacts& facts);

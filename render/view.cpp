@@ -1,65 +1,37 @@
 #include "render/view.hpp"
 
 #include <algorithm>
-#include <string>
-#include <vector>
-
-#include "browser/layout.hpp"
-#include "render/list_view.hpp"
-#include "render/panels.hpp"
-#include "term/text/text_lines.hpp"
-#include "term/text/word_wrap.hpp"
 
 namespace render {
-namespace {
 
-constexpr std::string_view kTooSmall =
-    "Your terminal size is too small.\nPlease resize the terminal window.";
-
-void makeFit(term::Canvas& canvas, int width, int height) {
-  if (canvas.width() == 0 && canvas.height() == 0) canvas.resize(width, height);
+void paint(const browser::Layout& l, const Palette& p, term::Canvas& canvas) {
+  for (const browser::Run& r : l.runs) {
+    switch (r.kind) {
+      case browser::Run::Kind::Text:
+        canvas.print(r.x, r.y, r.text, p.pen(r.ink), p.pen(r.spaceInk));
+        break;
+      case browser::Run::Kind::Blanks:
+        canvas.fill(r.x, r.y, r.cells, p.pen(r.ink));
+        break;
+      case browser::Run::Kind::Glyph:
+        canvas.fill(r.x, r.y, r.cells, {}, r.text);
+        break;
+      case browser::Run::Kind::GlyphColumn:
+        for (int y = r.y; y < r.y + r.cells; ++y) canvas.fill(r.x, y, 1, {}, r.text);
+        break;
+    }
+  }
 }
-
-void drawTooSmall(const browser::model& m, const Palette& p, term::Canvas& canvas) {
-  term::Style box = p.notice;
-  const auto rows = static_cast<int>(m.height - 2);
-  const auto cells = static_cast<int>(std::min(m.width, m.actualWidth) - 2);
-  if (rows > 0) box.height = rows;
-  if (cells > 0) box.width = cells;
-  const std::string text = cells > 0 ? term::wordWrap(kTooSmall, cells) : std::string(kTooSmall);
-  std::vector<term::Line> lines;
-  for (std::string_view line : term::splitLines(text)) lines.emplace_back(line, term::Pen{});
-  int widest = 0;
-  for (const term::Line& line : lines) widest = std::max(widest, line.cells());
-  const int height = std::max(box.height, static_cast<int>(lines.size())) + 2;
-  makeFit(canvas, std::max(box.width, widest) + 2, height);
-  canvas.setTopRow(std::max(0, height - canvas.height()));
-  box.draw(canvas, 0, 0, lines);
-}
-
-}  // namespace
 
 void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
-  if (m.tooSmall) return drawTooSmall(m, p, canvas);
-  if (!m.ready) {
-    makeFit(canvas, 17, 2);
-    canvas.print(2, 1, "Initializing...", {});
-    return;
-  }
-
   const browser::Layout l = browser::layout(m);
-  makeFit(canvas, l.cells, l.rows);
-  canvas.setTopRow(std::max(0, l.rows - canvas.height()));
-  if (!m.showCode || m.dualView) {
-    int y = l.browserTop;
-    y += drawHeader(m, p, canvas, 0, y);
-    y += drawList(m, p, canvas, 0, y);
-    drawFooter(m, p, canvas, 0, y);
-  }
-  if (m.showCode) {
-    const int y = l.codeTop + drawCodeHeader(m, p, canvas, l.codeX, l.codeTop);
-    m.codeViewport.draw(canvas, l.codeX, y);
-  }
+  if (canvas.width() == 0 && canvas.height() == 0) canvas.resize(l.cells, l.rows);
+  // The initializing text is drawn from the top, whatever the canvas's height.
+  if (m.ready || m.tooSmall) canvas.setTopRow(std::max(0, l.rows - canvas.height()));
+  paint(l, p, canvas);
+  if (l.searchField)
+    m.textInput.draw(canvas, l.searchField->x, l.searchField->y, m.colors.colour());
+  if (l.codeText) m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
 }
 
 }  // namespace render

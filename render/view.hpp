@@ -1,13 +1,17 @@
 #pragma once
-// The whole screen drawn into a canvas: the too-small notice, the text shown
-// before the terminal size is known, or the browser panel and the code panel
-// in one of three layouts, each where browser::layout says it stands.
+// The whole screen drawn into a canvas: the runs of browser::layout put into
+// cells with the palette's pens, and the two widgets (the search field, the
+// code viewport) drawn into the boxes the layout gives them.
 
+#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "render/palette.hpp"
 #include "term/screen/canvas.hpp"
 
 namespace render {
+
+// Puts the layout's runs into the canvas.
+void paint(const browser::Layout& l, const Palette& p, term::Canvas& canvas);
 
 // Draws the frame into a canvas the size of the terminal, cleared; a frame
 // taller than the terminal shows its last rows. A canvas of no cells (the

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "term/screen/sgr.hpp"
+#include "term/text/decimal.hpp"
 
 namespace term {
 namespace {
@@ -17,12 +18,6 @@ constexpr int kRewriteGap = 3;
 // A scroll saves rewriting at least two rows that moved, and a list that
 // moved changes at least one more (the row that came in).
 constexpr int kRowsWorthAScroll = 3;
-
-void appendNumber(std::string& out, int n) {
-  char buf[12];
-  const auto res = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, res.ptr);
-}
 
 // ESC [ n final, with n left out when it is 1 (the default of these moves).
 void appendCsi(std::string& out, int n, char final) {

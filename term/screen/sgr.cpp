@@ -1,4 +1,5 @@
 #include "term/screen/sgr.hpp"
+#include "term/text/decimal.hpp"
 
 #include <array>
 #include <charconv>
@@ -63,12 +64,6 @@ std::size_t extendedColor(const std::vector<Param>& ps, std::size_t i, Color& ou
     used = rest.size();  // malformed: the rest of the sequence belongs to it
   }
   return ps[i].count > 1 ? 0 : used;
-}
-
-void appendNumber(std::string& out, int n) {
-  char buf[8];
-  const auto res = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, res.ptr);
 }
 
 void appendCode(std::string& codes, int n) {

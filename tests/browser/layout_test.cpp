@@ -54,13 +54,13 @@ TEST(Layout, WideTerminalWrapsALongRowAndMovesTheRowsBelowIt) {
       fixtures::makeCatalogue({{"General", {{"a", "", 0}, {longName, "", 0}, {"b", "", 0}}}});
   auto m = sized(cat, 200, 24);
   const browser::Layout l = browser::layout(m);
-  EXPECT_EQ(browser::recipeZone(m, l, 0), (Zone{1, 8, 3, 8}));
+  EXPECT_EQ(l.recipeZone(0), (Zone{1, 8, 3, 8}));
   // The name is broken where the line is full and goes on on the next line.
-  EXPECT_EQ(browser::recipeZone(m, l, 1), (Zone{1, 9, 43, 10}));
-  EXPECT_EQ(browser::recipeZone(m, l, 2), (Zone{1, 11, 3, 11}));
+  EXPECT_EQ(l.recipeZone(1), (Zone{1, 9, 43, 10}));
+  EXPECT_EQ(l.recipeZone(2), (Zone{1, 11, 3, 11}));
   // On 80 columns every row is cut at 78 cells instead, one row each.
   auto narrow = sized(cat, 80, 24);
-  EXPECT_EQ(browser::recipeZone(narrow, browser::layout(narrow), 1), (Zone{1, 9, 78, 9}));
+  EXPECT_EQ(browser::layout(narrow).recipeZone(1), (Zone{1, 9, 78, 9}));
 }
 
 TEST(Layout, FooterRowsCountTheNameAttributeBytesOnAColourTerminal) {
@@ -81,7 +81,7 @@ TEST(Layout, FramesWithoutPanelsHaveNoZones) {
   ASSERT_TRUE(small.tooSmall);
   const browser::Layout l = browser::layout(small);
   EXPECT_FALSE(l.panels);
-  EXPECT_FALSE(browser::recipeZone(small, l, 0));
+  EXPECT_FALSE(l.recipeZone(0));
 }
 
 }  // namespace

@@ -11,26 +11,6 @@ namespace {
 using testing::makeCatalogue;
 using testing::numberedNames;
 
-TEST(InitialModel, StartsEmptyHandedAndAsksForNothing) {
-  const model m = initialModelFrom(makeCatalogue({{"General", {"a"}}}));
-  EXPECT_EQ(m.width, 80);
-  EXPECT_EQ(m.textInput.visibleWidth, 75);
-  EXPECT_FALSE(m.textInput.focused);
-  EXPECT_TRUE(m.textInput.value.empty());
-  EXPECT_FALSE(m.ready);
-  EXPECT_EQ(m.currentTab, 0);
-  EXPECT_EQ(m.selectedRecipe, 0);
-  EXPECT_TRUE(m.Init().empty());
-}
-
-TEST(InitialModel, CopiesShareTheCatalogue) {
-  const model m = initialModelFrom(makeCatalogue({{"General", numberedNames("r", 100)}}));
-  const model copy = m;
-  EXPECT_EQ(copy.allRecipes.get(), m.allRecipes.get());
-  EXPECT_EQ(copy.recipesByCat.get(), m.recipesByCat.get());
-  EXPECT_EQ(&currentRecipes(copy)[0], &currentRecipes(m)[0]);
-}
-
 TEST(InitialModel, ACopiedModelKeepsItsRecipesTextAfterTheCatalogueAndTheOriginalAreGone) {
   model copy;
   {

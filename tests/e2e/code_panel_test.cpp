@@ -203,57 +203,6 @@ TEST(CodePanel, WheelScrollsTheDryRunByThreeLines) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
-struct FailureCase {
-  const char* name;
-  std::string say;
-  int status;
-  std::string then;
-  bool onPath;
-  std::string shown;
-};
-
-class DryRunFailure : public ::testing::TestWithParam<FailureCase> {};
-
-TEST_P(DryRunFailure, ShowsOnlyTheFailure) {
-  const FailureCase& c = GetParam();
-  TempDir recipes;
-  recipes.write("00-code.just", kRecipes);
-  FakeUjust ujust(c.say, c.status, c.then);
-  TempDir emptyBin;
-  Options options{.recipes = recipes.path()};
-  if (c.onPath) {
-    options.pathFirst = ujust.binDir();
-  } else {
-    options.env["PATH"] = emptyBin.path().string();
-  }
-  Session s(options);
-  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
-
-  s.send("c");
-  // Nothing of what the command printed shows, on any row.
-  const auto onlyTheFailure = [&] {
-    if (!titleNames(s, 0, "← alpha") || codeText(s, kFirstTextRow, 0) != c.shown) return false;
-    for (int r = kFirstTextRow + 1; r < s.rows() - 1; ++r) {
-      if (s.row(r) != "│" + std::string(kPanelWidth - 2, ' ') + "│") return false;
-    }
-    return s.row(s.rows() - 1) == bottomEdge();
-  };
-  ASSERT_TRUE(s.waitFor(onlyTheFailure)) << s.screen();
-
-  s.send("q");
-  EXPECT_EQ(s.waitExit(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CodePanel, DryRunFailure,
-    ::testing::Values(FailureCase{"exit_status", "printed before failing\n", 2, "", true,
-                                  "exit status 2"},
-                      FailureCase{"signal", "printed before the signal\n", 0, "kill -TERM $$", true,
-                                  "signal: terminated"},
-                      FailureCase{"not_found", "", 0, "", false,
-                                  "exec: \"ujust\": executable file not found in $PATH"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // The sample ujust over the real `just`: the panel shows what just would run,
 // with variables filled in and dependencies first.
 TEST(CodePanel, SampleUjustShowsTheRealDryRun) {

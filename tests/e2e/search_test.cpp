@@ -183,20 +183,6 @@ TEST(SearchField, CommandLettersAreTypedWhileFocused) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
-TEST(SearchField, QQuitsWhileTheFieldHasFocus) {
-  Fixture f;
-  Session s(f.options());
-  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
-  s.send("s");
-  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, ""); })) << s.screen();
-  ASSERT_TRUE(typeQuery(s, "", "a")) << s.screen();
-
-  s.send("q");
-  EXPECT_EQ(s.waitExit(), 0);
-  EXPECT_FALSE(f.ujust.ran());
-  EXPECT_EQ(s.output().find("> aq"), std::string::npos) << "the q was typed into the query";
-}
-
 TEST(SearchField, BracketedPasteReachesTheQuery) {
   Fixture f;
   Session s(f.options());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,16 +18,13 @@
 #include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "catalogue/loader.hpp"
-#include "render/list_view.hpp"
 #include "render/palette.hpp"
-#include "render/panels.hpp"
 #include "render/view.hpp"
 #include "term/screen/canvas.hpp"
-#include "term/screen/sgr.hpp"
-#include "term/screen/styled_text.hpp"
 #include "term/text/width.hpp"
 #include "term/widgets/viewport.hpp"
 #include "tests/fixtures/catalogue.hpp"
+#include "tests/fixtures/vterm_screen.hpp"
 
 namespace render_test {
 
@@ -61,6 +59,28 @@ inline catalogue::Catalogue numberedCatalogue(int n, const std::string& category
   return makeCatalogue({{category, std::move(rs)}});
 }
 
+// A list of `rows` recipes named recipe-N, some of them made as wide as given.
+struct ListCase {
+  const char* label;
+  int w, h;
+  int rows;
+  int offset;
+  int selected;
+  std::map<int, int> wideRows;  // row index -> name length
+};
+
+inline catalogue::Catalogue listOf(const ListCase& c) {
+  std::vector<RecipeFixture> rs;
+  for (int i = 0; i < c.rows; ++i) {
+    const auto wide = c.wideRows.find(i);
+    std::string name = "recipe-" + std::to_string(i);
+    if (wide != c.wideRows.end())
+      name += std::string(static_cast<std::size_t>(wide->second) - name.size(), 'w');
+    rs.push_back({name, "", 0});
+  }
+  return makeCatalogue({{"General", rs}});
+}
+
 // The two terminals the frames are checked on.
 inline constexpr term::ColorFacts kNoColour{term::ColorProfile::NoColor, true};
 inline constexpr term::ColorFacts kAnsi256Dark{term::ColorProfile::Ansi256, true};
@@ -80,23 +100,46 @@ inline browser::model withColours(browser::model m, term::ColorFacts colors) {
   return m;
 }
 
+// The pen as SGR, spelt out by the tests themselves: a reset, then every
+// attribute and colour the pen has.
+inline std::string sgrOf(const term::Pen& pen) {
+  std::string out = "\x1b[0";
+  const std::pair<std::uint8_t, const char*> attrs[] = {
+      {term::kBold, ";1"},  {term::kDim, ";2"},     {term::kItalic, ";3"}, {term::kUnderline, ";4"},
+      {term::kBlink, ";5"}, {term::kReverse, ";7"}, {term::kStrike, ";9"}};
+  for (const auto& [bit, code] : attrs)
+    if (pen.attrs & bit) out += code;
+  const auto colour = [&out](const term::Color& c, int base) {
+    if (c.kind == term::Color::Kind::Index)
+      out += ";" + std::to_string(base) + ";5;" + std::to_string(c.r);
+    if (c.kind == term::Color::Kind::Rgb)
+      out += ";" + std::to_string(base) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) +
+             ";" + std::to_string(c.b);
+  };
+  colour(pen.fg, 38);
+  colour(pen.bg, 48);
+  return out + "m";
+}
+
 // Cells as text: each row's characters with the SGR sequences that set their
 // pens, reset at the end of the row.
-inline std::string encodeRows(const term::Canvas& c, int first, int rows, int width) {
+inline std::string encodeRows(const term::Canvas& c, int first, int rows, int left, int width) {
   std::string out;
   for (int y = first; y < first + rows && y < c.height(); ++y) {
     if (y > first) out += '\n';
     term::Pen pen;
-    for (int x = 0; x < std::min(width, c.width()); ++x) {
+    for (int x = left; x < std::min(left + width, c.width()); ++x) {
       const term::Cell& cell = c.at(x, y);
       if (cell.continuation()) continue;
-      term::appendPenChange(out, pen, cell.pen);
-      pen = cell.pen;
+      if (!(cell.pen == pen)) out += sgrOf(pen = cell.pen);
       out += cell.grapheme();
     }
-    term::appendPenChange(out, pen, term::Pen{});
+    if (!(pen == term::Pen{})) out += "\x1b[0m";
   }
   return out;
+}
+inline std::string encodeRows(const term::Canvas& c, int first, int rows, int width) {
+  return encodeRows(c, first, rows, 0, width);
 }
 
 // The model drawn into a canvas as large as the frame (or W x H).
@@ -112,31 +155,30 @@ inline std::string View(const browser::model& m) {
   return encodeRows(c, 0, c.height(), c.width());
 }
 
-// A piece of the screen drawn at the top-left corner of a large canvas, as
-// text as wide as the panel (80 cells) or its widest row.
-template <class Draw>
-std::string piece(const browser::model& m, Draw draw) {
-  term::Canvas c(300, 80);
-  const render::Palette p = render::makePalette(m.colors);
-  const int rows = draw(m, p, c, 0, 0);
-  int width = 80;
-  for (int y = 0; y < rows; ++y)
-    for (int x = width; x < c.width(); ++x)
-      if (!c.at(x, y).blank()) width = x + 1;
-  return encodeRows(c, 0, rows, width);
+// One part of the frame, as text: the cells of the box the layout gives it,
+// from a canvas wide enough for the widest part.
+inline std::string piece(const browser::model& m,
+                         std::optional<browser::Box> browser::Layout::*part) {
+  const browser::Layout l = browser::layout(m);
+  const std::optional<browser::Box> box = l.*part;
+  if (!box) return {};
+  const term::Canvas c = frame(m, std::max(l.cells, 400), l.rows);
+  return encodeRows(c, box->y, box->height, box->x, box->width);
 }
 
 inline std::string headerView(const browser::model& m) {
-  return piece(m, render::drawHeader);
+  return piece(m, &browser::Layout::header);
 }
 inline std::string footerView(const browser::model& m) {
-  return piece(m, render::drawFooter);
-}
-inline std::string codeHeaderView(const browser::model& m) {
-  return piece(m, render::drawCodeHeader);
+  return piece(m, &browser::Layout::footer);
 }
 inline std::string listView(const browser::model& m) {
-  return piece(m, render::drawList);
+  return piece(m, &browser::Layout::list);
+}
+// The code panel's title, shown or not: as it stands when the panel opens.
+inline std::string codeHeaderView(browser::model m) {
+  m.showCode = true;
+  return piece(m, &browser::Layout::codeTitle);
 }
 
 inline std::vector<std::string> lines(const std::string& text) {
@@ -154,12 +196,14 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// Drops every escape sequence, leaving the characters as they appear on screen.
+// Drops the SGR sequences, leaving the characters as they appear on screen.
 inline std::string plain(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '\x1b') {
-      i += term::escapeSequenceLength(text, i);
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      i += 2;
+      while (i < text.size() && (text[i] == ';' || (text[i] >= '0' && text[i] <= '9'))) ++i;
+      ++i;  // the final byte
     } else {
       out += text[i++];
     }
@@ -184,7 +228,7 @@ inline std::optional<std::vector<int>> zoneRect(const browser::model& m, const s
   if (id == "mainViewport") z = l.mainViewport;
   if (id == "backButton") z = l.backButton;
   if (id == "codeViewport") z = l.codeViewport;
-  if (id.rfind("recipe", 0) == 0) z = browser::recipeZone(m, l, std::stoll(id.substr(6)));
+  if (id.rfind("recipe", 0) == 0) z = l.recipeZone(std::stoll(id.substr(6)));
   if (!z) return std::nullopt;
   return std::vector<int>{z->startX, z->startY, z->endX, z->endY};
 }
@@ -210,17 +254,24 @@ inline bool rewroteGolden(const std::string& path, const std::string& text) {
   return true;
 }
 
-// Text with SGR put into cells, as a terminal shows it from its top-left cell.
+// What a terminal shows of text with SGR, from its top-left cell: libvterm's
+// cells, not the program's own reading of the sequences.
 inline term::Canvas cellsOf(const std::string& text) {
   const int rows = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-  term::Canvas c(320, rows);
-  term::paintStyled(c, 0, 0, text);
-  return c;
+  std::string bytes;
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  fixtures::VtermScreen screen(320, rows);
+  screen.feed(bytes);
+  return screen.canvas();
 }
 
-// Compares the cells text shows with those of tests/render/golden/<name>, so
-// that how the sequences are spelt does not matter; TOVREL_UPDATE_GOLDEN=1
-// rewrites the file instead (check the new file by eye before committing it).
+// Compares the cells text shows with those of tests/render/golden/<name>, both
+// as libvterm shows them, so that how the sequences are spelt does not matter;
+// TOVREL_UPDATE_GOLDEN=1 rewrites the file instead (check the new file by eye before committing
+// it).
 inline void expectGolden(const std::string& name, const std::string& text) {
   const std::string path = goldenPath(name);
   if (rewroteGolden(path, text)) return;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "render/panels.hpp"
 #include "term/text/width.hpp"
 
 namespace {
@@ -140,24 +139,6 @@ TEST(Panels, ColourChangesNoCell) {
 
 // ---------------------------------------------------------------------------
 // Header
-
-TEST(Header, RowsCellForCell) {
-  auto m = sizedModel(smallCatalogue(), 80, 24);
-  m.currentTab = 1;
-  const auto got = lines(render_test::headerView(m));
-  ASSERT_EQ(got.size(), 8u);
-  EXPECT_EQ(got[0], " ┌" + repeat("─", 23) + "┐" + std::string(53, ' ') + " ");
-  EXPECT_EQ(got[1], "┌┤Available ujust recipes├" + repeat("─", 53) + "┐");
-  EXPECT_EQ(got[2], "│└" + repeat("─", 23) + "┘" + std::string(53, ' ') + "│");
-  EXPECT_EQ(plain(got[3]), tabRow("Apps", "General", "System"));
-  EXPECT_EQ(got[4], "├" + repeat("─", 78) + "┤");
-  EXPECT_EQ(got[5], "│" + std::string(18, ' ') + "← → Change Category | ↑ ↓ Navigate Recipes" +
-                        std::string(18, ' ') + "│");
-  EXPECT_EQ(got[6], "│" + std::string(8, ' ') +
-                        "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Exit" +
-                        std::string(9, ' ') + "│");
-  EXPECT_EQ(got[7], got[4]);
-}
 
 TEST(Header, TabRowKeepsBothArrowsWithoutNeighbours) {
   struct Case {
@@ -432,10 +413,12 @@ TEST(CodeTitle, TitleIsBoldInTheTextColour) {
   m.currentTab = 1;
   for (bool dark : {true, false}) {
     m.colors = {term::ColorProfile::Ansi256, dark};
-    term::Canvas c(160, 3);
-    render::drawCodeHeader(m, render::makePalette(m.colors), c, 0, 0);
-    EXPECT_EQ(c.at(2, 1).grapheme(), "u");
-    EXPECT_EQ(c.at(2, 1).pen, (term::Pen{term::kBold, term::Color::index(dark ? 230 : 240), {}}));
+    m.showCode = true;
+    const term::Canvas c = render_test::frame(m);
+    const browser::Box title = *browser::layout(m).codeTitle;
+    EXPECT_EQ(c.at(title.x + 2, title.y + 1).grapheme(), "u");
+    EXPECT_EQ(c.at(title.x + 2, title.y + 1).pen,
+              (term::Pen{term::kBold, term::Color::index(dark ? 230 : 240), {}}));
   }
 }
 

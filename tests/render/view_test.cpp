@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "fixture.hpp"
-#include "render/panels.hpp"
 #include "term/text/width.hpp"
 
 namespace {
@@ -135,9 +134,9 @@ TEST(View, EmptyCatalogueSaysSoInTheList) {
 
   m.showCode = false;
   // #a8a8a8 is entry 145 of the 256-colour palette.
-  EXPECT_NE(render_test::View(render_test::withColours(m, render_test::kAnsi256Dark))
-                .find("\x1b[38;5;145m  No recipes found"),
-            std::string::npos);
+  EXPECT_TRUE(render_test::shownWith(
+      render_test::View(render_test::withColours(m, render_test::kAnsi256Dark)),
+      "  No recipes found", {0, term::Color::index(145), {}}));
 }
 
 TEST(View, HighlightAndRowColours) {

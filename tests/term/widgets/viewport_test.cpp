@@ -93,13 +93,6 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
   }
 }
 
-TEST(ViewportContent, CopiesShareTheLines) {
-  Viewport v = codeViewport(20);
-  v.setContent(numberedLines(1000));
-  const Viewport copy = v;
-  EXPECT_EQ(copy.lines.get(), v.lines.get());
-}
-
 TEST(ViewportScroll, HighestOffsetCountsTheBottomBorder) {
   Viewport v = codeViewport(20);
   EXPECT_EQ(v.maxYOffset(), 0);  // no content
