@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   term::ColorFactsQuery colorQuery;
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
+  initial.processRunner = browser::systemProcessRunner();
   initial.colors = colorQuery.settle();
 
   const auto [result, finished] = term::runProgram(render::Screen::of(std::move(initial)));

@@ -180,9 +180,9 @@ void fetchRecipeCode(model& m) {
 void fetchRecipeCode(model& m, std::chrono::milliseconds timeout) {
   if (!m.showCode) return;
   const recipe* highlighted = highlightedRecipe(m);
-  if (highlighted == nullptr) return;
+  if (highlighted == nullptr || !m.processRunner) return;
 
-  term::ProcessResult result = term::runCaptured(
+  term::ProcessResult result = m.processRunner->run(
       {"ujust", "-n", std::string(highlighted->name)},
       {.mergeStderr = true, .timeout = timeout, .maxOutputBytes = kDryRunOutputLimit});
   const bool succeeded =

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/process_runner.hpp"
 #include "browser/recipe_rows.hpp"
 #include "catalogue/loader.hpp"
 #include "catalogue/recipe.hpp"
@@ -55,6 +56,8 @@ struct model {
   // panels' sizes depend on it (the footer's wrap counts the name's attribute
   // bytes), and so does the colour of the dry run's cut notice.
   term::ColorFacts colors;
+  // What starts the dry run's `ujust`; without one the code panel runs nothing.
+  std::shared_ptr<const ProcessRunner> processRunner;
 
   term::Cmd Init() const;
   std::pair<model, term::Cmd> Update(const term::Msg& msg) const;

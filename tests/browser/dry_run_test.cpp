@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/model.hpp"
+#include "fake_process_runner.hpp"
 #include "fixtures.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using browser::wrapCode;
 
 const std::string kFffd = "\xef\xbf\xbd";
@@ -129,48 +123,25 @@ TEST(DryRunFailureText, NamesWhatWentWrong) {
   for (const auto& [r, text] : cases) EXPECT_EQ(browser::dryRunFailureText(r), text);
 }
 
-// A model whose `ujust` is a script in a scratch directory that is the whole
-// PATH, so nothing else on the machine can answer.
+// A model whose dry runs go to a stand-in runner: each test chooses what the
+// "child" answers, and nothing is started.
 class FetchRecipeCode : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tovrel-dryrun-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    const char* old = std::getenv("PATH");
-    hadPath_ = old != nullptr;
-    if (hadPath_) oldPath_ = old;
-    ::setenv("PATH", dir_.c_str(), 1);
-    ::getrlimit(RLIMIT_CORE, &oldCore_);
-    const ::rlimit noCore{0, oldCore_.rlim_max};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-
     m_ = browser::initialModelFrom(
         browser::testing::makeCatalogue({{"General", {"alpha", "beta"}}}));
     m_.codeViewport = term::Viewport::create(80, 20);
     m_.showCode = true;
-  }
-  void TearDown() override {
-    if (hadPath_)
-      ::setenv("PATH", oldPath_.c_str(), 1);
-    else
-      ::unsetenv("PATH");
-    ::setrlimit(RLIMIT_CORE, &oldCore_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    answer([](const auto& argv) { return Fake::exited("dry run of " + argv.back() + "\n"); });
   }
 
-  // The fake ujust; the shell (absolute path) is not looked up along PATH.
-  std::string ujust(const std::string& body, mode_t mode = 0755,
-                    const std::string& shebang = "#!/bin/sh") {
-    const fs::path p = dir_ / "ujust";
-    std::ofstream(p) << shebang << "\nPATH=/usr/bin:/bin\n" << body << "\n";
-    ::chmod(p.c_str(), mode);
-    return p.string();
+  using Fake = browser::testing::FakeProcessRunner;
+  void answer(Fake::Answer a) {
+    runner_ = std::make_shared<Fake>(std::move(a));
+    m_.processRunner = runner_;
   }
-  std::string log() const {
-    std::ifstream in(dir_ / "log");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  void answerWith(term::ProcessResult r) {
+    answer([r](const auto&) { return r; });
   }
   std::vector<std::string> content() const {
     std::vector<std::string> lines;
@@ -179,113 +150,96 @@ class FetchRecipeCode : public ::testing::Test {
     for (std::size_t i = 0; i < table.size(); ++i) lines.emplace_back(table[i]);
     return lines;
   }
-  std::vector<std::string> fetch(std::chrono::milliseconds timeout = browser::kDryRunTimeout) {
-    browser::fetchRecipeCode(m_, timeout);
+  std::vector<std::string> fetch() {
+    browser::fetchRecipeCode(m_);
     return content();
   }
 
-  fs::path dir_;
-  std::string oldPath_;
-  bool hadPath_ = false;
-  ::rlimit oldCore_{};
+  std::shared_ptr<Fake> runner_;
   browser::model m_;
 };
 
-TEST_F(FetchRecipeCode, RunsOnlyWithThePanelOpenAndAnEntryHighlighted) {
-  ujust("echo \"$*\" >> \"$(dirname \"$0\")/log\"; echo \"dry run of $2\"");
-
+TEST_F(FetchRecipeCode, RunsUjustForTheHighlightedEntryOnlyWithThePanelOpen) {
   m_.showCode = false;
   EXPECT_TRUE(fetch().empty());
-  EXPECT_EQ(log(), "");
+  EXPECT_TRUE(runner_->runs().empty());
 
   m_.showCode = true;
   EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of alpha", ""}));
   m_.selectedRecipe = 1;
   EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
-  // No cache: the same recipe runs again.
-  fetch();
-  EXPECT_EQ(log(), "-n alpha\n-n beta\n-n beta\n");
+  using Argv = std::vector<std::string>;
+  EXPECT_EQ(runner_->runs(),
+            (std::vector<Argv>{{"ujust", "-n", "alpha"}, {"ujust", "-n", "beta"}}));
+
+  // Output and errors in one capture, bounded in time and size.
+  const term::CaptureOptions asked = runner_->options().front();
+  EXPECT_TRUE(asked.mergeStderr);
+  EXPECT_EQ(asked.timeout, std::optional(std::chrono::milliseconds(10'000)));
+  EXPECT_EQ(asked.maxOutputBytes, 4u * 1024 * 1024);
 
   // No entry highlighted: nothing runs and the old text stays.
   for (const std::int64_t index : {std::int64_t{2}, std::int64_t{-1}}) {
     m_.selectedRecipe = index;
     EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
   }
-  EXPECT_EQ(log(), "-n alpha\n-n beta\n-n beta\n");
+  EXPECT_EQ(runner_->runs().size(), 2u);
 }
 
-TEST_F(FetchRecipeCode, ShowsMergedOutputWrappedAndReadsNoInput) {
-  ujust("echo out; echo err >&2; cat; printf '%s\\r\\n' \"" + words(20) + "\"");
+TEST_F(FetchRecipeCode, ShowsTheOutputWrapped) {
+  answerWith(Fake::exited("out\nerr\n" + words(20) + "\r\n"));
   EXPECT_EQ(fetch(), (std::vector<std::string>{"out", "err", words(15), words(5), ""}));
 }
 
 TEST_F(FetchRecipeCode, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
   // Clipboard write, window title, terminal reset, cursor moves, a lone CR, a
   // raw C1 byte and an OSC that never ends: each shows as one U+FFFD.
-  ujust(
-      "printf '\\033[32mok\\033[0m\\n\\033]52;c;aGk=\\007a\\033]0;t\\033\\\\b\\033c\\033[2J"
-      "\\033[Hc\\rd\\205e\\n\\033]0;title\\nnext\\r\\n'");
+  answerWith(
+      Fake::exited("\033[32mok\033[0m\n\033]52;c;aGk=\007a\033]0;t\033\\b\033c\033[2J"
+                   "\033[Hc\rd\205e\n\033]0;title\nnext\r\n"));
   EXPECT_EQ(fetch(), (std::vector<std::string>{"\x1b[32mok\x1b[0m",
                                                kFffd + "a" + kFffd + "b" + kFffd + kFffd + kFffd +
                                                    "c" + kFffd + "d" + kFffd + "e",
                                                kFffd, "next", ""}));
 }
 
-TEST_F(FetchRecipeCode, EndsWithTheChildNotWithWhatItLeftBehind) {
-  // ujust exits while a background process it started still holds the
-  // output: what was printed shows, with ujust's own exit status.
-  ujust("echo started; sleep 30 & exit 0");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"started", ""}));
-  ujust("echo started; sleep 30 & exit 3");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"exit status 3"}));
-}
-
-TEST_F(FetchRecipeCode, EndlessOutputIsCutAtFourMebibytes) {
-  ujust("exec yes");
+TEST_F(FetchRecipeCode, OutputCutAtTheLimitShowsWithAMutedNotice) {
+  // The runner stopped the child at 4 MiB of "y\n": 2 Mi lines of "y", then
+  // the notice, whatever the kill made of the outcome.
+  term::ProcessResult cut;
+  cut.outcome = term::ProcessResult::Outcome::Signaled;
+  cut.signal = SIGKILL;
+  cut.truncated = true;
+  cut.output = rep("y\n", 2 * 1024 * 1024);
+  answerWith(cut);
+  m_.colors = {term::ColorProfile::Ansi256, true};
   browser::fetchRecipeCode(m_);
   const term::LineTable& lines = *m_.codeViewport.lines;
-  // 4 MiB of "y\n" is 2 Mi lines of "y"; then the notice, muted.
   ASSERT_EQ(lines.size(), 2u * 1024 * 1024 + 1);
   EXPECT_EQ(lines[0], "y");
   EXPECT_EQ(lines[lines.size() - 2], "y");
-  EXPECT_NE(lines[lines.size() - 1].find("output cut"), std::string::npos);
-}
-
-TEST_F(FetchRecipeCode, SilentSuccessLeavesThePanelBlank) {
-  ujust("exit 0");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{""}));
+  const std::string notice(lines[lines.size() - 1]);
+  EXPECT_EQ(notice.rfind("\x1b[", 0), 0u) << "muted";
+  EXPECT_NE(notice.find("output cut"), std::string::npos);
 }
 
 TEST_F(FetchRecipeCode, ShowsOnlyTheFailure) {
-  struct Case {
-    const char* name;
-    std::string body;
-    mode_t mode;
-    std::string shebang;
-    std::string shown;
+  using Outcome = term::ProcessResult::Outcome;
+  term::ProcessResult crash = Fake::exited("before\n");
+  crash.outcome = Outcome::Signaled;
+  crash.signal = SIGSEGV;
+  term::ProcessResult notFound;
+  notFound.outcome = Outcome::NotFound;
+  const std::vector<std::pair<term::ProcessResult, std::string>> cases = {
+      {Fake::exited("", 0), ""},
+      {Fake::exited("lots of output\n", 2), "exit status 2"},
+      {crash, "signal: segmentation fault"},
+      {notFound, "exec: \"ujust\": executable file not found in $PATH"},
   };
-  const std::string path = (dir_ / "ujust").string();
-  const std::string notFound = "exec: \"ujust\": executable file not found in $PATH";
-  const std::vector<Case> cases = {
-      {"exit code", "echo lots of output; exit 2", 0755, "#!/bin/sh", "exit status 2"},
-      {"crash", "echo before; kill -SEGV $$", 0755, "#!/bin/sh", "signal: segmentation fault"},
-      {"killed", "kill -KILL $$", 0755, "#!/bin/sh", "signal: killed"},
-      {"not executable", "echo hi", 0644, "#!/bin/sh", notFound},
-      {"missing interpreter", "echo hi", 0755, "#!/nonexistent/sh",
-       "fork/exec " + path + ": no such file or directory"},
-  };
-  for (const Case& c : cases) {
-    ujust(c.body, c.mode, c.shebang);
-    EXPECT_EQ(fetch(), (std::vector<std::string>{c.shown})) << c.name;
+  for (const auto& [result, shown] : cases) {
+    answerWith(result);
+    EXPECT_EQ(fetch(), (std::vector<std::string>{shown})) << shown;
   }
-
-  fs::remove(dir_ / "ujust");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{notFound}));
-}
-
-TEST_F(FetchRecipeCode, ADryRunThatDoesNotEndIsKilled) {
-  ujust("echo partial; exec sleep 30");
-  EXPECT_EQ(fetch(200ms), (std::vector<std::string>{"signal: killed"}));
 }
 
 }  // namespace
