@@ -16,6 +16,7 @@ inline browser::model codePanelModel(const std::string& name, const std::string&
   m.codeViewport = term::Viewport::create(80, 40);
   m.showCode = true;
   m.processRunner = browser::systemProcessRunner();
+  m.dryRun.recipe = name;
   return m;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/dry_run.hpp"
 #include "browser/layout.hpp"
 #include "render/list_view.hpp"
 #include "render/panels.hpp"
@@ -15,6 +16,14 @@ namespace {
 
 constexpr std::string_view kTooSmall =
     "Your terminal size is too small.\nPlease resize the terminal window.";
+
+// While a dry run takes long, one muted line in place of the panel's text.
+void drawRunningNotice(const browser::model& m, term::Canvas& canvas, int x, int y) {
+  term::Viewport notice = m.codeViewport;
+  notice.yOffset = 0;
+  notice.setContent(browser::mutedLine(browser::runningNotice(m.dryRun.recipe), m.colors));
+  notice.draw(canvas, x, y);
+}
 
 void makeFit(term::Canvas& canvas, int width, int height) {
   if (canvas.width() == 0 && canvas.height() == 0) canvas.resize(width, height);
@@ -58,7 +67,11 @@ void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
   }
   if (m.showCode) {
     const int y = l.codeTop + drawCodeHeader(m, p, canvas, l.codeX, l.codeTop);
-    m.codeViewport.draw(canvas, l.codeX, y);
+    if (m.dryRun.slow) {
+      drawRunningNotice(m, canvas, l.codeX, y);
+    } else {
+      m.codeViewport.draw(canvas, l.codeX, y);
+    }
   }
 }
 

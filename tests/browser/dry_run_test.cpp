@@ -7,12 +7,11 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
-#include "browser/model.hpp"
 #include "fake_process_runner.hpp"
-#include "fixtures.hpp"
 
 namespace {
 
@@ -119,79 +118,62 @@ TEST(DryRunFailureText, NamesWhatWentWrong) {
       {result(Outcome::Signaled, SIGUSR2), "signal: user defined signal 2"},
       {result(Outcome::Signaled, SIGSYS), "signal: bad system call"},
       {result(Outcome::Signaled, 40), "signal: signal 40"},
+      {result(Outcome::Stopped, SIGSTOP), "stop signal: stopped (signal)"},
+      {result(Outcome::Stopped, SIGTTIN), "stop signal: stopped (tty input)"},
   };
   for (const auto& [r, text] : cases) EXPECT_EQ(browser::dryRunFailureText(r), text);
 }
 
-// A model whose dry runs go to a stand-in runner: each test chooses what the
-// "child" answers, and nothing is started.
-class FetchRecipeCode : public ::testing::Test {
+// Dry runs against a stand-in runner: each test chooses what the "child"
+// answers, and nothing is started.
+class RunDryRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_ = browser::initialModelFrom(
-        browser::testing::makeCatalogue({{"General", {"alpha", "beta"}}}));
-    m_.codeViewport = term::Viewport::create(80, 20);
-    m_.showCode = true;
     answer([](const auto& argv) { return Fake::exited("dry run of " + argv.back() + "\n"); });
   }
 
   using Fake = browser::testing::FakeProcessRunner;
-  void answer(Fake::Answer a) {
-    runner_ = std::make_shared<Fake>(std::move(a));
-    m_.processRunner = runner_;
-  }
+  void answer(Fake::Answer a) { runner_ = std::make_shared<Fake>(std::move(a)); }
   void answerWith(term::ProcessResult r) {
     answer([r](const auto&) { return r; });
   }
-  std::vector<std::string> content() const {
+  std::vector<std::string> fetch(const std::string& name = "alpha") {
+    const term::Viewport::Content content = browser::runDryRun(*runner_, name, colors_);
     std::vector<std::string> lines;
-    if (!m_.codeViewport.lines) return lines;
-    const term::LineTable& table = *m_.codeViewport.lines;
-    for (std::size_t i = 0; i < table.size(); ++i) lines.emplace_back(table[i]);
+    for (std::size_t i = 0; i < content.lines->size(); ++i) lines.emplace_back((*content.lines)[i]);
     return lines;
-  }
-  std::vector<std::string> fetch() {
-    browser::fetchRecipeCode(m_);
-    return content();
   }
 
   std::shared_ptr<Fake> runner_;
-  browser::model m_;
+  term::ColorFacts colors_;
 };
 
-TEST_F(FetchRecipeCode, RunsUjustForTheHighlightedEntryOnlyWithThePanelOpen) {
-  m_.showCode = false;
-  EXPECT_TRUE(fetch().empty());
-  EXPECT_TRUE(runner_->runs().empty());
-
-  m_.showCode = true;
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of alpha", ""}));
-  m_.selectedRecipe = 1;
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
+TEST_F(RunDryRun, AsksUjustForTheRecipeWithinBounds) {
+  std::stop_source stop;
+  const term::Viewport::Content content =
+      browser::runDryRun(*runner_, "beta", colors_, stop.get_token());
+  EXPECT_EQ(content.lines->size(), 2u);
+  EXPECT_EQ((*content.lines)[0], "dry run of beta");
+  EXPECT_EQ(content.longestLineWidth, 15);
   using Argv = std::vector<std::string>;
-  EXPECT_EQ(runner_->runs(),
-            (std::vector<Argv>{{"ujust", "-n", "alpha"}, {"ujust", "-n", "beta"}}));
+  EXPECT_EQ(runner_->runs(), (std::vector<Argv>{{"ujust", "-n", "beta"}}));
 
-  // Output and errors in one capture, bounded in time and size.
+  // Output and errors in one capture, bounded in time and size, and stopped
+  // when the task is.
   const term::CaptureOptions asked = runner_->options().front();
   EXPECT_TRUE(asked.mergeStderr);
   EXPECT_EQ(asked.timeout, std::optional(std::chrono::milliseconds(10'000)));
   EXPECT_EQ(asked.maxOutputBytes, 4u * 1024 * 1024);
-
-  // No entry highlighted: nothing runs and the old text stays.
-  for (const std::int64_t index : {std::int64_t{2}, std::int64_t{-1}}) {
-    m_.selectedRecipe = index;
-    EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
-  }
-  EXPECT_EQ(runner_->runs().size(), 2u);
+  stop.request_stop();
+  EXPECT_TRUE(asked.stop.stop_requested());
 }
 
-TEST_F(FetchRecipeCode, ShowsTheOutputWrapped) {
+TEST_F(RunDryRun, ShowsTheOutputWrapped) {
   answerWith(Fake::exited("out\nerr\n" + words(20) + "\r\n"));
   EXPECT_EQ(fetch(), (std::vector<std::string>{"out", "err", words(15), words(5), ""}));
 }
 
-TEST_F(FetchRecipeCode, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
+TEST_F(RunDryRun, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
   // Clipboard write, window title, terminal reset, cursor moves, a lone CR, a
   // raw C1 byte and an OSC that never ends: each shows as one U+FFFD.
   answerWith(
@@ -203,7 +185,7 @@ TEST_F(FetchRecipeCode, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
                                                kFffd, "next", ""}));
 }
 
-TEST_F(FetchRecipeCode, OutputCutAtTheLimitShowsWithAMutedNotice) {
+TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithAMutedNotice) {
   // The runner stopped the child at 4 MiB of "y\n": 2 Mi lines of "y", then
   // the notice, whatever the kill made of the outcome.
   term::ProcessResult cut;
@@ -212,18 +194,17 @@ TEST_F(FetchRecipeCode, OutputCutAtTheLimitShowsWithAMutedNotice) {
   cut.truncated = true;
   cut.output = rep("y\n", 2 * 1024 * 1024);
   answerWith(cut);
-  m_.colors = {term::ColorProfile::Ansi256, true};
-  browser::fetchRecipeCode(m_);
-  const term::LineTable& lines = *m_.codeViewport.lines;
+  colors_ = {term::ColorProfile::Ansi256, true};
+  const std::vector<std::string> lines = fetch();
   ASSERT_EQ(lines.size(), 2u * 1024 * 1024 + 1);
   EXPECT_EQ(lines[0], "y");
   EXPECT_EQ(lines[lines.size() - 2], "y");
-  const std::string notice(lines[lines.size() - 1]);
+  const std::string& notice = lines.back();
   EXPECT_EQ(notice.rfind("\x1b[", 0), 0u) << "muted";
   EXPECT_NE(notice.find("output cut"), std::string::npos);
 }
 
-TEST_F(FetchRecipeCode, ShowsOnlyTheFailure) {
+TEST_F(RunDryRun, ShowsOnlyTheFailure) {
   using Outcome = term::ProcessResult::Outcome;
   term::ProcessResult crash = Fake::exited("before\n");
   crash.outcome = Outcome::Signaled;
