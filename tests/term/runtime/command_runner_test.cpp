@@ -186,6 +186,7 @@ TEST(CommandRunnerKeyedTasks, TheNewestOfAKeyWinsAndStartsOnceTheStoppedOneHasRe
           }
           if (stop.stop_requested()) events.push_back(name + " was stopped");
           events.push_back(name + " returned");
+          changed.notify_all();
           return term::makeMsg(name);
         },
         "dry-run");
