@@ -23,6 +23,7 @@ int exitStatus(const term::ProcessResult& result) {
     case Outcome::Exited:
       return result.exitCode;
     case Outcome::Signaled:
+    case Outcome::Stopped:  // an attached run is waited for through stops; never made here
       return 128 + result.signal;
   }
   return 1;

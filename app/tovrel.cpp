@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   term::ColorFactsQuery colorQuery(terminal.fd());
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
+  initial.processRunner = browser::systemProcessRunner();
   initial.colors = colorQuery.settle();
 
   term::ProgramOptions options;

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "browser/model.hpp"
 #include "term/screen/color.hpp"
 #include "term/sys/errno_text.hpp"
 #include "term/text/ansi.hpp"
@@ -169,30 +168,32 @@ std::string dryRunFailureText(const term::ProcessResult& result) {
     case Outcome::Signaled:
       return "signal: " + signalDescription(result.signal) +
              (result.coreDumped ? " (core dumped)" : "");
+    case Outcome::Stopped:
+      return "stop signal: " + signalDescription(result.signal);
   }
   return {};
 }
 
-void fetchRecipeCode(model& m) {
-  fetchRecipeCode(m, kDryRunTimeout);
+std::string mutedLine(std::string_view text, const term::ColorFacts& colors) {
+  std::string line;
+  term::appendRun(
+      line, term::foregroundCodes(colors.darkBackground ? "#a8a8a8" : "236", colors.profile), text);
+  return line;
 }
 
-void fetchRecipeCode(model& m, std::chrono::milliseconds timeout) {
-  if (!m.showCode) return;
-  const recipe* highlighted = highlightedRecipe(m);
-  if (highlighted == nullptr) return;
+std::string runningNotice(std::string_view name) {
+  std::string line = "Running ujust -n ";
+  line += name;
+  line += "...";
+  return line;
+}
 
-  term::ProcessResult result = term::runCaptured(
-      {"ujust", "-n", std::string(highlighted->name)},
-      {.mergeStderr = true, .timeout = timeout, .maxOutputBytes = kDryRunOutputLimit});
+term::Viewport::Content dryRunContent(term::ProcessResult result, const term::ColorFacts& colors) {
   const bool succeeded =
       result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;
   // A dry run cut at the limit was stopped by us; how it ended says nothing
   // about the recipe.
-  if (!succeeded && !result.truncated) {
-    m.codeViewport.setContent(dryRunFailureText(result));
-    return;
-  }
+  if (!succeeded && !result.truncated) return term::Viewport::contentOf(dryRunFailureText(result));
   // Each copy of the output is let go as soon as the next one is made, so that
   // at most two are held at once.
   std::string filtered = term::filterControls(result.output);
@@ -201,13 +202,18 @@ void fetchRecipeCode(model& m, std::chrono::milliseconds timeout) {
   std::string().swap(filtered);
   if (result.truncated) {
     if (!text.empty() && text.back() != '\n') text += '\n';
-    // In the muted colour of the rows that are not highlighted, so that it
-    // does not read as output of the recipe.
-    const std::string muted =
-        term::foregroundCodes(m.colors.darkBackground ? "#a8a8a8" : "236", m.colors.profile);
-    term::appendRun(text, muted, kCutNotice);
+    text += mutedLine(kCutNotice, colors);
   }
-  m.codeViewport.setContent(std::move(text));
+  return term::Viewport::contentOf(std::move(text));
+}
+
+term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,
+                                  const term::ColorFacts& colors, std::stop_token stop) {
+  return dryRunContent(runner.run({"ujust", "-n", name}, {.mergeStderr = true,
+                                                          .timeout = kDryRunTimeout,
+                                                          .stop = std::move(stop),
+                                                          .maxOutputBytes = kDryRunOutputLimit}),
+                       colors);
 }
 
 }  // namespace browser

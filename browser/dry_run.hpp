@@ -3,10 +3,14 @@
 // recipe, wrapped to the panel's inner width.
 
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
+#include "browser/process_runner.hpp"
+#include "term/screen/color_facts.hpp"
 #include "term/sys/process.hpp"
+#include "term/widgets/viewport.hpp"
 
 namespace browser {
 
@@ -23,13 +27,24 @@ std::string codePanelText(std::string_view output);
 // What the code panel shows when the dry run did not succeed.
 std::string dryRunFailureText(const term::ProcessResult& result);
 
-// A dry run that never ends must not freeze the browser: the screen loop
-// waits for it, so after this long it is killed.
+// A dry run that never ends is killed after this long.
 inline constexpr std::chrono::milliseconds kDryRunTimeout{10'000};
 
-struct model;
+// Runs `ujust -n NAME` through `runner` and makes what the code panel shows
+// of it: the output filtered and wrapped, the failure's text, or the output
+// cut at its limit with a muted notice. Meant for a worker thread: `stop`
+// kills the child (the content is then of no use).
+term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,
+                                  const term::ColorFacts& colors, std::stop_token stop = {});
 
-// fetchRecipeCode with its own time limit instead of kDryRunTimeout.
-void fetchRecipeCode(model& m, std::chrono::milliseconds timeout);
+// What the code panel shows of a finished run.
+term::Viewport::Content dryRunContent(term::ProcessResult result, const term::ColorFacts& colors);
+
+// `text` in the muted colour of the rows that are not highlighted, so that it
+// does not read as output of the recipe.
+std::string mutedLine(std::string_view text, const term::ColorFacts& colors);
+
+// The line that stands in the code panel while a dry run takes long.
+std::string runningNotice(std::string_view name);
 
 }  // namespace browser

@@ -59,7 +59,6 @@ void scrollViewport(model& m) {
 
 void updateModel(model& m) {
   scrollViewport(m);
-  fetchRecipeCode(m);
 }
 
 bool runRecipe(model& m) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/process_runner.hpp"
 #include "browser/recipe_rows.hpp"
 #include "catalogue/loader.hpp"
 #include "catalogue/recipe.hpp"
@@ -21,6 +22,16 @@
 #include "term/widgets/viewport.hpp"
 
 namespace browser {
+
+// The code panel's dry run as the browser last asked for it.
+struct DryRunState {
+  // Counts the requests: a result carries the one it answers.
+  std::uint64_t generation = 0;
+  // The recipe the panel's text is asked for; empty when none is.
+  std::string recipe;
+  bool waiting = false;  // asked for, its result not in yet
+  bool slow = false;     // waited long: the running notice stands in the panel
+};
 
 struct model {
   // The recipes' names and descriptions, which allRecipes and filteredRecipe
@@ -55,6 +66,9 @@ struct model {
   // panels' sizes depend on it (the footer's wrap counts the name's attribute
   // bytes), and so does the colour of the dry run's cut notice.
   term::ColorFacts colors;
+  // What starts the dry run's `ujust`; without one the code panel runs nothing.
+  std::shared_ptr<const ProcessRunner> processRunner;
+  DryRunState dryRun;
 
   term::Cmd Init() const;
   std::pair<model, term::Cmd> Update(const term::Msg& msg) const;
@@ -71,9 +85,11 @@ RecipeRows currentRecipes(const model& m);
 // The highlighted entry, or nullptr when selectedRecipe names none.
 const recipe* highlightedRecipe(const model& m);
 
+// After a key or mouse message: the list follows the highlight. (The code
+// panel follows it too, once the whole message has been handled; see
+// dry_run_schedule.hpp.)
 void updateModel(model& m);
 void scrollViewport(model& m);
-void fetchRecipeCode(model& m);
 // Stores the highlighted name in m.chosenRecipe; returns false (and changes
 // nothing) when selectedRecipe names no entry.
 bool runRecipe(model& m);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "browser/dry_run_schedule.hpp"
 #include "browser/layout.hpp"
 #include "browser/search.hpp"
 
@@ -186,22 +187,38 @@ void changeRecipeScroll(model& m, Direction d) {
   }
 }
 
-std::pair<model, Cmd> model::Update(const term::Msg& msg) const {
-  model m = *this;
+namespace {
+
+// One message's effect on `m`, a copy of `drawn`, apart from the code panel's
+// dry run.
+Cmd handle(model& m, const model& drawn, const term::Msg& msg) {
   Cmd codeCmd;
   if (const auto* key = std::get_if<term::KeyMsg>(&msg)) {
     KeyOutcome out = handleKey(m, *key);
-    if (out.flow == Flow::Return) return {std::move(m), std::move(out.cmd)};
+    if (out.flow == Flow::Return) return std::move(out.cmd);
   } else if (const auto* mouse = std::get_if<term::MouseMsg>(&msg)) {
-    MouseOutcome out = handleMouse(m, *this, *mouse);
-    if (out.flow == Flow::Return) return {std::move(m), std::move(out.cmd)};
+    MouseOutcome out = handleMouse(m, drawn, *mouse);
+    if (out.flow == Flow::Return) return std::move(out.cmd);
     codeCmd = std::move(out.codeCmd);
   } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
-    handleWindowSize(m, *this, *size);
+    handleWindowSize(m, drawn, *size);
   }
   Cmd searchCmd = searchStep(m, msg);
-  Cmd cmd = Cmd::batch({std::move(codeCmd), std::move(searchCmd)});
-  return {std::move(m), std::move(cmd)};
+  return Cmd::batch({std::move(codeCmd), std::move(searchCmd)});
+}
+
+}  // namespace
+
+std::pair<model, Cmd> model::Update(const term::Msg& msg) const {
+  model m = *this;
+  if (std::optional<Cmd> own = dryRunStep(m, msg)) return {std::move(m), std::move(*own)};
+  Cmd cmd = handle(m, *this, msg);
+  // Quitting stops every task anyway.
+  if (cmd.kind() == Cmd::Kind::Quit) return {std::move(m), std::move(cmd)};
+  // After the search step too, which may move the highlight: the panel's
+  // text is for the recipe its title names.
+  Cmd follow = followHighlight(m, showCode);
+  return {std::move(m), Cmd::batch({std::move(cmd), std::move(follow)})};
 }
 
 }  // namespace browser

@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "browser/dry_run.hpp"
+
 namespace render {
+
+namespace {
+
+// While a dry run takes long, one muted line in place of the panel's text.
+void drawRunningNotice(const browser::model& m, term::Canvas& canvas, int x, int y) {
+  term::Viewport notice = m.codeViewport;
+  notice.yOffset = 0;
+  notice.setContent(browser::mutedLine(browser::runningNotice(m.dryRun.recipe), m.colors));
+  notice.draw(canvas, x, y);
+}
+
+}  // namespace
 
 void paint(const browser::Layout& l, const Palette& p, term::Canvas& canvas) {
   for (const browser::Run& r : l.runs) {
@@ -31,7 +45,13 @@ void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
   paint(l, p, canvas);
   if (l.searchField)
     m.textInput.draw(canvas, l.searchField->x, l.searchField->y, m.colors.colour());
-  if (l.codeText) m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
+  if (l.codeText) {
+    if (m.dryRun.slow) {
+      drawRunningNotice(m, canvas, l.codeText->x, l.codeText->y);
+    } else {
+      m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
+    }
+  }
 }
 
 }  // namespace render

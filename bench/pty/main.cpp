@@ -6,11 +6,15 @@
 //
 //   pty_bench --browser build/app/ujust-tovrel [--repeats N] [--recipes N]
 //             [--programs ujust-tovrel,fzf,fzy,peco] [--also NAME=PATH] [--json FILE] [--dump]
-//             [--start-only]
+//             [--start-only] [--code-panel]
 //
 // --also adds another build of the browser under NAME, so that two versions are
 // measured in the same run, under the same load. --start-only stops each run at
 // the first full frame, so that many runs of start-up alone take little time.
+// --code-panel measures the browser alone at 160x40, twice in each round: as it
+// starts, and with its code panel open beside the list over a stand-in ujust
+// whose dry run takes about 10 ms; the closing note sets the two key figures
+// side by side.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +38,7 @@
 #include "bench/pty/recipe_namespace.hpp"
 #include "bench/pty/recipe_set.hpp"
 #include "bench/pty/report.hpp"
+#include "bench/pty/stats.hpp"
 #include "term/sys/process.hpp"
 
 namespace fs = std::filesystem;
@@ -48,6 +53,7 @@ struct Options {
   std::vector<std::string> only;
   std::vector<std::pair<std::string, fs::path>> also;
   std::optional<fs::path> json;
+  bool codePanel = false;
   Settings settings;
 };
 
@@ -55,7 +61,7 @@ struct Options {
   std::cerr << "pty_bench: " << problem << "\n"
             << "usage: pty_bench --browser PATH [--repeats N] [--recipes N]\n"
             << "                 [--programs NAME,NAME...] [--also NAME=PATH] [--cpu-moves N]\n"
-            << "                 [--json FILE] [--dump] [--start-only]\n";
+            << "                 [--json FILE] [--dump] [--start-only] [--code-panel]\n";
   std::exit(2);
 }
 
@@ -100,6 +106,10 @@ Options parse(int argc, char** argv) {
       o.settings.startOnly = true;
     } else if (arg == "--dump") {
       o.settings.dump = true;
+    } else if (arg == "--code-panel") {
+      o.codePanel = true;
+      o.settings.cols = 160;
+      o.settings.rows = 40;
     } else {
       usage("unknown argument " + arg);
     }
@@ -175,6 +185,57 @@ void writeBack(const std::string& path) {
   ::close(fd);
 }
 
+// The name under which the code panel variant of a browser build is listed.
+std::string withCodePanel(const std::string& name) {
+  return name + " +code";
+}
+
+// A stand-in for ujust whose dry run takes about as long as one over a real
+// image's recipe files: it prints "dry run of NAME". Returns its directory.
+fs::path slowDryRunUjust(const fs::path& dir) {
+  fs::create_directories(dir);
+  const fs::path script = dir / "ujust";
+  std::ofstream(script) << "#!/bin/sh\nsleep 0.01\nprintf 'dry run of %s\\n' \"$2\"\n";
+  fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  return dir;
+}
+
+// The key figures of the code panel variants against their builds with the
+// panel closed, measured in the same rounds.
+void codePanelNote(std::ostream& out, const std::vector<ProgramRuns>& results) {
+  const auto medianOf = [](const ProgramRuns& r, std::optional<double> RunFigures::*figure) {
+    std::vector<std::optional<double>> values;
+    for (const RunFigures& f : r.runs) values.push_back(f.*figure);
+    const auto s = spread(values);
+    return s ? std::optional(s->median) : std::nullopt;
+  };
+  const auto ms = [](std::optional<double> v) {
+    if (!v) return std::string("-");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ms", *v);
+    return std::string(text);
+  };
+  for (const ProgramRuns& open : results) {
+    for (const ProgramRuns& closed : results) {
+      if (open.name != withCodePanel(closed.name)) continue;
+      for (const auto& [label, figure] : {std::pair{"keys 30 ms apart", &RunFigures::spacedKeyMs},
+                                          std::pair{"keys in a burst", &RunFigures::burstKeyMs}}) {
+        const auto withPanel = medianOf(open, figure);
+        const auto without = medianOf(closed, figure);
+        out << "- " << closed.name << ", key to first output byte, " << label
+            << ": code panel open " << ms(withPanel) << ", closed " << ms(without);
+        if (withPanel && without && *without > 0) {
+          char ratio[32];
+          std::snprintf(ratio, sizeof ratio, "%.2f", *withPanel / *without);
+          out << " (" << ratio << "x)";
+        }
+        out << "\n";
+      }
+    }
+  }
+}
+
 int run(const Options& o) {
   const std::vector<std::string> names = recipeNames(o.recipes);
   const std::string lines = namesAsLines(names);
@@ -185,10 +246,24 @@ int run(const Options& o) {
   };
   ScratchDir scratch;
   std::vector<Entry> entries;
-  std::vector<Program> programs = benchPrograms(o.browser);
-  for (const auto& [name, binary] : o.also) {
-    programs.insert(programs.begin() + 1, browserProgram(name, binary));
+  std::vector<Program> programs;
+  if (o.codePanel) {
+    programs.push_back(browserProgram("ujust-tovrel", o.browser));
+    programs.push_back(codePanelProgram(withCodePanel("ujust-tovrel"), o.browser));
+    for (const auto& [name, binary] : o.also) {
+      programs.push_back(browserProgram(name, binary));
+      programs.push_back(codePanelProgram(withCodePanel(name), binary));
+    }
+  } else {
+    programs = benchPrograms(o.browser);
+    for (const auto& [name, binary] : o.also) {
+      programs.insert(programs.begin() + 1, browserProgram(name, binary));
+    }
   }
+  // With the code panel, every browser (open or closed) finds the same
+  // stand-in ujust first on PATH.
+  std::optional<fs::path> ujustDir;
+  if (o.codePanel) ujustDir = slowDryRunUjust(scratch.path() / "ujust-bin");
   for (Program& program : programs) {
     if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), program.name) == o.only.end()) {
       continue;
@@ -200,6 +275,10 @@ int run(const Options& o) {
     }
     if (program.ourBuild) path = strippedCopy(*path, scratch.path() / "bin" / program.name);
     Launch launch{.path = path->string(), .args = program.args, .env = programEnvironment()};
+    if (ujustDir) {
+      for (std::string& var : launch.env)
+        if (var.starts_with("PATH=")) var.insert(5, ujustDir->string() + ":");
+    }
     if (program.namesOnStdin) launch.stdinBytes = lines;
     entries.push_back({std::move(program), std::move(launch)});
   }
@@ -229,13 +308,21 @@ int run(const Options& o) {
     }
   }
 
-  std::cout << "80x24 pseudo-terminal, " << names.size() << " recipe names; median (min–max) of "
-            << o.repeats << " runs; every figure of a run is itself one value or the median "
+  std::cout << o.settings.cols << "x" << o.settings.rows << " pseudo-terminal, " << names.size()
+            << " recipe names; median (min–max) of " << o.repeats
+            << " runs; every figure of a run is itself one value or the median "
             << "of that run's moves.\n\n";
   writeTable(std::cout, results, o.settings);
   std::cout << "\nFirst full frame:\n";
   for (const Entry& e : entries)
     std::cout << "- " << e.program.name << ": " << e.program.fullFrameRule << "\n";
+  if (o.codePanel) {
+    std::cout << "\nWith the code panel (" << withCodePanel("NAME")
+              << "): after the first full frame, c; the moves start once the panel shows the "
+                 "first recipe's dry run. The stand-in ujust sleeps 10 ms, then prints "
+                 "\"dry run of NAME\".\n";
+    codePanelNote(std::cout, results);
+  }
   if (o.json) {
     std::ofstream out(*o.json);
     writeJson(out, results, o.settings);

@@ -115,6 +115,16 @@ RunFigures measureOnce(const Program& program, const Launch& launch,
   p.settle(milliseconds(150), milliseconds(2000));
   dump(settings, program, "first full frame", p.screen());
   if (settings.startOnly) return figures;
+  if (!program.keysBeforeMoves.empty()) {
+    p.type(program.keysBeforeMoves);
+    const auto ready = [&] { return program.ready(p.screen(), names); };
+    if (!p.readUntil(Clock::now() + std::chrono::seconds(10), ready)) {
+      figures.problems.push_back("not ready within 10 s: " + program.readyRule);
+      dump(settings, program, "not ready", p.screen());
+      return figures;
+    }
+    p.settle(milliseconds(150), milliseconds(2000));
+  }
 
   KeyClock unmeasured;
   moveSpaced(p, unmeasured, settings.leadMoves, settings.keyGap);

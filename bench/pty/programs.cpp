@@ -24,6 +24,16 @@ Program browserProgram(const std::string& name, const std::filesystem::path& bin
           }};
 }
 
+Program codePanelProgram(const std::string& name, const std::filesystem::path& binary) {
+  Program p = browserProgram(name, binary);
+  p.keysBeforeMoves = "c";
+  p.readyRule = "after c, the code panel shows the first recipe's dry run";
+  p.ready = [](const Screen& s, const std::vector<std::string>& names) {
+    return s.findRow("dry run of " + names.front()) >= 0;
+  };
+  return p;
+}
+
 std::vector<Program> benchPrograms(const std::filesystem::path& browser) {
   std::vector<Program> programs;
   programs.push_back(browserProgram("ujust-tovrel", browser));

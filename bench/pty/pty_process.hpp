@@ -53,6 +53,8 @@ class PtyProcess {
 
   // Sends the Down arrow and returns the moment it was written.
   Clock::time_point pressDown();
+  // Sends keys that are not measured (opening a panel, say).
+  void type(std::string_view bytes) { write(bytes); }
 
   // Reads output until `deadline`, or until `done` holds after a read. Returns
   // the arrival time of the read after which `done` held.

@@ -16,7 +16,7 @@ namespace term {
 
 class Cmd {
  public:
-  enum class Kind { None, Quit, Task, Tick, Batch };
+  enum class Kind { None, Quit, Task, Tick, Batch, StopTasks };
   // A task runs on a worker thread. It should return early (with nothing) once
   // the stop token is triggered; the runtime triggers it when the loop ends.
   using TaskFn = std::function<std::optional<Msg>(std::stop_token)>;
@@ -29,12 +29,25 @@ class Cmd {
     c.kind_ = Kind::Quit;
     return c;
   }
-  static Cmd task(TaskFn fn) {
+  // A task with a non-empty `key` runs alone among the tasks of its key, and
+  // the newest wins: it stops the running one (through its stop token, and
+  // that one's message is dropped), replaces one still waiting, and starts
+  // once the stopped one has returned.
+  static Cmd task(TaskFn fn, std::string key = {}) {
     Cmd c;
     if (fn) {
       c.kind_ = Kind::Task;
       c.task_ = std::move(fn);
+      c.key_ = std::move(key);
     }
+    return c;
+  }
+  // Stops the running task of `key` and drops the one waiting, as a new task
+  // of that key would, without starting another.
+  static Cmd stopTasks(std::string key) {
+    Cmd c;
+    c.kind_ = Kind::StopTasks;
+    c.key_ = std::move(key);
     return c;
   }
   // Delivers `msg` once `delay` has passed, without taking a thread of its
@@ -44,7 +57,7 @@ class Cmd {
     c.kind_ = Kind::Tick;
     c.delay_ = delay;
     c.tickMsg_ = std::move(msg);
-    c.tickKey_ = std::move(key);
+    c.key_ = std::move(key);
     return c;
   }
   // Drops empty commands; none left gives no command, one left gives that one.
@@ -66,7 +79,8 @@ class Cmd {
   const std::vector<Cmd>& children() const { return batch_; }
   std::chrono::milliseconds tickDelay() const { return delay_; }
   const Msg& tickMsg() const { return tickMsg_; }
-  const std::string& tickKey() const { return tickKey_; }
+  const std::string& tickKey() const { return key_; }
+  const std::string& taskKey() const { return key_; }
 
  private:
   Kind kind_ = Kind::None;
@@ -74,7 +88,7 @@ class Cmd {
   std::vector<Cmd> batch_;
   std::chrono::milliseconds delay_{0};
   Msg tickMsg_;
-  std::string tickKey_;
+  std::string key_;  // a tick's, a task's or the stopped tasks' key
 };
 
 }  // namespace term

@@ -1,5 +1,6 @@
 #include "term/runtime/command_runner.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -19,8 +20,13 @@ bool CommandRunner::run(const Cmd& cmd) {
     case Cmd::Kind::Quit:
       return true;
     case Cmd::Kind::Task:
-      start(cmd.taskFn());
+      start(cmd.taskFn(), cmd.taskKey());
       return false;
+    case Cmd::Kind::StopTasks: {
+      std::lock_guard lock(mutex_);
+      stopKeyLocked(cmd.taskKey());
+      return false;
+    }
     case Cmd::Kind::Tick:
       timers_.schedule(cmd.tickDelay(), cmd.tickMsg(), cmd.tickKey());
       return false;
@@ -33,15 +39,32 @@ bool CommandRunner::run(const Cmd& cmd) {
   return false;
 }
 
-void CommandRunner::start(Cmd::TaskFn fn) {
+void CommandRunner::stopKeyLocked(const std::string& key) {
+  if (key.empty()) return;
+  std::erase_if(waiting_, [&](const Waiting& w) { return w.key == key; });
+  for (Running& r : running_)
+    if (r.key == key) r.stop.request_stop();
+}
+
+std::deque<CommandRunner::Waiting>::iterator CommandRunner::nextStartable() {
+  return std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
+    return w.key.empty() || std::none_of(running_.begin(), running_.end(),
+                                         [&](const Running& r) { return r.key == w.key; });
+  });
+}
+
+void CommandRunner::start(Cmd::TaskFn fn, std::string key) {
   std::lock_guard lock(mutex_);
   if (stopped_) return;
-  waiting_.push_back(std::move(fn));
+  stopKeyLocked(key);
+  waiting_.push_back({std::move(fn), std::move(key)});
   // A new worker only when none is free, and never more than the pool holds.
   if (idle_ == 0 && workers_.size() < kMaxWorkers) {
     workers_.emplace_back([this] { work(); });
   } else {
-    wake_.notify_one();
+    // A free worker may be waiting for a keyed task to end: wake them all,
+    // the one that can start the task does.
+    wake_.notify_all();
   }
 }
 
@@ -49,15 +72,17 @@ void CommandRunner::work() {
   std::unique_lock lock(mutex_);
   while (true) {
     if (stopped_) return;
-    if (waiting_.empty()) {
+    const auto next = nextStartable();
+    if (next == waiting_.end()) {
       ++idle_;
       wake_.wait(lock);
       --idle_;
       continue;
     }
-    Cmd::TaskFn fn = std::move(waiting_.front());
-    waiting_.pop_front();
-    const std::stop_token stop = stop_.get_token();
+    Cmd::TaskFn fn = std::move(next->fn);
+    const auto self = running_.insert(running_.end(), Running{std::move(next->key), {}});
+    waiting_.erase(next);
+    const std::stop_token stop = self->stop.get_token();
     lock.unlock();
     try {
       auto msg = fn(stop);
@@ -67,7 +92,11 @@ void CommandRunner::work() {
     } catch (...) {
       if (!stop.stop_requested()) fail_(Error{"unknown error in a command"});
     }
+    fn = nullptr;  // what the task holds goes before the next one starts
     lock.lock();
+    running_.erase(self);
+    // A task of the same key may have waited for this one.
+    if (!waiting_.empty()) wake_.notify_all();
   }
 }
 
@@ -76,8 +105,8 @@ void CommandRunner::requestStop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
     waiting_.clear();
+    for (Running& r : running_) r.stop.request_stop();
   }
-  stop_.request_stop();
   wake_.notify_all();
   timers_.stop();
 }

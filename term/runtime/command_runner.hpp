@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -40,23 +41,38 @@ class CommandRunner {
   // holds the quit command.
   bool run(const Cmd& cmd);
   // Triggers the stop token of every running task and drops the waiting tasks
-  // and pending ticks; later commands are dropped too.
+  // and pending ticks; later commands are dropped too. A task that returns
+  // after its stop was requested delivers nothing.
   void requestStop();
   // requestStop() and waits for all threads.
   void join();
 
  private:
-  void start(Cmd::TaskFn fn);
+  struct Waiting {
+    Cmd::TaskFn fn;
+    std::string key;
+  };
+  struct Running {
+    std::string key;
+    std::stop_source stop;
+  };
+
+  void start(Cmd::TaskFn fn, std::string key);
+  // Stops the running task of `key` and drops the waiting one; under the lock.
+  void stopKeyLocked(const std::string& key);
+  // The first waiting task that may start now: one of no key, or of a key
+  // none of whose tasks is running. Under the lock.
+  std::deque<Waiting>::iterator nextStartable();
   void work();
 
   Deliver deliver_;
   Fail fail_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Cmd::TaskFn> waiting_;
+  std::deque<Waiting> waiting_;
+  std::list<Running> running_;
   std::size_t idle_ = 0;
   bool stopped_ = false;
-  std::stop_source stop_;
   std::vector<std::thread> workers_;
   TimerThread timers_;
 };

@@ -51,6 +51,8 @@ Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_toke
       return Error{name + ": " + errnoText(run.startErrno)};
     case ProcessResult::Outcome::Signaled:
       return Error{name + ": killed by signal " + std::to_string(run.signal)};
+    case ProcessResult::Outcome::Stopped:
+      return Error{name + ": stopped by signal " + std::to_string(run.signal)};
     case ProcessResult::Outcome::Exited:
       if (run.exitCode != 0) return Error{name + ": exit status " + std::to_string(run.exitCode)};
       break;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 extern char** environ;
@@ -60,7 +63,14 @@ int openPidFd(pid_t pid) {
 // process ignores or blocks for its own loop.
 class SpawnAttr {
  public:
-  explicit SpawnAttr(bool ownGroup) {
+  enum class Place {
+    // This process's group and session: the terminal's Ctrl+C reaches it.
+    Ours,
+    // A session of its own, so also a process group of its own (which a kill
+    // can end whole) and no controlling terminal.
+    OwnSession,
+  };
+  explicit SpawnAttr(Place place) {
     ::posix_spawnattr_init(&attr_);
     sigset_t none;
     sigemptyset(&none);
@@ -69,11 +79,7 @@ class SpawnAttr {
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     ::posix_spawnattr_setsigmask(&attr_, &none);
     ::posix_spawnattr_setsigdefault(&attr_, &all);
-    if (ownGroup) {
-      // Its own process group, so that a timeout can end everything it started.
-      flags |= POSIX_SPAWN_SETPGROUP;
-      ::posix_spawnattr_setpgroup(&attr_, 0);
-    }
+    if (place == Place::OwnSession) flags |= POSIX_SPAWN_SETSID;
     ::posix_spawnattr_setflags(&attr_, flags);
   }
   ~SpawnAttr() { ::posix_spawnattr_destroy(&attr_); }
@@ -122,7 +128,9 @@ void recordExit(ProcessResult& result, int status) {
   }
 }
 
-// A stoppable run looks at its stop request this often.
+// A child that stops wakes nothing that can be polled for: it is looked for
+// this often. A stop request is noticed at once (or, where no event
+// descriptor can be made, this often too).
 constexpr int kStopCheckMillis = 50;
 // Without process descriptors the end of the child is looked for this often.
 constexpr int kExitCheckMillis = 10;
@@ -141,18 +149,57 @@ int millisUntil(Clock::time_point deadline) {
   return left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
 }
 
-// True once the child has ended; it stays unreaped (a zombie) so that its
-// process id, and with it the id of its process group, cannot be reused before
-// the group has been killed.
-bool hasEnded(pid_t pid) {
+enum class ChildState { Running, Ended, Stopped };
+
+// Whether the child has ended or stopped. An ended child stays unreaped (a
+// zombie) so that its process id, and with it the id of its process group,
+// cannot be reused before the group has been killed. `stopSignal` is set for
+// a stopped child.
+ChildState childState(pid_t pid, int& stopSignal) {
   while (true) {
     siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
-      return info.si_pid == pid;
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) ==
+        0) {
+      if (info.si_pid != pid) return ChildState::Running;
+      if (info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED) {
+        stopSignal = info.si_status;
+        return ChildState::Stopped;
+      }
+      return ChildState::Ended;
+    }
     // An error (the child was reaped elsewhere) must not keep the run going.
-    if (errno != EINTR) return true;
+    if (errno != EINTR) return ChildState::Ended;
   }
 }
+
+// An event descriptor that becomes readable once stop is requested, so that
+// the collector's poll wakes at once rather than at its next look.
+class StopWake {
+ public:
+  explicit StopWake(const std::stop_token& stop) {
+    if (!stop.stop_possible()) return;
+    fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd_ >= 0) callback_.emplace(stop, Signal{fd_});
+  }
+  ~StopWake() {
+    callback_.reset();  // waits for a callback that is running
+    closeFd(fd_);
+  }
+  StopWake(const StopWake&) = delete;
+  StopWake& operator=(const StopWake&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  struct Signal {
+    int fd;
+    void operator()() const noexcept {
+      const std::uint64_t one = 1;
+      (void)!::write(fd, &one, sizeof one);
+    }
+  };
+  int fd_ = -1;
+  std::optional<std::stop_callback<Signal>> callback_;
+};
 
 enum class ReadStatus { Got, Empty, Closed, Overflow };
 
@@ -193,7 +240,8 @@ class Collector {
         limited_(options.timeout.has_value()),
         stoppable_(options.stop.stop_possible()),
         deadline_(limited_ ? Clock::now() + *options.timeout : Clock::time_point{}),
-        pidFd_(openPidFd(pid)) {}
+        pidFd_(openPidFd(pid)),
+        stopWake_(options.stop) {}
   ~Collector() {
     closeFd(readFd_);
     closeFd(pidFd_);
@@ -203,7 +251,20 @@ class Collector {
 
   void run() {
     while (true) {
-      if (hasEnded(pid_)) return finishAfterExit();
+      int stopSignal = 0;
+      switch (childState(pid_, stopSignal)) {
+        case ChildState::Running:
+          break;
+        case ChildState::Ended:
+          return finishAfterExit();
+        case ChildState::Stopped:
+          // Nobody would continue it: waiting would only run into the deadline.
+          killAndReap(/*timedOut=*/false);
+          result_.outcome = ProcessResult::Outcome::Stopped;
+          result_.signal = stopSignal;
+          result_.coreDumped = false;
+          return;
+      }
       if ((limited_ && Clock::now() >= deadline_) ||
           (stoppable_ && options_.stop.stop_requested())) {
         return killAndReap(/*timedOut=*/true);
@@ -229,12 +290,13 @@ class Collector {
   // look at the deadline or the stop request; false when nothing happened.
   bool waitForActivity() {
     int wait = limited_ ? millisUntil(deadline_) : -1;
-    if (stoppable_) wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
-    if (pidFd_ < 0) wait = wait < 0 ? kExitCheckMillis : std::min(wait, kExitCheckMillis);
-    pollfd fds[2];
+    wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
+    if (pidFd_ < 0) wait = std::min(wait, kExitCheckMillis);
+    pollfd fds[3];
     nfds_t n = 0;
     if (readFd_ >= 0) fds[n++] = {readFd_, POLLIN, 0};
     if (pidFd_ >= 0) fds[n++] = {pidFd_, POLLIN, 0};
+    if (stopWake_.fd() >= 0) fds[n++] = {stopWake_.fd(), POLLIN, 0};
     if (n == 0) {
       const timespec pause{0, static_cast<long>(wait) * 1000 * 1000};
       ::nanosleep(&pause, nullptr);
@@ -284,6 +346,7 @@ class Collector {
   bool stoppable_;
   Clock::time_point deadline_;
   int pidFd_;
+  StopWake stopWake_;
 };
 
 }  // namespace
@@ -332,7 +395,7 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
     // Not inherited: a stray message would land in the middle of the screen.
     actions.open(STDERR_FILENO, "/dev/null", O_WRONLY);
   }
-  const SpawnAttr attr(/*ownGroup=*/true);
+  const SpawnAttr attr(SpawnAttr::Place::OwnSession);
   std::vector<char*> args = argvPointers(argv);
 
   pid_t pid = -1;
@@ -384,7 +447,7 @@ ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
   FileActions actions;
   if (stdinFd != STDIN_FILENO) actions.dup2(stdinFd, STDIN_FILENO);
   // Same process group as ours: Ctrl+C at the terminal reaches the child.
-  const SpawnAttr attr(/*ownGroup=*/false);
+  const SpawnAttr attr(SpawnAttr::Place::Ours);
   std::vector<char*> args = argvPointers(argv);
 
   // Ctrl+C and Ctrl+\ are the child's to handle; this process waits for it to

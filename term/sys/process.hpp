@@ -30,22 +30,26 @@ struct CaptureOptions {
 };
 
 struct ProcessResult {
-  enum class Outcome { NotFound, StartFailed, Exited, Signaled };
+  // Stopped: the child stopped (a job-control signal) and was killed with its
+  // group rather than waited for; `signal` is the one that stopped it.
+  enum class Outcome { NotFound, StartFailed, Exited, Signaled, Stopped };
   Outcome outcome = Outcome::NotFound;
   std::string path;    // the file that was found and run
   int startErrno = 0;  // for StartFailed
   int exitCode = 0;    // for Exited
-  int signal = 0;      // for Signaled
+  int signal = 0;      // for Signaled and Stopped
   bool coreDumped = false;
   bool truncated = false;  // stopped at the output limit; the outcome is then its kill
   std::string output;      // everything captured, at most the limit
 };
 
-// Runs argv[0] (looked up along PATH) in a process group of its own, with
-// standard input from /dev/null, the process's environment and directory, and
-// captures its output. Once the child has ended, only what is already in the
-// pipe is read: a process it left behind holding the pipe is killed with the
-// rest of the group, and the result is the child's own exit.
+// Runs argv[0] (looked up along PATH) in a session of its own, with no
+// controlling terminal (it cannot open /dev/tty, and no terminal signal
+// reaches it), with standard input from /dev/null, the process's environment
+// and directory, and captures its output. Once the child has ended, only what
+// is already in the pipe is read: a process it left behind holding the pipe is
+// killed with the rest of the group, and the result is the child's own exit.
+// A child that stops is killed with its group at once.
 ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOptions& options);
 
 // Runs argv[0] (looked up along PATH) the way system() runs a command, and

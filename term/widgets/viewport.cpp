@@ -18,8 +18,22 @@ Viewport Viewport::create(int width, int height) {
   return v;
 }
 
+Viewport::Content Viewport::contentOf(std::string text) {
+  LineTable table = LineTable::fromText(std::move(text));
+  int longest = 0;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    longest = std::max(longest, displayWidth(table[i]));
+  return {std::make_shared<const LineTable>(std::move(table)), longest};
+}
+
 void Viewport::setContent(std::string text) {
-  setTable(LineTable::fromText(std::move(text)));
+  setContent(contentOf(std::move(text)));
+}
+
+void Viewport::setContent(Content content) {
+  lines = std::move(content.lines);
+  longestLineWidth = content.longestLineWidth;
+  yOffset = offsetForContent(lineCount());
 }
 
 void Viewport::setLines(std::vector<std::string> newLines) {
@@ -31,9 +45,7 @@ void Viewport::setTable(LineTable table) {
   int longest = 0;
   for (std::size_t i = 0; i < table.size(); ++i)
     longest = std::max(longest, displayWidth(table[i]));
-  lines = std::make_shared<const LineTable>(std::move(table));
-  longestLineWidth = longest;
-  yOffset = offsetForContent(lineCount());
+  setContent(Content{std::make_shared<const LineTable>(std::move(table)), longest});
 }
 
 int Viewport::offsetForContent(std::size_t count) const {

@@ -29,9 +29,19 @@ struct Viewport {
 
   static Viewport create(int width, int height);
 
+  // Content made ready away from the viewport (on another thread, say): the
+  // split lines and the width of the widest.
+  struct Content {
+    std::shared_ptr<const LineTable> lines;
+    int longestLineWidth = 0;
+  };
+  // CR LF to LF, split at LF, widest line.
+  static Content contentOf(std::string text);
+
   // CR LF to LF, split at LF, widest line; an offset beyond the last line moves
   // to the start of the last page.
   void setContent(std::string text);
+  void setContent(Content content);
   // Same, with lines already split (no CR LF, no LF inside).
   void setLines(std::vector<std::string> lines);
 

@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
-#include "browser/model.hpp"
-#include "fixtures.hpp"
+#include "fake_process_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using browser::wrapCode;
 
 const std::string kFffd = "\xef\xbf\xbd";
@@ -125,167 +118,109 @@ TEST(DryRunFailureText, NamesWhatWentWrong) {
       {result(Outcome::Signaled, SIGUSR2), "signal: user defined signal 2"},
       {result(Outcome::Signaled, SIGSYS), "signal: bad system call"},
       {result(Outcome::Signaled, 40), "signal: signal 40"},
+      {result(Outcome::Stopped, SIGSTOP), "stop signal: stopped (signal)"},
+      {result(Outcome::Stopped, SIGTTIN), "stop signal: stopped (tty input)"},
   };
   for (const auto& [r, text] : cases) EXPECT_EQ(browser::dryRunFailureText(r), text);
 }
 
-// A model whose `ujust` is a script in a scratch directory that is the whole
-// PATH, so nothing else on the machine can answer.
-class FetchRecipeCode : public ::testing::Test {
+// Dry runs against a stand-in runner: each test chooses what the "child"
+// answers, and nothing is started.
+class RunDryRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tovrel-dryrun-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    const char* old = std::getenv("PATH");
-    hadPath_ = old != nullptr;
-    if (hadPath_) oldPath_ = old;
-    ::setenv("PATH", dir_.c_str(), 1);
-    ::getrlimit(RLIMIT_CORE, &oldCore_);
-    const ::rlimit noCore{0, oldCore_.rlim_max};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-
-    m_ = browser::initialModelFrom(
-        browser::testing::makeCatalogue({{"General", {"alpha", "beta"}}}));
-    m_.codeViewport = term::Viewport::create(80, 20);
-    m_.showCode = true;
-  }
-  void TearDown() override {
-    if (hadPath_)
-      ::setenv("PATH", oldPath_.c_str(), 1);
-    else
-      ::unsetenv("PATH");
-    ::setrlimit(RLIMIT_CORE, &oldCore_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    answer([](const auto& argv) { return Fake::exited("dry run of " + argv.back() + "\n"); });
   }
 
-  // The fake ujust; the shell (absolute path) is not looked up along PATH.
-  std::string ujust(const std::string& body, mode_t mode = 0755,
-                    const std::string& shebang = "#!/bin/sh") {
-    const fs::path p = dir_ / "ujust";
-    std::ofstream(p) << shebang << "\nPATH=/usr/bin:/bin\n" << body << "\n";
-    ::chmod(p.c_str(), mode);
-    return p.string();
+  using Fake = browser::testing::FakeProcessRunner;
+  void answer(Fake::Answer a) { runner_ = std::make_shared<Fake>(std::move(a)); }
+  void answerWith(term::ProcessResult r) {
+    answer([r](const auto&) { return r; });
   }
-  std::string log() const {
-    std::ifstream in(dir_ / "log");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::vector<std::string> content() const {
+  std::vector<std::string> fetch(const std::string& name = "alpha") {
+    const term::Viewport::Content content = browser::runDryRun(*runner_, name, colors_);
     std::vector<std::string> lines;
-    if (!m_.codeViewport.lines) return lines;
-    const term::LineTable& table = *m_.codeViewport.lines;
-    for (std::size_t i = 0; i < table.size(); ++i) lines.emplace_back(table[i]);
+    for (std::size_t i = 0; i < content.lines->size(); ++i) lines.emplace_back((*content.lines)[i]);
     return lines;
   }
-  std::vector<std::string> fetch(std::chrono::milliseconds timeout = browser::kDryRunTimeout) {
-    browser::fetchRecipeCode(m_, timeout);
-    return content();
-  }
 
-  fs::path dir_;
-  std::string oldPath_;
-  bool hadPath_ = false;
-  ::rlimit oldCore_{};
-  browser::model m_;
+  std::shared_ptr<Fake> runner_;
+  term::ColorFacts colors_;
 };
 
-TEST_F(FetchRecipeCode, RunsOnlyWithThePanelOpenAndAnEntryHighlighted) {
-  ujust("echo \"$*\" >> \"$(dirname \"$0\")/log\"; echo \"dry run of $2\"");
+TEST_F(RunDryRun, AsksUjustForTheRecipeWithinBounds) {
+  std::stop_source stop;
+  const term::Viewport::Content content =
+      browser::runDryRun(*runner_, "beta", colors_, stop.get_token());
+  EXPECT_EQ(content.lines->size(), 2u);
+  EXPECT_EQ((*content.lines)[0], "dry run of beta");
+  EXPECT_EQ(content.longestLineWidth, 15);
+  using Argv = std::vector<std::string>;
+  EXPECT_EQ(runner_->runs(), (std::vector<Argv>{{"ujust", "-n", "beta"}}));
 
-  m_.showCode = false;
-  EXPECT_TRUE(fetch().empty());
-  EXPECT_EQ(log(), "");
-
-  m_.showCode = true;
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of alpha", ""}));
-  m_.selectedRecipe = 1;
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
-  // No cache: the same recipe runs again.
-  fetch();
-  EXPECT_EQ(log(), "-n alpha\n-n beta\n-n beta\n");
-
-  // No entry highlighted: nothing runs and the old text stays.
-  for (const std::int64_t index : {std::int64_t{2}, std::int64_t{-1}}) {
-    m_.selectedRecipe = index;
-    EXPECT_EQ(fetch(), (std::vector<std::string>{"dry run of beta", ""}));
-  }
-  EXPECT_EQ(log(), "-n alpha\n-n beta\n-n beta\n");
+  // Output and errors in one capture, bounded in time and size, and stopped
+  // when the task is.
+  const term::CaptureOptions asked = runner_->options().front();
+  EXPECT_TRUE(asked.mergeStderr);
+  EXPECT_EQ(asked.timeout, std::optional(std::chrono::milliseconds(10'000)));
+  EXPECT_EQ(asked.maxOutputBytes, 4u * 1024 * 1024);
+  stop.request_stop();
+  EXPECT_TRUE(asked.stop.stop_requested());
 }
 
-TEST_F(FetchRecipeCode, ShowsMergedOutputWrappedAndReadsNoInput) {
-  ujust("echo out; echo err >&2; cat; printf '%s\\r\\n' \"" + words(20) + "\"");
+TEST_F(RunDryRun, ShowsTheOutputWrapped) {
+  answerWith(Fake::exited("out\nerr\n" + words(20) + "\r\n"));
   EXPECT_EQ(fetch(), (std::vector<std::string>{"out", "err", words(15), words(5), ""}));
 }
 
-TEST_F(FetchRecipeCode, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
+TEST_F(RunDryRun, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
   // Clipboard write, window title, terminal reset, cursor moves, a lone CR, a
   // raw C1 byte and an OSC that never ends: each shows as one U+FFFD.
-  ujust(
-      "printf '\\033[32mok\\033[0m\\n\\033]52;c;aGk=\\007a\\033]0;t\\033\\\\b\\033c\\033[2J"
-      "\\033[Hc\\rd\\205e\\n\\033]0;title\\nnext\\r\\n'");
+  answerWith(
+      Fake::exited("\033[32mok\033[0m\n\033]52;c;aGk=\007a\033]0;t\033\\b\033c\033[2J"
+                   "\033[Hc\rd\205e\n\033]0;title\nnext\r\n"));
   EXPECT_EQ(fetch(), (std::vector<std::string>{"\x1b[32mok\x1b[0m",
                                                kFffd + "a" + kFffd + "b" + kFffd + kFffd + kFffd +
                                                    "c" + kFffd + "d" + kFffd + "e",
                                                kFffd, "next", ""}));
 }
 
-TEST_F(FetchRecipeCode, EndsWithTheChildNotWithWhatItLeftBehind) {
-  // ujust exits while a background process it started still holds the
-  // output: what was printed shows, with ujust's own exit status.
-  ujust("echo started; sleep 30 & exit 0");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"started", ""}));
-  ujust("echo started; sleep 30 & exit 3");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"exit status 3"}));
-}
-
-TEST_F(FetchRecipeCode, EndlessOutputIsCutAtFourMebibytes) {
-  ujust("exec yes");
-  browser::fetchRecipeCode(m_);
-  const term::LineTable& lines = *m_.codeViewport.lines;
-  // 4 MiB of "y\n" is 2 Mi lines of "y"; then the notice, muted.
+TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithAMutedNotice) {
+  // The runner stopped the child at 4 MiB of "y\n": 2 Mi lines of "y", then
+  // the notice, whatever the kill made of the outcome.
+  term::ProcessResult cut;
+  cut.outcome = term::ProcessResult::Outcome::Signaled;
+  cut.signal = SIGKILL;
+  cut.truncated = true;
+  cut.output = rep("y\n", 2 * 1024 * 1024);
+  answerWith(cut);
+  colors_ = {term::ColorProfile::Ansi256, true};
+  const std::vector<std::string> lines = fetch();
   ASSERT_EQ(lines.size(), 2u * 1024 * 1024 + 1);
   EXPECT_EQ(lines[0], "y");
   EXPECT_EQ(lines[lines.size() - 2], "y");
-  EXPECT_NE(lines[lines.size() - 1].find("output cut"), std::string::npos);
+  const std::string& notice = lines.back();
+  EXPECT_EQ(notice.rfind("\x1b[", 0), 0u) << "muted";
+  EXPECT_NE(notice.find("output cut"), std::string::npos);
 }
 
-TEST_F(FetchRecipeCode, SilentSuccessLeavesThePanelBlank) {
-  ujust("exit 0");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{""}));
-}
-
-TEST_F(FetchRecipeCode, ShowsOnlyTheFailure) {
-  struct Case {
-    const char* name;
-    std::string body;
-    mode_t mode;
-    std::string shebang;
-    std::string shown;
+TEST_F(RunDryRun, ShowsOnlyTheFailure) {
+  using Outcome = term::ProcessResult::Outcome;
+  term::ProcessResult crash = Fake::exited("before\n");
+  crash.outcome = Outcome::Signaled;
+  crash.signal = SIGSEGV;
+  term::ProcessResult notFound;
+  notFound.outcome = Outcome::NotFound;
+  const std::vector<std::pair<term::ProcessResult, std::string>> cases = {
+      {Fake::exited("", 0), ""},
+      {Fake::exited("lots of output\n", 2), "exit status 2"},
+      {crash, "signal: segmentation fault"},
+      {notFound, "exec: \"ujust\": executable file not found in $PATH"},
   };
-  const std::string path = (dir_ / "ujust").string();
-  const std::string notFound = "exec: \"ujust\": executable file not found in $PATH";
-  const std::vector<Case> cases = {
-      {"exit code", "echo lots of output; exit 2", 0755, "#!/bin/sh", "exit status 2"},
-      {"crash", "echo before; kill -SEGV $$", 0755, "#!/bin/sh", "signal: segmentation fault"},
-      {"killed", "kill -KILL $$", 0755, "#!/bin/sh", "signal: killed"},
-      {"not executable", "echo hi", 0644, "#!/bin/sh", notFound},
-      {"missing interpreter", "echo hi", 0755, "#!/nonexistent/sh",
-       "fork/exec " + path + ": no such file or directory"},
-  };
-  for (const Case& c : cases) {
-    ujust(c.body, c.mode, c.shebang);
-    EXPECT_EQ(fetch(), (std::vector<std::string>{c.shown})) << c.name;
+  for (const auto& [result, shown] : cases) {
+    answerWith(result);
+    EXPECT_EQ(fetch(), (std::vector<std::string>{shown})) << shown;
   }
-
-  fs::remove(dir_ / "ujust");
-  EXPECT_EQ(fetch(), (std::vector<std::string>{notFound}));
-}
-
-TEST_F(FetchRecipeCode, ADryRunThatDoesNotEndIsKilled) {
-  ujust("echo partial; exec sleep 30");
-  EXPECT_EQ(fetch(200ms), (std::vector<std::string>{"signal: killed"}));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The code panel on the real binary: the dry run of the highlighted recipe,
 // alone on a narrow terminal or beside the list on a wide one, its back
-// button, wheel scrolling and failures.
+// button, wheel scrolling and failures, and a dry run that takes long, hangs
+// or reaches for the terminal, which the browser never waits for.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,6 +297,206 @@ TEST(CodePanel, EndlessDryRunIsCutAtFourMebibytes) {
   s.send("q");
   EXPECT_EQ(s.waitExit(), 0);
   EXPECT_NE(s.output().find("output cut"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The dry run runs beside the loop: the browser never waits for it.
+
+// 25 recipes, r00 to r24, in one category.
+std::string manyRecipes() {
+  std::string text;
+  for (int i = 0; i < 25; ++i) {
+    const std::string name = (i < 10 ? "r0" : "r") + std::to_string(i);
+    text += "# Recipe " + name + "\n" + name + ":\n    @echo " + name + "\n\n";
+  }
+  return text;
+}
+
+// The names the fake ujust was asked to dry-run, in order, from the log its
+// `then` command keeps.
+std::vector<std::string> logged(const TempDir& dir) {
+  std::vector<std::string> names;
+  std::istringstream in(readFile(dir.path() / "runs"));
+  for (std::string line; std::getline(in, line);) names.push_back(line);
+  return names;
+}
+
+// A shell command for the fake ujust that logs each dry run's recipe as it
+// starts, then runs `body`.
+std::string loggingDryRun(const TempDir& dir, const std::string& body) {
+  return "if [ \"$1\" = -n ]; then echo \"$2\" >> '" + (dir.path() / "runs").string() + "'; " +
+         body + "; fi";
+}
+
+// The process has ended and been reaped (or waits only to be).
+bool processGone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string id, comm, state;
+  return !(stat >> id >> comm >> state) || state == "Z";
+}
+
+TEST(CodePanelBesideTheLoop, QuitDoesNotWaitForADryRunThatHangs) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  TempDir log;
+  const std::string pidFile = (log.path() / "pid").string();
+  FakeUjust ujust("", 0, loggingDryRun(log, "sleep 100 & echo $! > '" + pidFile + "'; wait"));
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+
+  s.send("c");
+  // The title names the recipe at once; the muted notice stands in the panel
+  // while its dry run is late.
+  ASSERT_TRUE(s.waitFor([&] {
+    return titleNames(s, 0, "← alpha") &&
+           codeText(s, kFirstTextRow, 0) == "Running ujust -n alpha..." &&
+           std::filesystem::exists(pidFile);
+  })) << s.screen();
+  EXPECT_TRUE(s.attrs(kFirstTextRow, 1).fgIndex.has_value()) << "the notice is muted";
+  pid_t sleeper = 0;
+  std::ifstream(pidFile) >> sleeper;
+  ASSERT_GT(sleeper, 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, 200ms) << "took "
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                         << " ms";
+  EXPECT_TRUE(s.waitFor([&] { return processGone(sleeper); }, 2s))
+      << "the dry run's process group outlived the browser";
+}
+
+TEST(CodePanelBesideTheLoop, ABurstOfKeysRunsTheDryRunOnceAfterIt) {
+  TempDir recipes;
+  recipes.write("00-many.just", manyRecipes());
+  TempDir log;
+  FakeUjust ujust("", 0, loggingDryRun(log, "sleep 0.05; printf 'dry run of %s\\n' \"$2\""));
+  Session s({.cols = 2 * kPanelWidth,
+             .rows = 40,
+             .recipes = recipes.path(),
+             .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "r00"); })) << s.screen();
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] {
+    return codeText(s, kFirstTextRow, kPanelWidth) == "dry run of r00";
+  })) << s.screen();
+
+  std::string burst;
+  for (int i = 0; i < 20; ++i) burst += keys::down;
+  s.send(burst);
+  ASSERT_TRUE(s.waitFor([&] {
+    return highlighted(s, "r20") && titleNames(s, kPanelWidth, "r20") &&
+           codeText(s, kFirstTextRow, kPanelWidth) == "dry run of r20";
+  })) << s.screen();
+  const std::vector<std::string> runs = logged(log);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.front(), "r00");
+  EXPECT_EQ(runs.back(), "r20");
+  EXPECT_LE(runs.size() - 1, 3u) << ::testing::PrintToString(runs);
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(CodePanelBesideTheLoop, ScrollingThePanelRunsNothing) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  TempDir log;
+  FakeUjust ujust("", 0,
+                  loggingDryRun(log,
+                                "i=1; while [ $i -le 60 ]; do echo \"line $i\"; "
+                                "i=$((i + 1)); done"));
+  Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == "line 1"; })) << s.screen();
+
+  std::string wheels;
+  for (int i = 0; i < 5; ++i) wheels += wheel(true, 10, 10);
+  s.send(wheels);
+  ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == "line 16"; })) << s.screen();
+  s.send(keys::up);
+  s.send(keys::down);
+  s.send(wheel(false, 10, 10));
+  ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == "line 13"; })) << s.screen();
+  // Longer than the settle and a dry run of this ujust: a run would be in.
+  s.waitFor([] { return false; }, 300ms);
+  EXPECT_EQ(logged(log), (std::vector<std::string>{"alpha"}));
+  EXPECT_EQ(codeText(s, kFirstTextRow, 0), "line 13") << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+struct TerminalGrab {
+  const char* name;
+  std::string then;
+};
+
+class DryRunWithoutATerminal : public ::testing::TestWithParam<TerminalGrab> {};
+
+// The dry run has no terminal to read from or write to: it cannot stop on a
+// terminal signal nor paint over the frame, and the panel shows what it said.
+TEST_P(DryRunWithoutATerminal, CannotStopTheBrowserNorTouchTheScreen) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust("", 0, "if [ \"$1\" = -n ]; then " + std::string(GetParam().then) + "; fi");
+  Session s({.cols = 2 * kPanelWidth, .recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+
+  s.send("c");
+  s.send(keys::down);
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        return highlighted(s, "beta") && titleNames(s, kPanelWidth, "beta") &&
+               codeText(s, kFirstTextRow, kPanelWidth).find("/dev/tty") != std::string::npos;
+      },
+      1s))
+      << s.screen();
+  EXPECT_EQ(s.findRow("PAINTED"), -1) << s.screen();
+  EXPECT_EQ(s.output().find("PAINTED"), std::string::npos);
+  EXPECT_NE(cells(s, kTitleRow, 0, kPanelWidth).find("Available ujust recipes"), std::string::npos)
+      << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePanel, DryRunWithoutATerminal,
+                         ::testing::Values(TerminalGrab{"reads_the_terminal", "read x </dev/tty"},
+                                           TerminalGrab{
+                                               "writes_to_the_terminal",
+                                               "printf '\\033[2J\\033[HPAINTED' >/dev/tty"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodePanelBesideTheLoop, AnEmptyListLeavesThePanelEmpty) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  FakeUjust ujust("", 0, kNamingDryRun);
+  Session s({.cols = 2 * kPanelWidth, .recipes = recipes.path(), .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] {
+    return codeText(s, kFirstTextRow, kPanelWidth) == "dry run of alpha";
+  })) << s.screen();
+
+  s.send("s");
+  ASSERT_TRUE(s.waitForText("Esc: Unfocus Search")) << s.screen();
+  s.send("zzz");
+  const auto panelEmpty = [&] {
+    if (!titleNames(s, kPanelWidth, "")) return false;
+    for (int r = kFirstTextRow; r < s.rows() - 1; ++r) {
+      if (cells(s, r, kPanelWidth, kPanelWidth) != "│" + std::string(kPanelWidth - 2, ' ') + "│")
+        return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(s.waitFor(panelEmpty)) << s.screen();
+
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -152,6 +153,91 @@ TEST(CommandRunnerTimers, FireInDeadlineOrderAndNotAfterTheStop) {
   runner.run(Cmd::tick(0ms, term::makeMsg(std::string("after the stop"))));
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(inbox.size(), 4u);
+}
+
+TEST(CommandRunnerKeyedTasks, TheNewestOfAKeyWinsAndStartsOnceTheStoppedOneHasReturned) {
+  Inbox inbox;
+  term::CommandRunner runner(inbox.deliver(), inbox.fail());
+  std::mutex mutex;
+  std::condition_variable_any changed;
+  std::vector<std::string> events;
+  const auto note = [&](const std::string& e) {
+    std::lock_guard lock(mutex);
+    events.push_back(e);
+    changed.notify_all();
+  };
+  const auto waitForEvent = [&](const std::string& e) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(
+        lock, 10s, [&] { return std::find(events.begin(), events.end(), e) != events.end(); });
+  };
+  bool released = false;
+  // A task that runs until its stop is requested, as a dry run that hangs; or,
+  // `held`, until the test lets it go, noting whether its stop came first.
+  const auto hangs = [&](const std::string& name, bool held) {
+    return Cmd::task(
+        [&, name, held](std::stop_token stop) -> std::optional<term::Msg> {
+          note(name + " started");
+          std::unique_lock lock(mutex);
+          if (held) {
+            changed.wait(lock, [&] { return released; });
+          } else {
+            changed.wait(lock, stop, [] { return false; });
+          }
+          if (stop.stop_requested()) events.push_back(name + " was stopped");
+          events.push_back(name + " returned");
+          changed.notify_all();
+          return term::makeMsg(name);
+        },
+        "dry-run");
+  };
+  const auto quick = [&](const std::string& name, std::string key) {
+    return Cmd::task(
+        [&, name](std::stop_token) -> std::optional<term::Msg> {
+          note(name + " started");
+          return term::makeMsg(name);
+        },
+        std::move(key));
+  };
+
+  runner.run(hangs("a", true));
+  ASSERT_TRUE(waitForEvent("a started"));
+  // b stops a; c, coming while a still runs, replaces b, which never starts.
+  // A task of no key is not held up.
+  runner.run(Cmd::batch({quick("b", "dry-run"), quick("c", "dry-run"), quick("free", "")}));
+  ASSERT_TRUE(waitForEvent("free started"));
+  note("release");
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(waitForEvent("c started"));
+  {
+    std::lock_guard lock(mutex);
+    const auto at = [&](const std::string& e) {
+      return std::find(events.begin(), events.end(), e) - events.begin();
+    };
+    EXPECT_LT(at("a was stopped"), at("a returned"));
+    EXPECT_LT(at("a returned"), at("c started")) << "one task of a key at a time";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "b started"), 0);
+  }
+
+  // (c's message is in before d comes and would stop it.)
+  ASSERT_TRUE(inbox.waitFor(2));
+  // A stop of the key alone ends the running task and starts nothing.
+  runner.run(hangs("d", false));
+  ASSERT_TRUE(waitForEvent("d started"));
+  runner.run(Cmd::stopTasks("dry-run"));
+  ASSERT_TRUE(waitForEvent("d was stopped"));
+  ASSERT_TRUE(waitForEvent("d returned"));
+  runner.join();
+
+  std::vector<std::string> delivered;
+  for (const term::Msg& m : inbox.msgs) delivered.push_back(*term::customAs<std::string>(m));
+  std::sort(delivered.begin(), delivered.end());
+  EXPECT_EQ(delivered, (std::vector<std::string>{"c", "free"}))
+      << "what a stopped task hands back is dropped";
 }
 
 }  // namespace

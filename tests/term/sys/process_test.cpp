@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -298,6 +299,34 @@ TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
     std::ifstream left(dir_ / "pids");
     for (pid_t pid; left >> pid;) EXPECT_TRUE(gone(pid)) << c.name << ": " << pid << " is left";
   }
+}
+
+TEST_F(ProcessTest, RunsWithoutATerminalAndAStopEndsTheRunAtOnce) {
+  // A session of its own: no controlling terminal to open, to be stopped by
+  // or to write over the screen through.
+  script("lonely",
+         "if (exec 3</dev/tty) 2>/dev/null; then echo terminal; else echo none; fi\n"
+         "set -- $(cat /proc/$$/stat); echo \"$1 $6 $5\"");
+  const auto alone = capture({"lonely"});
+  ASSERT_EQ(alone.outcome, Outcome::Exited);
+  std::istringstream said(alone.output);
+  std::string terminal;
+  pid_t pid = 0, session = 0, group = 0;
+  said >> terminal >> pid >> session >> group;
+  EXPECT_EQ(terminal, "none");
+  EXPECT_EQ(session, pid);
+  EXPECT_EQ(group, pid);
+
+  // A child that stops (nobody would continue it) is killed with its group
+  // rather than waited for until the deadline.
+  script("stops", "sleep 30 & echo $! > \"$(dirname \"$0\")/pids\"; echo before; kill -STOP $$");
+  const auto start = std::chrono::steady_clock::now();
+  const auto stopped = capture({"stops"}, true, 20s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(stopped.outcome, Outcome::Stopped);
+  EXPECT_EQ(stopped.signal, SIGSTOP);
+  std::ifstream left(dir_ / "pids");
+  for (pid_t p; left >> p;) EXPECT_TRUE(gone(p)) << p << " is left";
 }
 
 TEST_F(ProcessTest, StopRequestEndsTheRunWithoutWaitingForTheChild) {
