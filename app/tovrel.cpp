@@ -1,6 +1,7 @@
 // ujust-tovrel: a full-screen browser and launcher for ujust recipes.
 
 #include <malloc.h>
+#include <termios.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "app/standard_descriptors.hpp"
 #include "browser/model.hpp"
 #include "render/screen.hpp"
+#include "term/runtime/fatal_signals.hpp"
 #include "term/runtime/program.hpp"
 #include "term/runtime/tty.hpp"
 #include "term/sys/clipboard.hpp"
@@ -35,11 +37,19 @@ int main(int argc, char** argv) {
   // elsewhere: the query goes where the frames will.
   term::OutputTerminal terminal;
   (void)terminal.open();  // without one there is no query; the loop then says why it cannot start
+  // The query turns echo and line mode off until its answer is read, and
+  // reading the recipes may take a while: whatever ends the process
+  // meanwhile (Ctrl+C, SIGTERM, a fatal signal, std::terminate) first gives
+  // the terminal its settings back. Armed before the query changes them.
+  term::FatalSignalGuard whileStarting(term::Interrupts::Handled);
+  if (termios settings{}; terminal.fd() >= 0 && ::tcgetattr(terminal.fd(), &settings) == 0)
+    whileStarting.arm(terminal.fd(), settings, terminal.fd(), {});
   term::ColorFactsQuery colorQuery(terminal.fd());
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
   initial.processRunner = browser::systemProcessRunner();
   initial.colors = colorQuery.settle();
+  whileStarting.disarm();
 
   term::ProgramOptions options;
   options.typeAhead = colorQuery.typeAhead();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +15,18 @@ namespace term {
 namespace {
 
 constexpr std::size_t kMaxBytes = 1024;
-constexpr std::size_t kSignalCount = std::size(kFatalSignals);
+constexpr std::size_t kFatalCount = std::size(kFatalSignals);
+constexpr std::size_t kSignalCount = kFatalCount + std::size(kInterruptSignals);
+
+// The fatal signals, then the interrupts; a guard that leaves the interrupts
+// to the loop handles only the first kFatalCount.
+constexpr auto kHandled = [] {
+  std::array<int, kSignalCount> all{};
+  std::size_t i = 0;
+  for (int sig : kFatalSignals) all[i++] = sig;
+  for (int sig : kInterruptSignals) all[i++] = sig;
+  return all;
+}();
 
 // What the handler restores, written before `armed` is set and only read
 // after it was seen set.
@@ -83,8 +95,8 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
   stack.ss_sp = handlerStack;
   stack.ss_size = sizeof handlerStack;
   ::sigaltstack(&stack, &formerStack);
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    const int sig = kFatalSignals[i];
+  for (std::size_t i = 0; i < handledCount(); ++i) {
+    const int sig = kHandled[i];
     ::sigaction(sig, nullptr, &formerActions[i]);
     // Ignored on purpose by whoever started us (nohup, a pipeline): stays so.
     if (formerActions[i].sa_handler == SIG_IGN) continue;
@@ -98,11 +110,15 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
   installed_ = true;
 }
 
+std::size_t FatalSignalGuard::handledCount() const {
+  return interrupts_ == Interrupts::Handled ? kSignalCount : kFatalCount;
+}
+
 void FatalSignalGuard::disarm() {
   armed.store(false);
   if (!installed_) return;
-  for (std::size_t i = 0; i < kSignalCount; ++i)
-    ::sigaction(kFatalSignals[i], &formerActions[i], nullptr);
+  for (std::size_t i = 0; i < handledCount(); ++i)
+    ::sigaction(kHandled[i], &formerActions[i], nullptr);
   std::set_terminate(formerTerminate);
   if (formerStack.ss_flags & SS_DISABLE) {
     stack_t off{};

@@ -1,7 +1,7 @@
 #pragma once
 // Gives the terminal back when the process is about to die: on every signal
 // whose default action ends the process (and that the loop does not watch
-// itself) and on std::terminate. Everything is prepared when armed; the
+// itself, unless asked to) and on std::terminate. Everything is prepared when armed; the
 // handler makes only async-signal-safe calls (one tcsetattr, one write) and
 // then lets the signal's default action end the process, so that the exit
 // status still tells which signal it was.
@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace term {
@@ -19,10 +20,18 @@ inline constexpr int kFatalSignals[] = {SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SI
                                         SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
                                         SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
+// The signals the loop watches itself. Before the loop takes the terminal
+// nobody watches them, and their default action ends the process as the
+// others do: a guard armed then handles them too.
+inline constexpr int kInterruptSignals[] = {SIGINT, SIGTERM};
+
+enum class Interrupts { LeftToTheLoop, Handled };
+
 // Armed at most once at a time (the terminal is one per process).
 class FatalSignalGuard {
  public:
-  FatalSignalGuard() = default;
+  explicit FatalSignalGuard(Interrupts interrupts = Interrupts::LeftToTheLoop)
+      : interrupts_(interrupts) {}
   FatalSignalGuard(const FatalSignalGuard&) = delete;
   FatalSignalGuard& operator=(const FatalSignalGuard&) = delete;
   ~FatalSignalGuard() { disarm(); }
@@ -39,6 +48,9 @@ class FatalSignalGuard {
   void resume();
 
  private:
+  std::size_t handledCount() const;
+
+  Interrupts interrupts_;
   bool installed_ = false;
 };
 

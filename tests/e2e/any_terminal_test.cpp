@@ -8,7 +8,9 @@
 #include <vterm.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,46 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
                                            FatalCase{"vtalrm", SIGVTALRM},
                                            FatalCase{"prof", SIGPROF}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct StartCase {
+  const char* name;
+  int signal;
+  bool typed;  // Ctrl+C typed on the terminal rather than sent from outside
+};
+
+class WhileLoading : public ::testing::TestWithParam<StartCase> {};
+
+// The colour query turns echo and line mode off before the recipes are read,
+// and the browser is not up yet to turn a signal into a clean end.
+TEST_P(WhileLoading, ASignalGivesTheTerminalBackAndEndsWithTheSignal) {
+  TempDir recipes;
+  recipes.write("00-test.just", kThreeRecipes);
+  // A recipe file that takes far longer to read than the test waits: a
+  // sparse terabyte, which costs no disk space.
+  std::filesystem::resize_file(recipes.write("50-huge.just", ""), std::uintmax_t{1} << 40);
+  Session s({.recipes = recipes.path(), .noCoreDump = true});
+  const termios before = s.terminalSettingsAtStart();
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.terminalOutput().find("\033]11;?") != std::string::npos &&
+           !(s.terminalSettings().c_lflag & ECHO);
+  })) << "the colour query never turned echo off";
+
+  if (GetParam().typed) {
+    s.send(keys::ctrlC);
+  } else {
+    s.signal(GetParam().signal);
+  }
+  EXPECT_EQ(s.waitExit(), 128 + GetParam().signal);
+  EXPECT_TRUE(sameModes(s.terminalSettings(), before)) << "echo left off";
+  EXPECT_EQ(s.terminalOutput().find("\033[?1049h"), std::string::npos) << "the browser started";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, WhileLoading,
+    ::testing::Values(StartCase{"ctrl_c", SIGINT, true}, StartCase{"int", SIGINT, false},
+                      StartCase{"term", SIGTERM, false}, StartCase{"hup", SIGHUP, false},
+                      StartCase{"quit", SIGQUIT, false}, StartCase{"segv", SIGSEGV, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct AltScreenCase {
   const char* name;

@@ -28,7 +28,8 @@ struct Ending {
 // terminal and the terminal's modes afterwards.
 Ending runArmed(
     const std::function<void(term::FatalSignalGuard&)>& die,
-    const std::function<void()>& before = [] {}) {
+    const std::function<void()>& before = [] {},
+    term::Interrupts interrupts = term::Interrupts::LeftToTheLoop) {
   Ending ending;
   int master = -1, slave = -1;
   EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -42,7 +43,7 @@ Ending runArmed(
     ::cfmakeraw(&raw);
     ::tcsetattr(slave, TCSANOW, &raw);
     before();
-    term::FatalSignalGuard guard;
+    term::FatalSignalGuard guard(interrupts);
     guard.arm(slave, cooked, slave, kEndBytes);
     die(guard);
     ::_exit(0);
@@ -77,6 +78,24 @@ TEST(FatalSignalGuard, ASignalRestoresTheTerminalAndEndsTheProcessAsItsOwn) {
     EXPECT_EQ(WTERMSIG(e.status), sig);
     EXPECT_EQ(e.written, kEndBytes) << sig;
     EXPECT_TRUE(e.after.c_lflag & ECHO) << sig;
+  }
+}
+
+// Before the loop watches INT and TERM, a guard takes them as fatal signals;
+// once the loop watches them they are its own, and the guard leaves them be.
+TEST(FatalSignalGuard, InterruptsAreHandledOnlyWhenAskedFor) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    const Ending handled =
+        runArmed([sig](auto&) { ::raise(sig); }, [] {}, term::Interrupts::Handled);
+    ASSERT_TRUE(WIFSIGNALED(handled.status)) << sig;
+    EXPECT_EQ(WTERMSIG(handled.status), sig);
+    EXPECT_EQ(handled.written, kEndBytes) << sig;
+    EXPECT_TRUE(handled.after.c_lflag & ECHO) << sig;
+
+    const Ending left = runArmed([sig](auto&) { ::raise(sig); });
+    ASSERT_TRUE(WIFSIGNALED(left.status)) << sig;
+    EXPECT_EQ(WTERMSIG(left.status), sig);
+    EXPECT_EQ(left.written, "") << sig;
   }
 }
 
