@@ -120,6 +120,15 @@ class Session {
                 [q = queue_](Error error) { q->push(LoopEvent::fail(std::move(error))); }) {}
 
   RunResult run() {
+    // The restore is armed before the modes change: a fatal signal or
+    // std::terminate at any moment from here on gives the terminal back.
+    if (Status saved = raw_.save(input_.fd()); !saved)
+      return {Error{"error entering raw mode: " + saved.error().text}};
+    fatal_.arm(raw_.fd(), raw_.saved(), outFd_, restoreBytes_);
+    if (Status entered = raw_.reenter(); !entered) {
+      fatal_.disarm();
+      return {Error{"error entering raw mode: " + entered.error().text}};
+    }
     Ending ending = loop();
     restore(ending);
     if (ending.status) return {};
@@ -128,9 +137,6 @@ class Session {
 
  private:
   Ending loop() {
-    // From here on a fatal signal or std::terminate gives the terminal back
-    // before the process ends.
-    fatal_.arm(raw_.fd(), raw_.saved(), outFd_, restoreBytes_);
     out(setupBytes(options_));
     frames_.start();
 
@@ -426,11 +432,6 @@ RunResult runProgram(AnyModel& model, const ProgramOptions& options) {
   if (!watching) return {Error{"could not watch signals: " + watching.error().text}};
 
   RawMode raw;
-  if (Status entered = raw.enter(input.fd()); !entered) {
-    signals.stop();
-    return {Error{"error entering raw mode: " + entered.error().text}};
-  }
-
   Session session(model, options, input, output.fd(), raw, signals, queue);
   return session.run();
 }

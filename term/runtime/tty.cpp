@@ -52,16 +52,16 @@ void OutputTerminal::close() {
 }
 
 Status RawMode::enter(int fd) {
+  if (Status saved = save(fd); !saved) return saved;
+  return reenter();
+}
+
+Status RawMode::save(int fd) {
   struct termios saved {};
   if (::tcgetattr(fd, &saved) != 0) return Error{errnoText(errno)};
-  struct termios raw = saved;
-  ::cfmakeraw(&raw);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd, TCSANOW, &raw) != 0) return Error{errnoText(errno)};
   fd_ = fd;
   saved_ = saved;
-  active_ = true;
+  active_ = false;
   return {};
 }
 

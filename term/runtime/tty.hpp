@@ -56,9 +56,13 @@ class RawMode {
  public:
   // On failure changes nothing.
   Status enter(int fd);
+  // Only reads the settings to come back to, changing nothing yet, so that
+  // whatever restores them on an unforeseen end is in place before reenter()
+  // changes them.
+  Status save(int fd);
   void restore();
-  // Raw mode again after restore(), keeping the settings saved by enter() as
-  // the ones to come back to.
+  // Raw mode after save(), or again after restore(), keeping the settings
+  // saved as the ones to come back to.
   Status reenter();
   // The settings restore() comes back to.
   const termios& saved() const { return saved_; }

@@ -6,6 +6,9 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -390,6 +393,69 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
   ::close(out[0]);
   ::waitpid(pid, nullptr, 0);
   EXPECT_EQ(text, "failed:could not open a new TTY: No such device or address");
+}
+
+// A signal that arrives the moment raw mode is on, before the program does
+// anything else: the child is traced, stopped as its tcsetattr returns, sent
+// SIGHUP there, and let go. The terminal must come back all the same.
+TEST(ProgramLoop, AFatalSignalTheMomentRawModeIsOnGivesTheTerminalBack) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, STDIN_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
+    ::raise(SIGSTOP);
+    (void)term::runProgram(TinyModel{});
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  if (WIFEXITED(status)) GTEST_SKIP() << "tracing is not allowed here";
+  ASSERT_TRUE(WIFSTOPPED(status));
+  ASSERT_EQ(::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL),
+            0);
+
+  // From one syscall stop to the next until the terminal is raw.
+  bool signalled = false;
+  int signalToPass = 0;
+  while (true) {
+    ASSERT_EQ(::ptrace(PTRACE_SYSCALL, pid, nullptr, signalToPass), 0);
+    signalToPass = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the program ended before raw mode";
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      if (WSTOPSIG(status) == SIGHUP && signalled) break;
+      signalToPass = WSTOPSIG(status);
+      continue;
+    }
+    // The first stop that finds echo off is where the call that turned it
+    // off returns. The signal goes to that thread, which is the traced one.
+    termios now{};
+    ::tcgetattr(slave, &now);
+    if (!signalled && !(now.c_lflag & ECHO)) {
+      ::syscall(SYS_tgkill, pid, pid, SIGHUP);
+      signalled = true;
+    }
+  }
+  // The SIGHUP is about to be delivered: let the program have it, untraced.
+  ASSERT_EQ(::ptrace(PTRACE_DETACH, pid, nullptr, SIGHUP), 0);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
+  termios after{};
+  ASSERT_EQ(::tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  ::close(slave);
+  ::close(master);
 }
 
 // The input source on descriptors that end or fail in ways a terminal rarely
