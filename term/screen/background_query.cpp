@@ -13,7 +13,13 @@
 namespace term {
 namespace {
 
-constexpr std::string_view kQuery = "\x1b]11;?\x1b\\\x1b[6n";
+// The background query, then a request for the primary device attributes as
+// the sentinel. Not the cursor position (CSI 6 n): its answer, CSI row ; column
+// R, is byte for byte what xterm-class terminals send for F3 with modifiers
+// (Ctrl+F3 is CSI 1 ; 5 R), so a key typed before the answer would be taken
+// for it. The attributes answer, CSI ? ... c, is no key's; VT100-class
+// terminals and the Linux console answer it as they answer CSI 6 n.
+constexpr std::string_view kQuery = "\x1b]11;?\x1b\\\x1b[c";
 
 // Reads one byte, waiting at most `timeout`; nullopt on time-out, end or error.
 std::optional<char> readByte(int fd, std::chrono::milliseconds timeout) {
@@ -55,20 +61,14 @@ std::optional<std::size_t> oscAnswerAtEnd(std::string_view seen) {
   return at;
 }
 
-// Where a cursor position report (ESC [ row ; column R) that `seen` ends with
-// begins, if it ends with one.
-std::optional<std::size_t> cursorReportAtEnd(std::string_view seen) {
-  if (!seen.ends_with('R')) return std::nullopt;
+// Where a device attributes answer (ESC [ ? digits and semicolons c) that
+// `seen` ends with begins, if it ends with one.
+std::optional<std::size_t> deviceAttributesAtEnd(std::string_view seen) {
+  if (!seen.ends_with('c')) return std::nullopt;
   std::size_t at = seen.size() - 1;
-  for (int field = 0; field < 2; ++field) {
-    const std::size_t end = at;
-    while (at > 0 && seen[at - 1] >= '0' && seen[at - 1] <= '9') --at;
-    if (at == end || at == 0) return std::nullopt;
-    const char before = seen[--at];
-    if (before != (field == 0 ? ';' : '[')) return std::nullopt;
-  }
-  if (at == 0 || seen[at - 1] != '\x1b') return std::nullopt;
-  return at - 1;
+  while (at > 0 && ((seen[at - 1] >= '0' && seen[at - 1] <= '9') || seen[at - 1] == ';')) --at;
+  if (at < 3 || seen.compare(at - 3, 3, "\x1b[?") != 0) return std::nullopt;
+  return at - 3;
 }
 
 }  // namespace
@@ -149,9 +149,9 @@ std::optional<Rgb> PendingBackgroundQuery::collect(std::chrono::milliseconds per
       if (const auto at = oscAnswerAtEnd(seen)) {
         osc = seen.substr(*at);
         seen.resize(*at);
-      } else if (const auto at = cursorReportAtEnd(seen)) {
-        // The cursor answer comes last: a background answer came before it
-        // or not at all.
+      } else if (const auto at = deviceAttributesAtEnd(seen)) {
+        // The attributes answer comes last: a background answer came before
+        // it or not at all.
         seen.resize(*at);
         if (osc) result = parseBackgroundAnswer(*osc);
         break;

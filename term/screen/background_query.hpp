@@ -1,7 +1,7 @@
 #pragma once
 // Asks the terminal for its background colour: an OSC 11 query followed by a
-// cursor-position request. A terminal that does not know OSC 11 still answers
-// the cursor request, so an answer that begins with it means "unsupported"
+// device-attributes request. A terminal that does not know OSC 11 still answers
+// the attributes request, so an answer that begins with it means "unsupported"
 // and nobody waits for the full time limit.
 
 #include <termios.h>

@@ -196,17 +196,17 @@ struct Pipes {
   }
 };
 
-TEST(BackgroundQuery, AcceptsTheColourOnlyBeforeTheCursorAnswer) {
+TEST(BackgroundQuery, AcceptsTheColourOnlyBeforeTheAttributesAnswer) {
   using namespace std::chrono_literals;
   struct Case {
     std::string reply;
     std::optional<Rgb> rgb;
   } cases[] = {
-      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[12;1R", Rgb{255, 255, 255}},
-      {"\x1b]11;rgb:0000/0000/0000\a\x1b[3;7R", Rgb{0, 0, 0}},
-      {"\x1b[12;1R", {}},                              // no OSC 11 support
-      {"\x1b[12;1R\x1b]11;rgb:ffff/ffff/ffff\a", {}},  // answer after the cursor
-      {"\x1b]11;rgb:ffff/ffff/ffff\a", {}},            // cursor answer never comes
+      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[?62;22c", Rgb{255, 255, 255}},
+      {"\x1b]11;rgb:0000/0000/0000\a\x1b[?6c", Rgb{0, 0, 0}},
+      {"\x1b[?1;2c", {}},                              // no OSC 11 support
+      {"\x1b[?1;2c\x1b]11;rgb:ffff/ffff/ffff\a", {}},  // answer after the attributes
+      {"\x1b]11;rgb:ffff/ffff/ffff\a", {}},            // attributes never come
       {"", {}},                                        // silence
   };
   for (const auto& c : cases) {
@@ -214,29 +214,39 @@ TEST(BackgroundQuery, AcceptsTheColourOnlyBeforeTheCursorAnswer) {
     ASSERT_EQ(::write(p.answer[1], c.reply.data(), c.reply.size()),
               static_cast<ssize_t>(c.reply.size()));
     EXPECT_EQ(term::queryBackground(p.answer[0], p.query[1], 50ms), c.rgb) << c.reply;
-    EXPECT_EQ(p.written(), "\x1b]11;?\x1b\\\x1b[6n");
+    EXPECT_EQ(p.written(), "\x1b]11;?\x1b\\\x1b[c");
   }
 }
 
 TEST(BackgroundQuery, KeysTypedBeforeTheAnswerAreKeptInOrder) {
   using namespace std::chrono_literals;
   const std::string osc = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
-  const std::string cursor = "\x1b[24;80R";
+  const std::string attributes = "\x1b[?62;22c";
   struct Case {
     const char* what;
     std::string reply;
     std::optional<Rgb> rgb;
     std::string typeAhead;
   } cases[] = {
-      {"arrow, then the answers with a letter between", "\x1b[B" + osc + "j" + cursor,
+      {"arrow, then the answers with a letter between", "\x1b[B" + osc + "j" + attributes,
        Rgb{255, 255, 255}, "\x1b[Bj"},
-      {"arrow with modifiers is no cursor answer", "\x1b[1;5A" + cursor, {}, "\x1b[1;5A"},
-      {"a lone Esc before the answer", "\x1b" + osc + cursor, Rgb{255, 255, 255}, "\x1b"},
-      {"a mouse report before the answer", "\x1b[<0;5;7M" + osc + cursor, Rgb{255, 255, 255},
+      {"arrow with modifiers is no answer", "\x1b[1;5A" + attributes, {}, "\x1b[1;5A"},
+      // Keys shaped like a cursor position report (row 1, column 5 or 2).
+      {"Ctrl+F3 and Shift+F3 are keys", "\x1b[1;5R\x1b[1;2R" + osc + attributes, Rgb{255, 255, 255},
+       "\x1b[1;5R\x1b[1;2R"},
+      {"Alt+c and a lone c are keys",
+       "\x1b"
+       "cc" +
+           osc + attributes,
+       Rgb{255, 255, 255},
+       "\x1b"
+       "cc"},
+      {"a lone Esc before the answer", "\x1b" + osc + attributes, Rgb{255, 255, 255}, "\x1b"},
+      {"a mouse report before the answer", "\x1b[<0;5;7M" + osc + attributes, Rgb{255, 255, 255},
        "\x1b[<0;5;7M"},
       {"keys and no answer at all", "abc\x1b[A", {}, "abc\x1b[A"},
-      {"what comes after the cursor answer is not read", osc + cursor + "q", Rgb{255, 255, 255},
-       ""},
+      {"what comes after the attributes answer is not read", osc + attributes + "q",
+       Rgb{255, 255, 255}, ""},
   };
   for (const auto& c : cases) {
     Pipes p;
@@ -259,7 +269,7 @@ TEST(BackgroundQuery, RestoresTheTerminalMode) {
     // Answer once the query has arrived, as a terminal would.
     std::string seen;
     char buf[64];
-    while (seen.find("\x1b[6n") == std::string::npos) {
+    while (seen.find("\x1b[c") == std::string::npos) {
       const ssize_t n = ::read(master, buf, sizeof buf);
       if (n <= 0) return;
       seen.append(buf, static_cast<std::size_t>(n));
@@ -267,7 +277,7 @@ TEST(BackgroundQuery, RestoresTheTerminalMode) {
     termios during{};
     ::tcgetattr(slave, &during);
     EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
-    const std::string reply = "\x1b]11;rgb:2020/2020/2020\x1b\\\x1b[1;1R";
+    const std::string reply = "\x1b]11;rgb:2020/2020/2020\x1b\\\x1b[?1;2c";
     EXPECT_EQ(::write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
   });
   EXPECT_EQ(term::queryBackground(slave, slave, 2000ms), (Rgb{32, 32, 32}));
@@ -294,7 +304,7 @@ TEST(BackgroundQuery, PendingQueryIsSentAtOnceAndAnsweredLater) {
     std::string seen;
     char buf[64];
     pollfd p{master, POLLIN, 0};
-    while (seen.find("\x1b[6n") == std::string::npos && ::poll(&p, 1, 2000) == 1) {
+    while (seen.find("\x1b[c") == std::string::npos && ::poll(&p, 1, 2000) == 1) {
       const ssize_t n = ::read(master, buf, sizeof buf);
       if (n <= 0) break;
       seen.append(buf, static_cast<std::size_t>(n));
@@ -304,12 +314,12 @@ TEST(BackgroundQuery, PendingQueryIsSentAtOnceAndAnsweredLater) {
   for (const bool collected : {true, false}) {
     {
       term::PendingBackgroundQuery query(slave, slave);
-      EXPECT_EQ(readQuery(), "\x1b]11;?\x1b\\\x1b[6n");
+      EXPECT_EQ(readQuery(), "\x1b]11;?\x1b\\\x1b[c");
       termios during{};
       ASSERT_EQ(::tcgetattr(slave, &during), 0);
       EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
       if (collected) {
-        const std::string reply = "\x1b]11;rgb:2020/2020/2020\a\x1b[1;1R";
+        const std::string reply = "\x1b]11;rgb:2020/2020/2020\a\x1b[?1;2c";
         ASSERT_EQ(::write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
         EXPECT_EQ(query.collect(2000ms), (Rgb{32, 32, 32}));
         termios after{};
