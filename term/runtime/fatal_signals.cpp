@@ -87,7 +87,7 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
   outFd = out;
   settings = modes;
   byteCount = std::min(text.size(), kMaxBytes);
-  std::memcpy(bytes, text.data(), byteCount);
+  std::copy_n(text.data(), byteCount, bytes);  // no memcpy: an empty view may have no data
   armed.store(true);
   if (installed_) return;
 
