@@ -1,17 +1,11 @@
 #include "term/text/ansi.hpp"
 
+#include "term/text/outside_text.hpp"
 #include "term/text/sgr_codes.hpp"
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
 namespace term {
-namespace {
-
-bool isSgr(std::string_view seq) {
-  return seq.size() >= 3 && seq[0] == '\x1b' && seq[1] == '[' && seq.back() == 'm';
-}
-
-}  // namespace
 
 std::vector<TextToken> tokenize(std::string_view text) {
   std::vector<TextToken> out;
@@ -47,7 +41,7 @@ bool isSgrReset(std::string_view seq) {
 }
 
 void SgrTracker::feed(std::string_view seq) {
-  if (!isSgr(seq)) return;
+  if (!isSgrSequence(seq)) return;
   sgr::Reader reader(seq.substr(2, seq.size() - 3));
   bool setsSomething = false;
   for (sgr::Code c; reader.next(c);) {

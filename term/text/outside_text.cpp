@@ -11,8 +11,11 @@ bool isPrintableAscii(unsigned char b) {
   return b >= 0x20 && b < 0x7F;
 }
 
-bool isSgr(std::string_view seq) {
-  if (seq.size() < 3 || seq.size() > kMaxSgrBytes || seq[1] != '[' || seq.back() != 'm')
+}  // namespace
+
+bool isSgrSequence(std::string_view seq) {
+  if (seq.size() < 3 || seq.size() > kMaxSgrBytes || seq[0] != '\x1b' || seq[1] != '[' ||
+      seq.back() != 'm')
     return false;
   for (std::size_t k = 2; k + 1 < seq.size(); ++k) {
     const char c = seq[k];
@@ -20,8 +23,6 @@ bool isSgr(std::string_view seq) {
   }
   return true;
 }
-
-}  // namespace
 
 // Where the run of text that starts at byte i ends.
 std::size_t OutsideTextReader::textRunEnd(std::size_t i) const {
@@ -64,7 +65,7 @@ bool OutsideTextReader::next(OutsideToken& out) {
     length = seq.length;
     const std::string_view bytes = text_.substr(at_, length);
     if (seq.kind == escape::Kind::Csi && !seq.eightBit && seq.end == escape::End::Complete &&
-        isSgr(bytes)) {
+        isSgrSequence(bytes)) {
       out = {OutsideToken::Kind::Sgr, bytes};
       at_ += length;
       return true;

@@ -33,6 +33,10 @@ struct OutsideToken {
 // filling every frame with parameters, and is no colour.
 inline constexpr std::size_t kMaxSgrBytes = 256;
 
+// True when `seq` (one whole escape sequence) is one this reader takes for
+// colour: ESC [ digits, ';' and ':' m, at most kMaxSgrBytes long.
+bool isSgrSequence(std::string_view seq);
+
 // Steps through a text from its start, one token at a time; a Text token
 // takes as long a run as it can.
 class OutsideTextReader {
