@@ -2,8 +2,8 @@
 // inside the text, a cut-off one reaches its end and a broken one does not, and
 // what a complete or broken sequence is never depends on the bytes after it
 // (so a walker that sees the text in pieces reads the same sequences). A
-// shorter piece of a sequence is a sequence cut off, and a control sequence
-// ends where its parts say.
+// shorter piece of a sequence is a sequence cut off, a control sequence ends
+// where its parts say and a string's content lies within it.
 
 #include <algorithm>
 #include <cstddef>
@@ -51,6 +51,13 @@ void check(std::string_view s, std::size_t i) {
     const std::size_t piece = i + seq.length - 1;
     const Sequence cut = term::escape::sequenceAt(s.substr(0, piece), i);
     if (cut.end != End::CutOff || cut.length != piece - i || cut.kind != seq.kind) std::abort();
+  }
+  if (seq.kind == Kind::String) {
+    // The content lies inside the sequence, past its introducer.
+    const std::string_view content = term::escape::stringContent(s, i, seq);
+    if (content.data() < s.data() + i + introducer ||
+        content.data() + content.size() > s.data() + i + seq.length)
+      std::abort();
   }
   if (seq.kind == Kind::Csi) {
     const auto cs = term::escape::controlSequenceAt(s, i + introducer);

@@ -14,13 +14,14 @@
 
 namespace {
 
-// Every ESC starts a sequence the rasterizer writes (CSI or nothing else), and
-// no other C0 or C1 control appears except CR and LF.
+// Every ESC starts a sequence the rasterizer writes (CSI, or the reverse index
+// ESC M that scrolls a region down), and no other C0 or C1 control appears
+// except CR and LF.
 void checkOutput(std::string_view out) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto b = static_cast<unsigned char>(out[i]);
     if (b == 0x1B) {
-      if (i + 1 >= out.size() || out[i + 1] != '[') std::abort();
+      if (i + 1 >= out.size() || (out[i + 1] != '[' && out[i + 1] != 'M')) std::abort();
       continue;
     }
     if (b < 0x20 && b != '\r' && b != '\n') std::abort();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "term/sys/write_all.hpp"
+#include "term/text/escape_sequence.hpp"
 #include "term/text/hex_digit.hpp"
 
 namespace term {
@@ -41,23 +42,31 @@ std::optional<char> readByte(int fd, std::chrono::milliseconds timeout) {
 // Keys typed before the answer came are kept, this many bytes at most; past
 // that the answer is no longer looked for.
 constexpr std::size_t kMaxTypeAhead = 4096;
-// An OSC 11 answer is a few dozen bytes.
+// An OSC 11 answer is a few dozen bytes, its introducer and terminator included.
 constexpr std::size_t kMaxOscAnswer = 256;
+
+// An operating system command that is an OSC 11 answer, as the escape
+// grammar reads it: where it starts in `s` and its content ("11;...").
+struct OscAnswer {
+  escape::Sequence seq;
+  std::string_view content;
+};
+std::optional<OscAnswer> oscAnswerAt(std::string_view s, std::size_t at) {
+  const escape::Sequence seq = escape::sequenceAt(s, at);
+  if (seq.kind != escape::Kind::String || seq.introducer != ']' || seq.end == escape::End::Broken)
+    return std::nullopt;
+  const std::string_view content = escape::stringContent(s, at, seq);
+  if (!content.starts_with("11;")) return std::nullopt;
+  return OscAnswer{seq, content};
+}
 
 // Where an OSC 11 answer that `seen` ends with begins, if it ends with one.
 std::optional<std::size_t> oscAnswerAtEnd(std::string_view seen) {
-  std::size_t terminator;
-  if (seen.ends_with('\a')) {
-    terminator = seen.size() - 1;
-  } else if (seen.ends_with("\x1b\\")) {
-    terminator = seen.size() - 2;
-  } else {
+  const std::size_t at = seen.rfind("\x1b]");
+  if (at == std::string_view::npos || seen.size() - at > kMaxOscAnswer) return std::nullopt;
+  const auto answer = oscAnswerAt(seen, at);
+  if (!answer || answer->seq.end != escape::End::Complete || at + answer->seq.length != seen.size())
     return std::nullopt;
-  }
-  const std::size_t at = seen.rfind("\x1b]11;", terminator);
-  if (at == std::string_view::npos || terminator - at > kMaxOscAnswer) return std::nullopt;
-  const std::string_view body = seen.substr(at + 5, terminator - at - 5);
-  if (body.find_first_of("\x1b\a") != std::string_view::npos) return std::nullopt;
   return at;
 }
 
@@ -89,15 +98,11 @@ std::optional<int> scaledComponent(std::string_view hex) {
 
 }  // namespace
 
-std::optional<Rgb> parseBackgroundAnswer(std::string_view answer) {
-  constexpr std::string_view kPrefix = "\x1b]11;";
-  if (answer.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
-  answer.remove_prefix(kPrefix.size());
-  if (answer.ends_with('\a')) {
-    answer.remove_suffix(1);
-  } else if (answer.ends_with("\x1b\\")) {
-    answer.remove_suffix(2);
-  }
+std::optional<Rgb> parseBackgroundAnswer(std::string_view text) {
+  // An answer cut off before its terminator still says its colour.
+  const auto osc = text.empty() ? std::nullopt : oscAnswerAt(text, 0);
+  if (!osc || osc->seq.length != text.size()) return std::nullopt;
+  std::string_view answer = osc->content.substr(3);
   if (!answer.starts_with("rgb:")) return std::nullopt;
   answer.remove_prefix(4);
   int parts[3];

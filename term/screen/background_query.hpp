@@ -15,8 +15,10 @@
 
 namespace term {
 
-// Parses the body of an OSC 11 answer, "ESC ] 11 ; rgb:RRRR/GGGG/BBBB" followed
-// by BEL or ESC \ (one to four hex digits per component).
+// Parses an OSC 11 answer, "ESC ] 11 ; rgb:RRRR/GGGG/BBBB" followed by BEL or
+// ST (one to four hex digits per component), read by the escape grammar: the
+// 8-bit forms of OSC and ST count too, and an answer cut off before its
+// terminator still says its colour.
 std::optional<Rgb> parseBackgroundAnswer(std::string_view answer);
 
 // A query written and not yet answered. The terminal answers while the

@@ -1,69 +1,21 @@
 #include "term/screen/sgr.hpp"
-#include "term/text/decimal.hpp"
 
-#include <array>
-#include <charconv>
-#include <vector>
+#include "term/text/decimal.hpp"
+#include "term/text/sgr_codes.hpp"
 
 namespace term {
 namespace {
 
-// One parameter and its sub-parameters ("38:5:1" or "4:3").
-struct Param {
-  std::array<int, 6> v{};
-  int count = 0;
-};
-
-std::vector<Param> parseParams(std::string_view params) {
-  std::vector<Param> out;
-  Param cur;
-  int value = -1;  // -1: empty
-  auto finishValue = [&] {
-    if (cur.count < static_cast<int>(cur.v.size()))
-      cur.v[static_cast<std::size_t>(cur.count++)] = value < 0 ? 0 : value;
-    value = -1;
-  };
-  for (char c : params) {
-    if (c >= '0' && c <= '9') {
-      value = value < 0 ? c - '0' : std::min(value * 10 + (c - '0'), 100000);
-    } else if (c == ':') {
-      finishValue();
-    } else if (c == ';') {
-      finishValue();
-      out.push_back(cur);
-      cur = Param{};
-    } else {
-      return {};  // private or intermediate bytes: not a plain SGR
-    }
+Color colourOf(const sgr::ExtendedColour& c, const Color& otherwise) {
+  switch (c.kind) {
+    case sgr::ExtendedColour::Kind::Index:
+      return Color::index(c.r);
+    case sgr::ExtendedColour::Kind::Rgb:
+      return Color::rgb(c.r, c.g, c.b);
+    case sgr::ExtendedColour::Kind::None:
+      break;
   }
-  finishValue();
-  out.push_back(cur);
-  return out;
-}
-
-// Reads an extended colour (5;n or 2;r;g;b) from sub-parameters or from the
-// following parameters; returns how many following parameters it used.
-std::size_t extendedColor(const std::vector<Param>& ps, std::size_t i, Color& out) {
-  std::vector<int> rest;
-  if (ps[i].count > 1) {
-    for (int k = 1; k < ps[i].count; ++k) rest.push_back(ps[i].v[static_cast<std::size_t>(k)]);
-  } else {
-    for (std::size_t k = i + 1; k < ps.size() && k < i + 5; ++k) rest.push_back(ps[k].v[0]);
-  }
-  std::size_t used = 0;
-  if (!rest.empty() && rest[0] == 5 && rest.size() >= 2) {
-    if (rest[1] <= 255) out = Color::index(rest[1]);
-    used = 2;
-  } else if (!rest.empty() && rest[0] == 2 && rest.size() >= 4) {
-    // "38:2::r:g:b" carries an empty colour-space id before the components.
-    const std::size_t c = (ps[i].count > 4 && rest.size() >= 5) ? 2 : 1;
-    if (rest[c] <= 255 && rest[c + 1] <= 255 && rest[c + 2] <= 255)
-      out = Color::rgb(rest[c], rest[c + 1], rest[c + 2]);
-    used = 4;
-  } else {
-    used = rest.size();  // malformed: the rest of the sequence belongs to it
-  }
-  return ps[i].count > 1 ? 0 : used;
+  return otherwise;
 }
 
 void appendCode(std::string& codes, int n) {
@@ -135,9 +87,9 @@ std::string fromReset(const Pen& to) {
 }  // namespace
 
 void applySgr(Pen& pen, std::string_view params) {
-  const std::vector<Param> ps = parseParams(params);
-  for (std::size_t i = 0; i < ps.size(); ++i) {
-    const int p = ps[i].v[0];
+  sgr::Reader reader(params);
+  for (sgr::Code code; reader.next(code);) {
+    const int p = code.code;
     switch (p) {
       case 0:
         pen = Pen{};
@@ -153,7 +105,7 @@ void applySgr(Pen& pen, std::string_view params) {
         break;
       case 4:
         // "4:0" is underline off; any other style is an underline.
-        if (ps[i].count > 1 && ps[i].v[1] == 0)
+        if (code.sub == 0)
           pen.attrs &= static_cast<std::uint8_t>(~kUnderline);
         else
           pen.attrs |= kUnderline;
@@ -188,13 +140,13 @@ void applySgr(Pen& pen, std::string_view params) {
         pen.attrs &= static_cast<std::uint8_t>(~kStrike);
         break;
       case 38:
-        i += extendedColor(ps, i, pen.fg);
+        pen.fg = colourOf(code.colour, pen.fg);
         break;
       case 39:
         pen.fg = Color{};
         break;
       case 48:
-        i += extendedColor(ps, i, pen.bg);
+        pen.bg = colourOf(code.colour, pen.bg);
         break;
       case 49:
         pen.bg = Color{};

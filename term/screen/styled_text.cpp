@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "term/screen/sgr.hpp"
+#include "term/text/outside_text.hpp"
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
@@ -13,8 +14,7 @@ namespace {
 std::size_t applyEscape(std::string_view text, std::size_t i, Pen& pen) {
   const std::size_t n = escapeSequenceLength(text, i);
   const std::string_view seq = text.substr(i, n);
-  if (seq.size() >= 3 && seq[1] == '[' && seq.back() == 'm')
-    applySgr(pen, seq.substr(2, seq.size() - 3));
+  if (isSgrSequence(seq)) applySgr(pen, seq.substr(2, seq.size() - 3));
   return std::max<std::size_t>(1, n);
 }
 

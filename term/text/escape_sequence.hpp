@@ -234,4 +234,19 @@ constexpr Sequence sequenceAt(std::string_view s, std::size_t i) {
   return seq;
 }
 
+// The content of the string sequence `seq` that starts at byte i of s: the
+// bytes between its introducer and its terminator, or up to where it broke off
+// or the text ends (an ESC at the very end, which may yet become ST, left out).
+constexpr std::string_view stringContent(std::string_view s, std::size_t i, const Sequence& seq) {
+  const std::string_view whole = s.substr(i, seq.length);
+  const std::size_t open = s[i] == detail::kEsc ? 2 : detail::c1At(s, i).length;
+  std::size_t close = 0;
+  if (seq.end == End::Complete) {
+    close = whole.ends_with("\x1b\\") || whole.ends_with("\xC2\x9C") ? 2 : 1;
+  } else if (seq.end == End::CutOff && whole.ends_with(detail::kEsc)) {
+    close = 1;
+  }
+  return whole.substr(open, whole.size() - open - close);
+}
+
 }  // namespace term::escape

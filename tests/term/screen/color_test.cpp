@@ -168,6 +168,16 @@ TEST(BackgroundAnswer, Parsing) {
       {"\x1b]11;#ffffff", {}},
       {"\x1b]10;rgb:ffff/ffff/ffff", {}},
       {"", {}},
+      // The 8-bit forms of OSC and ST, raw and as UTF-8.
+      {"\x9d"
+       "11;rgb:ff/80/00\x9c",
+       Rgb{255, 128, 0}},
+      {"\xc2\x9d"
+       "11;rgb:ff/80/00\xc2\x9c",
+       Rgb{255, 128, 0}},
+      // Broken off by a line feed, or with something after its end.
+      {"\x1b]11;rgb:ff/80\n/00\a", {}},
+      {"\x1b]11;rgb:ff/80/00\ax", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(term::parseBackgroundAnswer(c.answer), c.rgb) << c.answer;
 }

@@ -33,6 +33,11 @@ TEST(Sgr, ParametersSetThePen) {
       {"38;5;300;1", {}, {term::kBold, {}, {}}},
       // Unknown parameters are skipped.
       {"53;1", {}, {term::kBold, {}, {}}},
+      // The underline colour takes its arguments along: no blink, no underline.
+      {"58;5;4", {}, {}},
+      {"58;2;1;5;4;1", {}, {term::kBold, {}, {}}},
+      // Private bytes make it no plain SGR.
+      {"?1", boldRed, boldRed},
   };
   for (const Case& c : cases) {
     Pen p = c.start;

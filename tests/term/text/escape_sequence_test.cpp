@@ -123,4 +123,32 @@ TEST(EscapeSequence, ControlSequenceKeepsTheWellFormedPartsApart) {
   }
 }
 
+TEST(EscapeSequence, StringContentLeavesOutIntroducerAndTerminator) {
+  const struct {
+    const char* what;
+    std::string text;  // the string starts at byte 0
+    std::string content;
+  } cases[] = {
+      {"ended by BEL", "\x1b]11;x\a", "11;x"},
+      {"ended by ESC \\", "\x1b]11;x\x1b\\", "11;x"},
+      {"8-bit OSC and ST",
+       "\x9d"
+       "11;x\x9c",
+       "11;x"},
+      {"8-bit OSC and ST as UTF-8",
+       "\xc2\x9d"
+       "11;x\xc2\x9c",
+       "11;x"},
+      {"empty", "\x1b]\a", ""},
+      {"cut off", "\x1b]11;x", "11;x"},
+      {"cut off at an ESC that may become ST", "\x1b]11;x\x1b", "11;x"},
+      {"broken off by a line feed", "\x1b]11;x\ny", "11;x"},
+  };
+  for (const auto& c : cases) {
+    const auto seq = term::escape::sequenceAt(c.text, 0);
+    ASSERT_EQ(seq.kind, Kind::String) << c.what;
+    EXPECT_EQ(term::escape::stringContent(c.text, 0, seq), c.content) << c.what;
+  }
+}
+
 }  // namespace

@@ -55,6 +55,10 @@ TEST(WordWrap, StyledSpacesAreOrdinaryCharacters) {
       {"\x1b[44mab cd\x1b[0m", "\x1b[44mab c\x1b[0m\n\x1b[44md\x1b[0m"},
       // Colour 4 of the 256 is not underline.
       {"\x1b[38;5;4mab cd\x1b[0m", "\x1b[38;5;4mab\x1b[0m\n\x1b[38;5;4mcd\x1b[0m"},
+      // Read as the screen reads them: an underline colour is no underline,
+      // a background out of range no background.
+      {"\x1b[58;5;4mab cd\x1b[0m", "\x1b[58;5;4mab\x1b[0m\n\x1b[58;5;4mcd\x1b[0m"},
+      {"\x1b[48;5;300mab cd\x1b[0m", "\x1b[48;5;300mab\x1b[0m\n\x1b[48;5;300mcd\x1b[0m"},
   };
   for (const auto& c : cases) EXPECT_EQ(term::wordWrap(c.text, 4), c.expected) << c.text;
   // Plain text drawn underlined wraps as if its spaces were: only hyphens and
