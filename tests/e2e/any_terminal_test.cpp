@@ -16,23 +16,12 @@
 
 #include "tests/e2e/harness.hpp"
 #include "tests/e2e/screen_queries.hpp"
+#include "tests/e2e/three_recipes.hpp"
 #include "tests/fixtures/vterm_row.hpp"
+#include "tests/fixtures/without_scroll_up_down.hpp"
 
 namespace e2e {
 namespace {
-
-constexpr std::string_view kThreeRecipes =
-    "# First\n"
-    "alpha:\n"
-    "    @echo alpha\n"
-    "\n"
-    "# Second\n"
-    "bravo:\n"
-    "    @echo bravo\n"
-    "\n"
-    "# Third\n"
-    "charlie:\n"
-    "    @echo charlie\n";
 
 // What gives the terminal back at the end, as an xterm-class terminal gets it.
 constexpr std::string_view kEndSequence =
@@ -166,18 +155,7 @@ std::vector<std::string> csiOutside(std::string_view bytes, std::string_view all
 
 // The screen a terminal shows after `bytes`, when it ignores CSI S and CSI T.
 std::string screenWithoutScrollUpDown(std::string_view bytes, int cols, int rows) {
-  std::string kept;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes.compare(i, 2, "\033[") == 0) {
-      std::size_t end = i + 2;
-      while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
-      if (end < bytes.size() && (bytes[end] == 'S' || bytes[end] == 'T')) {
-        i = end + 1;
-        continue;
-      }
-    }
-    kept += bytes[i++];
-  }
+  const std::string kept = fixtures::withoutScrollUpDown(bytes);
   VTerm* vt = vterm_new(rows, cols);
   vterm_set_utf8(vt, 1);
   VTermScreen* screen = vterm_obtain_screen(vt);

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/harness.hpp"
 #include "tests/e2e/screen_queries.hpp"
+#include "tests/e2e/three_recipes.hpp"
 #include "tests/fixtures/case_name.hpp"
 
 namespace e2e {
@@ -170,19 +171,6 @@ TEST(Signals, InterruptFromOutsideIsAnError) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
-
-constexpr std::string_view kThreeRecipes =
-    "# First\n"
-    "alpha:\n"
-    "    @echo alpha\n"
-    "\n"
-    "# Second\n"
-    "bravo:\n"
-    "    @echo bravo\n"
-    "\n"
-    "# Third\n"
-    "charlie:\n"
-    "    @echo charlie\n";
 
 bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fixtures/vterm_screen.hpp"
+#include "tests/fixtures/without_scroll_up_down.hpp"
 
 namespace {
 
@@ -207,24 +208,6 @@ TEST(Rasterizer, BottomRightCellLeavesTheScreenWhereItWas) {
   EXPECT_TRUE(sameScreen(c, screen.canvas()));
 }
 
-// The bytes without any CSI S or CSI T (scroll up, scroll down), as a
-// terminal that lacks them would act on them: not at all.
-std::string withoutScrollUpDown(std::string_view bytes) {
-  std::string kept;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes.compare(i, 2, "\x1b[") == 0) {
-      std::size_t end = i + 2;
-      while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
-      if (end < bytes.size() && (bytes[end] == 'S' || bytes[end] == 'T')) {
-        i = end + 1;
-        continue;
-      }
-    }
-    kept += bytes[i++];
-  }
-  return kept;
-}
-
 struct BandMove {
   const char* name;
   int by;  // > 0: the list moved up (the highlight went down)
@@ -253,10 +236,11 @@ TEST_P(BandScroll, MovesByIndexOrReverseIndexNotRewritten) {
   bytes.clear();
   r.render(after, bytes);
   EXPECT_NE(bytes.find(GetParam().scroll), std::string::npos) << bytes;
-  EXPECT_EQ(withoutScrollUpDown(bytes), bytes) << "CSI S and CSI T are not VT100 nor console";
+  EXPECT_EQ(fixtures::withoutScrollUpDown(bytes), bytes)
+      << "CSI S and CSI T are not VT100 nor console";
   // Only the rows that came in are written.
   EXPECT_EQ(bytes.find("row number " + std::to_string(by > 0 ? 13 : 12)), std::string::npos);
-  screen.feed(withoutScrollUpDown(bytes));
+  screen.feed(fixtures::withoutScrollUpDown(bytes));
   EXPECT_TRUE(sameScreen(after, screen.canvas()));
 }
 
