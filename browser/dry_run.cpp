@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "browser/colours.hpp"
 #include "term/screen/color.hpp"
 #include "term/sys/errno_text.hpp"
 #include "term/text/ansi.hpp"
@@ -176,8 +177,8 @@ std::string dryRunFailureText(const term::ProcessResult& result) {
 
 std::string mutedLine(std::string_view text, const term::ColorFacts& colors) {
   std::string line;
-  term::appendRun(
-      line, term::foregroundCodes(colors.darkBackground ? "#a8a8a8" : "236", colors.profile), text);
+  const std::string_view muted = colors.darkBackground ? kMutedColor.dark : kMutedColor.light;
+  term::appendRun(line, term::foregroundCodes(muted, colors.profile), text);
   return line;
 }
 

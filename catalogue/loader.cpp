@@ -16,6 +16,7 @@
 #include "catalogue/definition_precedence.hpp"
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
+#include "term/sys/owned_fd.hpp"
 
 namespace catalogue {
 namespace {
@@ -32,20 +33,6 @@ constexpr std::size_t kReadChunkBytes = 16 * 1024;
 // directory's own files count towards them but are read whatever is left.
 constexpr std::size_t kMaxFiles = 256;
 constexpr std::uint64_t kMaxTotalBytes = 16 * 1024 * 1024;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 class Directory {
  public:
@@ -99,7 +86,7 @@ class FileTreeReader {
       // all where that can be helped; the descriptor's own type decides.
       struct stat info {};
       if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return kNoFile;
-      const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      const term::OwnedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
       if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return kNoFile;
       // The same file by another path (a link, an import of a neighbour) is

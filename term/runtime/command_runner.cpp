@@ -6,8 +6,11 @@
 
 namespace term {
 
-CommandRunner::CommandRunner(Deliver deliver, Fail fail)
-    : deliver_(std::move(deliver)), fail_(std::move(fail)), timers_(deliver_) {}
+CommandRunner::CommandRunner(Deliver deliver, Fail fail, TimerClock& clock, ThreadEvents events)
+    : deliver_(std::move(deliver)),
+      fail_(std::move(fail)),
+      events_(events),
+      timers_(deliver_, clock, std::move(events)) {}
 
 CommandRunner::~CommandRunner() {
   join();
@@ -58,9 +61,11 @@ void CommandRunner::start(Cmd::TaskFn fn, std::string key) {
   if (stopped_) return;
   stopKeyLocked(key);
   waiting_.push_back({std::move(fn), std::move(key)});
-  // A new worker only when none is free, and never more than the pool holds.
-  if (idle_ == 0 && workers_.size() < kMaxWorkers) {
-    workers_.emplace_back([this] { work(); });
+  // A new worker only when the free ones are too few for the waiting tasks,
+  // and never more than the pool holds. A free worker that was woken counts
+  // as free until it runs: tasks queued before it does are more than it takes.
+  if (idle_ < waiting_.size() && workers_.size() < kMaxWorkers) {
+    workers_.emplace_back([this] { events_.around([this] { work(); }); });
   } else {
     // A free worker may be waiting for a keyed task to end: wake them all,
     // the one that can start the task does.

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "term/runtime/cmd.hpp"
+#include "term/runtime/thread_events.hpp"
+#include "term/runtime/timer_clock.hpp"
 #include "term/runtime/timer_thread.hpp"
 #include "term/sys/result.hpp"
 
@@ -31,8 +33,10 @@ class CommandRunner {
 
   // `deliver` gets each task's and tick's message; `fail` the error of an
   // exception that escaped a task (it must not take the process down from a
-  // worker thread).
-  CommandRunner(Deliver deliver, Fail fail);
+  // worker thread). Ticks are timed on `clock`, which outlives the runner;
+  // `events` are told on each worker and on the timer thread.
+  CommandRunner(Deliver deliver, Fail fail, TimerClock& clock = steadyTimerClock(),
+                ThreadEvents events = {});
   CommandRunner(const CommandRunner&) = delete;
   CommandRunner& operator=(const CommandRunner&) = delete;
   ~CommandRunner();
@@ -67,6 +71,7 @@ class CommandRunner {
 
   Deliver deliver_;
   Fail fail_;
+  ThreadEvents events_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Waiting> waiting_;

@@ -36,33 +36,26 @@ void onSignal(int sig) {
   errno = savedErrno;
 }
 
-Status makePipe(int fds[2]) {
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    fds[0] = fds[1] = -1;
-    return Error{errnoText(errno)};
-  }
+Status makePipe(OwnedFd& readEnd, OwnedFd& writeEnd) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return Error{errnoText(errno)};
+  readEnd.reset(fds[0]);
+  writeEnd.reset(fds[1]);
   return {};
-}
-
-void closePipe(int fds[2]) {
-  for (int i = 0; i < 2; ++i) {
-    if (fds[i] >= 0) ::close(fds[i]);
-    fds[i] = -1;
-  }
 }
 
 }  // namespace
 
 Status SignalWatcher::start(std::vector<int> signals) {
   stop();
-  if (Status made = makePipe(pipe_); !made) return made;
+  if (Status made = makePipe(readEnd_, writeEnd_); !made) return made;
   signals_.clear();
   for (int sig : signals) {
     if (sig <= 0 || sig >= kMaxSignal) continue;
     signals_.push_back(sig);
   }
   for (int sig : signals_) {
-    reportFd[sig].store(pipe_[1]);
+    reportFd[sig].store(writeEnd_.get());
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -74,10 +67,10 @@ Status SignalWatcher::start(std::vector<int> signals) {
 
 std::vector<int> SignalWatcher::take() {
   std::vector<int> taken;
-  if (pipe_[0] < 0) return taken;
+  if (!readEnd_.valid()) return taken;
   unsigned char buffer[64];
   ssize_t n;
-  while ((n = ::read(pipe_[0], buffer, sizeof buffer)) > 0)
+  while ((n = ::read(readEnd_.get(), buffer, sizeof buffer)) > 0)
     for (ssize_t k = 0; k < n; ++k) taken.push_back(buffer[k]);
   return taken;
 }
@@ -88,7 +81,8 @@ void SignalWatcher::stop() {
     reportFd[sig].store(-1);
   }
   signals_.clear();
-  closePipe(pipe_);
+  readEnd_.reset();
+  writeEnd_.reset();
 }
 
 }  // namespace term

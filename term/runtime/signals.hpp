@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "term/sys/owned_fd.hpp"
 #include "term/sys/result.hpp"
 
 namespace term {
@@ -24,7 +25,7 @@ class SignalWatcher {
   // pipe cannot be made. A signal may be watched by one watcher at a time.
   Status start(std::vector<int> signals);
   // Readable while signals wait to be taken; -1 when not started.
-  int fd() const { return pipe_[0]; }
+  int fd() const { return readEnd_.get(); }
   // The signals that came since the last call, in the order they came.
   std::vector<int> take();
   // Puts the former handlers back. Signals not yet taken are dropped.
@@ -32,7 +33,8 @@ class SignalWatcher {
 
  private:
   std::vector<int> signals_;
-  int pipe_[2] = {-1, -1};
+  OwnedFd readEnd_;
+  OwnedFd writeEnd_;  // the handlers write the signal numbers into it
 };
 
 }  // namespace term

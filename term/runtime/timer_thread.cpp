@@ -14,9 +14,28 @@ struct Later {
   }
 };
 
+class SteadyTimerClock final : public TimerClock {
+ public:
+  time_point now() override { return std::chrono::steady_clock::now(); }
+  void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                 time_point due) override {
+    if (due == time_point::max()) {
+      wake.wait(lock);
+    } else {
+      wake.wait_until(lock, due);
+    }
+  }
+};
+
 }  // namespace
 
-TimerThread::TimerThread(Deliver deliver) : deliver_(std::move(deliver)) {}
+TimerClock& steadyTimerClock() {
+  static SteadyTimerClock clock;
+  return clock;
+}
+
+TimerThread::TimerThread(Deliver deliver, TimerClock& clock, ThreadEvents events)
+    : deliver_(std::move(deliver)), clock_(clock), events_(std::move(events)) {}
 
 TimerThread::~TimerThread() {
   stop();
@@ -33,9 +52,9 @@ void TimerThread::schedule(std::chrono::milliseconds delay, Msg msg, std::string
       std::make_heap(pending_.begin(), pending_.end(), Later{});
     }
   }
-  pending_.push_back({Clock::now() + delay, nextOrder_++, std::move(key), std::move(msg)});
+  pending_.push_back({clock_.now() + delay, nextOrder_++, std::move(key), std::move(msg)});
   std::push_heap(pending_.begin(), pending_.end(), Later{});
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  if (!thread_.joinable()) thread_ = std::thread([this] { events_.around([this] { run(); }); });
   wake_.notify_one();
 }
 
@@ -53,12 +72,12 @@ void TimerThread::run() {
   std::unique_lock lock(mutex_);
   while (!stopped_) {
     if (pending_.empty()) {
-      wake_.wait(lock);
+      clock_.waitUntil(lock, wake_, TimerClock::time_point::max());
       continue;
     }
-    const Clock::time_point due = pending_.front().due;
-    if (Clock::now() < due) {
-      wake_.wait_until(lock, due);
+    const TimerClock::time_point due = pending_.front().due;
+    if (clock_.now() < due) {
+      clock_.waitUntil(lock, wake_, due);
       continue;
     }
     std::pop_heap(pending_.begin(), pending_.end(), Later{});

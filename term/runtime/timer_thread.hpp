@@ -12,15 +12,19 @@
 #include <vector>
 
 #include "term/runtime/msg.hpp"
+#include "term/runtime/thread_events.hpp"
+#include "term/runtime/timer_clock.hpp"
 
 namespace term {
 
 class TimerThread {
  public:
-  using Clock = std::chrono::steady_clock;
   using Deliver = std::function<void(Msg)>;
 
-  explicit TimerThread(Deliver deliver);
+  // Deadlines are taken on `clock`, which outlives the thread; `events` are
+  // told on the thread.
+  explicit TimerThread(Deliver deliver, TimerClock& clock = steadyTimerClock(),
+                       ThreadEvents events = {});
   TimerThread(const TimerThread&) = delete;
   TimerThread& operator=(const TimerThread&) = delete;
   ~TimerThread();
@@ -35,7 +39,7 @@ class TimerThread {
 
  private:
   struct Pending {
-    Clock::time_point due;
+    TimerClock::time_point due;
     std::uint64_t order;  // equal deadlines fire in the order they were set
     std::string key;
     Msg msg;
@@ -43,6 +47,8 @@ class TimerThread {
   void run();
 
   Deliver deliver_;
+  TimerClock& clock_;
+  ThreadEvents events_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Pending> pending_;  // a heap, earliest first

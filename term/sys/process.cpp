@@ -17,6 +17,9 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <utility>
+
+#include "term/sys/owned_fd.hpp"
 
 extern char** environ;
 
@@ -29,11 +32,6 @@ bool isExecutableFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   return S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
-}
-
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
 }
 
 pid_t waitChild(pid_t pid, int& status, int flags) {
@@ -178,16 +176,15 @@ class StopWake {
  public:
   explicit StopWake(const std::stop_token& stop) {
     if (!stop.stop_possible()) return;
-    fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (fd_ >= 0) callback_.emplace(stop, Signal{fd_});
+    fd_.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (fd_.valid()) callback_.emplace(stop, Signal{fd_.get()});
   }
   ~StopWake() {
-    callback_.reset();  // waits for a callback that is running
-    closeFd(fd_);
+    callback_.reset();  // waits for a callback that is running, before fd_ closes
   }
   StopWake(const StopWake&) = delete;
   StopWake& operator=(const StopWake&) = delete;
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
   struct Signal {
@@ -197,7 +194,7 @@ class StopWake {
       (void)!::write(fd, &one, sizeof one);
     }
   };
-  int fd_ = -1;
+  OwnedFd fd_;
   std::optional<std::stop_callback<Signal>> callback_;
 };
 
@@ -232,9 +229,9 @@ ReadStatus readSome(int fd, std::string& out, std::size_t limit) {
 // deadline passes or a stop is requested, and records how the run ended.
 class Collector {
  public:
-  Collector(pid_t pid, int readFd, const CaptureOptions& options, ProcessResult& result)
+  Collector(pid_t pid, OwnedFd readFd, const CaptureOptions& options, ProcessResult& result)
       : pid_(pid),
-        readFd_(readFd),
+        readFd_(std::move(readFd)),
         options_(options),
         result_(result),
         limited_(options.timeout.has_value()),
@@ -242,10 +239,6 @@ class Collector {
         deadline_(limited_ ? Clock::now() + *options.timeout : Clock::time_point{}),
         pidFd_(openPidFd(pid)),
         stopWake_(options.stop) {}
-  ~Collector() {
-    closeFd(readFd_);
-    closeFd(pidFd_);
-  }
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
 
@@ -270,13 +263,13 @@ class Collector {
         return killAndReap(/*timedOut=*/true);
       }
       if (!waitForActivity()) continue;
-      if (readFd_ < 0) continue;
-      switch (readSome(readFd_, result_.output, options_.maxOutputBytes)) {
+      if (!readFd_.valid()) continue;
+      switch (readSome(readFd_.get(), result_.output, options_.maxOutputBytes)) {
         case ReadStatus::Got:
         case ReadStatus::Empty:
           break;
         case ReadStatus::Closed:
-          closeFd(readFd_);
+          readFd_.reset();
           break;
         case ReadStatus::Overflow:
           result_.truncated = true;
@@ -291,11 +284,11 @@ class Collector {
   bool waitForActivity() {
     int wait = limited_ ? millisUntil(deadline_) : -1;
     wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
-    if (pidFd_ < 0) wait = std::min(wait, kExitCheckMillis);
+    if (!pidFd_.valid()) wait = std::min(wait, kExitCheckMillis);
     pollfd fds[3];
     nfds_t n = 0;
-    if (readFd_ >= 0) fds[n++] = {readFd_, POLLIN, 0};
-    if (pidFd_ >= 0) fds[n++] = {pidFd_, POLLIN, 0};
+    if (readFd_.valid()) fds[n++] = {readFd_.get(), POLLIN, 0};
+    if (pidFd_.valid()) fds[n++] = {pidFd_.get(), POLLIN, 0};
     if (stopWake_.fd() >= 0) fds[n++] = {stopWake_.fd(), POLLIN, 0};
     if (n == 0) {
       const timespec pause{0, static_cast<long>(wait) * 1000 * 1000};
@@ -303,7 +296,7 @@ class Collector {
       return false;
     }
     const int ready = ::poll(fds, n, wait);
-    return ready > 0 && readFd_ >= 0 && fds[0].revents != 0;
+    return ready > 0 && readFd_.valid() && fds[0].revents != 0;
   }
 
   // The child has ended. What it wrote is in the pipe already: read that, but
@@ -311,14 +304,14 @@ class Collector {
   // one goes with the rest of the group.
   void finishAfterExit() {
     const Clock::time_point stopReading = Clock::now() + kDrainAfterExit;
-    while (readFd_ >= 0 && Clock::now() < stopReading) {
-      const ReadStatus status = readSome(readFd_, result_.output, options_.maxOutputBytes);
+    while (readFd_.valid() && Clock::now() < stopReading) {
+      const ReadStatus status = readSome(readFd_.get(), result_.output, options_.maxOutputBytes);
       if (status == ReadStatus::Got) continue;
-      if (status == ReadStatus::Closed) closeFd(readFd_);
+      if (status == ReadStatus::Closed) readFd_.reset();
       if (status == ReadStatus::Overflow) result_.truncated = true;
       break;
     }
-    if (readFd_ >= 0) ::kill(-pid_, SIGKILL);
+    if (readFd_.valid()) ::kill(-pid_, SIGKILL);
     int status = 0;
     waitChild(pid_, status, 0);
     recordExit(result_, status);
@@ -339,13 +332,13 @@ class Collector {
   }
 
   pid_t pid_;
-  int readFd_;
+  OwnedFd readFd_;
   const CaptureOptions& options_;
   ProcessResult& result_;
   bool limited_;
   bool stoppable_;
   Clock::time_point deadline_;
-  int pidFd_;
+  OwnedFd pidFd_;
   StopWake stopWake_;
 };
 
@@ -383,14 +376,14 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
     result.startErrno = errno;
     return result;
   }
-  int readFd = fds[0];
-  int writeFd = fds[1];
+  OwnedFd readFd(fds[0]);
+  OwnedFd writeFd(fds[1]);
 
   FileActions actions;
   actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
-  actions.dup2(writeFd, STDOUT_FILENO);
+  actions.dup2(writeFd.get(), STDOUT_FILENO);
   if (options.mergeStderr) {
-    actions.dup2(writeFd, STDERR_FILENO);
+    actions.dup2(writeFd.get(), STDERR_FILENO);
   } else {
     // Not inherited: a stray message would land in the middle of the screen.
     actions.open(STDERR_FILENO, "/dev/null", O_WRONLY);
@@ -401,17 +394,16 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
   pid_t pid = -1;
   const int err =
       ::posix_spawn(&pid, result.path.c_str(), actions.get(), attr.get(), args.data(), environ);
-  closeFd(writeFd);
+  writeFd.reset();
   if (err != 0) {
-    closeFd(readFd);
     result.outcome = ProcessResult::Outcome::StartFailed;
     result.startErrno = err;
     return result;
   }
 
   // Reads must never block: the deadline is looked at between them.
-  ::fcntl(readFd, F_SETFL, ::fcntl(readFd, F_GETFL) | O_NONBLOCK);
-  Collector(pid, readFd, options, result).run();
+  ::fcntl(readFd.get(), F_SETFL, ::fcntl(readFd.get(), F_GETFL) | O_NONBLOCK);
+  Collector(pid, std::move(readFd), options, result).run();
   return result;
 }
 

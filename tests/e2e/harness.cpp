@@ -18,10 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 
+#include "term/sys/owned_fd.hpp"
 #include "tests/fixtures/vterm_row.hpp"
 
 extern char** environ;
@@ -179,20 +181,79 @@ void setNonBlocking(int fd) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
+}  // namespace
 
 // Everything the forked child needs, prepared before the fork: between fork and
-// exec only async-signal-safe calls are made.
+// exec only async-signal-safe calls are made. Made in place (the pointers
+// point into the strings it holds).
 struct ChildPlan {
+  explicit ChildPlan(const Options& options);
+  ChildPlan(const ChildPlan&) = delete;
+  ChildPlan& operator=(const ChildPlan&) = delete;
+
   std::vector<std::string> argvStore;
   std::vector<std::string> envStore;
   std::vector<char*> argv;
   std::vector<char*> envp;
   std::string recipes;
 };
+
+// The program's environment: the test's own, with the terminal and colour
+// variables set as every test expects and the options' changes on top.
+static std::map<std::string, std::string> programEnvironment(const Options& options) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  env["TERM"] = "xterm-256color";
+  // The colour decision must not follow the environment the tests happen to run
+  // in (CI sets CI=true, which turns colour off); tests that want these set them.
+  for (const char* name : {"CI", "NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE"}) env.erase(name);
+  for (const auto& [name, value] : options.env) {
+    if (value) {
+      env[name] = *value;
+    } else {
+      env.erase(name);
+    }
+  }
+  if (options.pathFirst) {
+    const auto path = env.find("PATH");
+    env["PATH"] = options.pathFirst->string() +
+                  (path != env.end() && !path->second.empty() ? ":" + path->second : "");
+  }
+  return env;
+}
+
+ChildPlan::ChildPlan(const Options& options) {
+  argvStore.push_back(binaryPath().string());
+  for (const auto& a : options.args) argvStore.push_back(a);
+  for (const auto& [name, value] : programEnvironment(options))
+    envStore.push_back(name + "=" + value);
+  for (auto& s : argvStore) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : envStore) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  recipes = options.recipes.value_or(sampleRecipes()).string();
+}
+
+// The pipes between the harness and the child, both ends of each; the ones a
+// side does not use stay closed (not opened, or closed after the fork).
+struct ChildPipes {
+  term::OwnedFd inRead, inWrite;    // the child's standard input (noTerminal)
+  term::OwnedFd outRead, outWrite;  // its standard output (Pipe or noTerminal)
+  term::OwnedFd reportRead, reportWrite;
+};
+
+static void openPipe(term::OwnedFd& read, term::OwnedFd& write) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  read.reset(fds[0]);
+  write.reset(fds[1]);
+}
+
+namespace {
 
 // The child reports a failed step through a close-on-exec pipe: the step's
 // number and errno. An empty read in the parent means exec succeeded.
@@ -252,146 +313,135 @@ Session::~Session() {
     ::kill(pid_, SIGKILL);
     reap(true);
   }
-  closeFd(master_);
-  closeFd(slave_);
-  closeFd(stdinPipe_);
-  closeFd(outPipe_);
+  master_.reset();
+  slave_.reset();
+  stdinPipe_.reset();
+  outPipe_.reset();
   if (vt_ != nullptr) vterm_free(vt_);
 }
 
 void Session::spawn() {
-  ChildPlan plan;
-  plan.argvStore.push_back(binaryPath().string());
-  for (const auto& a : options_.args) plan.argvStore.push_back(a);
-
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const auto eq = entry.find('=');
-    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
-  env["TERM"] = "xterm-256color";
-  // The colour decision must not follow the environment the tests happen to run
-  // in (CI sets CI=true, which turns colour off); tests that want these set them.
-  for (const char* name : {"CI", "NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE"}) env.erase(name);
-  for (const auto& [name, value] : options_.env) {
-    if (value) {
-      env[name] = *value;
-    } else {
-      env.erase(name);
-    }
-  }
-  if (options_.pathFirst) {
-    const auto path = env.find("PATH");
-    env["PATH"] = options_.pathFirst->string() +
-                  (path != env.end() && !path->second.empty() ? ":" + path->second : "");
-  }
-  for (const auto& [name, value] : env) plan.envStore.push_back(name + "=" + value);
-  for (auto& s : plan.argvStore) plan.argv.push_back(s.data());
-  plan.argv.push_back(nullptr);
-  for (auto& s : plan.envStore) plan.envp.push_back(s.data());
-  plan.envp.push_back(nullptr);
-  plan.recipes = options_.recipes.value_or(sampleRecipes()).string();
-
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(cols_);
-  if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-  }
-  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  ::tcgetattr(master_, &settingsAtStart_);
-
-  int inPipe[2] = {-1, -1};
-  int outPipe[2] = {-1, -1};
-  if (options_.noTerminal && ::pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const ChildPlan plan(options_);
+  openTerminal();
+  ChildPipes pipes;
+  if (options_.noTerminal) openPipe(pipes.inRead, pipes.inWrite);
   stdoutPiped_ = options_.noTerminal || options_.output == Output::Pipe;
-  if (stdoutPiped_ && ::pipe2(outPipe, O_CLOEXEC) != 0) {
-    throw std::runtime_error("pipe");
-  }
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (stdoutPiped_) openPipe(pipes.outRead, pipes.outWrite);
+  openPipe(pipes.reportRead, pipes.reportWrite);
 
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid_ == 0) {
-    // Child. Descriptors 0-2 are set up first; everything else is close-on-exec.
-    if (::setsid() < 0) childFail(report[1], 0);
-    if (options_.noTerminal) {
-      if (::dup2(inPipe[0], 0) < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(outPipe[1], 2) < 0) {
-        childFail(report[1], 2);
-      }
-    } else {
-      if (::ioctl(slave_, TIOCSCTTY, 0) != 0) childFail(report[1], 1);
-      int in = slave_;
-      if (options_.input == Input::DevNull) {
-        in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (in < 0) childFail(report[1], 2);
-      }
-      const int out = options_.output == Output::Pipe ? outPipe[1] : slave_;
-      if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(slave_, 2) < 0) {
-        childFail(report[1], 2);
-      }
-      if (options_.output == Output::Closed) ::close(1);
-    }
-    if (::unshare(CLONE_NEWNS) != 0) childFail(report[1], 3);
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) childFail(report[1], 4);
-    if (::mount(plan.recipes.c_str(), kRecipeDir, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
-      childFail(report[1], 5);
-    }
-    if (options_.jobControl) {
-      const pid_t job = ::fork();
-      if (job < 0) childFail(report[1], 7);
-      if (job > 0) {
-        ::close(report[1]);  // the job's exec alone ends the report
-        ::close(master_);    // so that closing it in the harness hangs the terminal up
-        waitForJob(job);
-      }
-      if (::setpgid(0, 0) != 0) childFail(report[1], 8);
-      // A process group that is not yet in the foreground may only take the
-      // terminal with SIGTTOU out of the way.
-      ::signal(SIGTTOU, SIG_IGN);
-      if (::tcsetpgrp(STDERR_FILENO, ::getpgrp()) != 0) childFail(report[1], 9);
-      ::signal(SIGTTOU, SIG_DFL);
-    }
-    if (options_.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
-    if (options_.noCoreDump) {
-      const rlimit none{0, 0};
-      ::setrlimit(RLIMIT_CORE, &none);
-    }
-    ::signal(SIGPIPE, SIG_DFL);
-    ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
-    childFail(report[1], 6);
-  }
+  if (pid_ == 0) runChild(plan, pipes);
+  awaitStart(pipes);
+}
 
-  ::close(report[1]);
-  if (inPipe[0] >= 0) ::close(inPipe[0]);
-  if (outPipe[1] >= 0) ::close(outPipe[1]);
-  stdinPipe_ = inPipe[1];
-  outPipe_ = outPipe[0];
+void Session::openTerminal() {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(cols_);
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  master_.reset(master);
+  slave_.reset(slave);
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  ::tcgetattr(master, &settingsAtStart_);
+}
+
+// In the forked child. Descriptors 0-2 are set up first; everything else is
+// close-on-exec.
+void Session::runChild(const ChildPlan& plan, const ChildPipes& pipes) const {
+  const int report = pipes.reportWrite.get();
+  if (::setsid() < 0) childFail(report, 0);
+  redirectStandardDescriptors(pipes);
+  if (::unshare(CLONE_NEWNS) != 0) childFail(report, 3);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) childFail(report, 4);
+  if (::mount(plan.recipes.c_str(), kRecipeDir, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+    childFail(report, 5);
+  }
+  if (options_.jobControl) becomeForegroundJob(report);
+  if (options_.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
+  if (options_.noCoreDump) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+  }
+  ::signal(SIGPIPE, SIG_DFL);
+  ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
+  childFail(report, 6);
+}
+
+void Session::redirectStandardDescriptors(const ChildPipes& pipes) const {
+  const int report = pipes.reportWrite.get();
+  if (options_.noTerminal) {
+    const int out = pipes.outWrite.get();
+    if (::dup2(pipes.inRead.get(), 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) {
+      childFail(report, 2);
+    }
+    return;
+  }
+  const int slave = slave_.get();
+  if (::ioctl(slave, TIOCSCTTY, 0) != 0) childFail(report, 1);
+  int in = slave;
+  if (options_.input == Input::DevNull) {
+    in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (in < 0) childFail(report, 2);
+  }
+  const int out = options_.output == Output::Pipe ? pipes.outWrite.get() : slave;
+  if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(slave, 2) < 0) childFail(report, 2);
+  if (options_.output == Output::Closed) ::close(1);
+}
+
+// The child forks the job that runs the program and stays as its parent, as
+// a shell would; the job takes a process group of its own and the terminal.
+void Session::becomeForegroundJob(int report) const {
+  const pid_t job = ::fork();
+  if (job < 0) childFail(report, 7);
+  if (job > 0) {
+    ::close(report);         // the job's exec alone ends the report
+    ::close(master_.get());  // so that closing it in the harness hangs the terminal up
+    waitForJob(job);
+  }
+  if (::setpgid(0, 0) != 0) childFail(report, 8);
+  // A process group that is not yet in the foreground may only take the
+  // terminal with SIGTTOU out of the way.
+  ::signal(SIGTTOU, SIG_IGN);
+  if (::tcsetpgrp(STDERR_FILENO, ::getpgrp()) != 0) childFail(report, 9);
+  ::signal(SIGTTOU, SIG_DFL);
+}
+
+// In the harness: keeps its own ends of the pipes and waits for the child's
+// exec, which closes the report pipe, or for the step that failed.
+void Session::awaitStart(ChildPipes& pipes) {
+  pipes.reportWrite.reset();
+  pipes.inRead.reset();
+  pipes.outWrite.reset();
+  stdinPipe_ = std::move(pipes.inWrite);
+  outPipe_ = std::move(pipes.outRead);
 
   ChildFailure failure{};
   ssize_t got;
   do {
-    got = ::read(report[0], &failure, sizeof failure);
+    got = ::read(pipes.reportRead.get(), &failure, sizeof failure);
   } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
+  pipes.reportRead.reset();
   if (got == static_cast<ssize_t>(sizeof failure)) {
     reap(true);
     throw std::runtime_error(std::string("starting the binary failed at ") +
                              stepName(failure.step) + ": " + std::strerror(failure.error));
   }
-  setNonBlocking(master_);
-  if (outPipe_ >= 0) setNonBlocking(outPipe_);
+  setNonBlocking(master_.get());
+  if (outPipe_.valid()) setNonBlocking(outPipe_.get());
   // The job made itself the terminal's foreground group before its exec.
-  programPid_ = options_.jobControl ? ::tcgetpgrp(master_) : pid_;
+  programPid_ = options_.jobControl ? ::tcgetpgrp(master_.get()) : pid_;
 }
 
 void Session::onTerminalReply(const char* bytes, size_t len, void* self) {
   auto* session = static_cast<Session*>(self);
   while (len > 0) {
-    const ssize_t n = ::write(session->master_, bytes, len);
+    const ssize_t n = ::write(session->master_.get(), bytes, len);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return;
@@ -423,8 +473,8 @@ void Session::reap(bool block) {
 }
 
 bool Session::pump(std::chrono::milliseconds wait) {
-  pollfd fds[2] = {{master_, POLLIN, 0}, {outPipe_, POLLIN, 0}};
-  const nfds_t count = outPipe_ >= 0 ? 2 : 1;
+  pollfd fds[2] = {{master_.get(), POLLIN, 0}, {outPipe_.get(), POLLIN, 0}};
+  const nfds_t count = outPipe_.valid() ? 2 : 1;
   const int ready = ::poll(fds, count, static_cast<int>(wait.count()));
   if (ready <= 0) return false;
   bool any = false;
@@ -436,11 +486,12 @@ bool Session::pump(std::chrono::milliseconds wait) {
       any = true;
       // Piped standard output is shown on the screen too, as if a terminal
       // displayed it; the pty then only carries standard error.
-      if (fds[i].fd == outPipe_ || !stdoutPiped_) output_.append(buffer, static_cast<size_t>(n));
-      if (fds[i].fd == master_) terminalOutput_.append(buffer, static_cast<size_t>(n));
+      if (fds[i].fd == outPipe_.get() || !stdoutPiped_)
+        output_.append(buffer, static_cast<size_t>(n));
+      if (fds[i].fd == master_.get()) terminalOutput_.append(buffer, static_cast<size_t>(n));
       feed(buffer, static_cast<size_t>(n));
-    } else if (n == 0 && fds[i].fd == outPipe_) {
-      closeFd(outPipe_);  // every writer is gone
+    } else if (n == 0 && fds[i].fd == outPipe_.get()) {
+      outPipe_.reset();  // every writer is gone
     }
   }
   return any;
@@ -493,7 +544,7 @@ int Session::waitExit(std::chrono::milliseconds deadline) {
 }
 
 void Session::send(std::string_view bytes) {
-  const int fd = options_.noTerminal ? stdinPipe_ : master_;
+  const int fd = options_.noTerminal ? stdinPipe_.get() : master_.get();
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -528,7 +579,7 @@ void Session::resize(int cols, int rows) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
-  ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the child
+  ::ioctl(master_.get(), TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the child
 }
 
 void Session::signal(int sig) {
@@ -536,7 +587,7 @@ void Session::signal(int sig) {
 }
 
 void Session::hangUp() {
-  closeFd(master_);
+  master_.reset();
 }
 
 bool Session::stopped() const {
@@ -601,7 +652,7 @@ bool Session::altScreenActive() const {
 
 termios Session::terminalSettings() const {
   termios settings{};
-  ::tcgetattr(master_, &settings);
+  ::tcgetattr(master_.get(), &settings);
   return settings;
 }
 

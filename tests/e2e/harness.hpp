@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "term/sys/owned_fd.hpp"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -131,6 +133,10 @@ struct CellAttrs {
   std::optional<int> fgIndex;
 };
 
+// How a session starts its child (harness.cpp).
+struct ChildPlan;
+struct ChildPipes;
+
 class Session {
  public:
   explicit Session(Options options = {});
@@ -196,7 +202,13 @@ class Session {
   const termios& terminalSettingsAtStart() const { return settingsAtStart_; }
 
  private:
+  // Starts the program, in these steps.
   void spawn();
+  void openTerminal();
+  [[noreturn]] void runChild(const ChildPlan& plan, const ChildPipes& pipes) const;
+  void redirectStandardDescriptors(const ChildPipes& pipes) const;
+  void becomeForegroundJob(int report) const;
+  void awaitStart(ChildPipes& pipes);
   // Reads whatever is available within `wait`; returns true if anything came.
   bool pump(std::chrono::milliseconds wait);
   void feed(const char* data, size_t len);
@@ -206,11 +218,11 @@ class Session {
   Options options_;
   int rows_;
   int cols_;
-  int master_ = -1;
+  term::OwnedFd master_;
   termios settingsAtStart_{};
-  int slave_ = -1;      // kept open so that output is never lost when the child ends
-  int stdinPipe_ = -1;  // our end of the child's standard input (noTerminal)
-  int outPipe_ = -1;    // our end of the child's standard output (Pipe or noTerminal)
+  term::OwnedFd slave_;      // kept open so that output is never lost when the child ends
+  term::OwnedFd stdinPipe_;  // our end of the child's standard input (noTerminal)
+  term::OwnedFd outPipe_;    // our end of the child's standard output (Pipe or noTerminal)
   bool stdoutPiped_ = false;
   pid_t pid_ = -1;         // the child the harness waits for
   pid_t programPid_ = -1;  // the process running the binary: pid_, or its child with jobControl

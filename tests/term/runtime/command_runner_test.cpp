@@ -1,50 +1,51 @@
 // The runner's threads: tasks share a small pool and timers one thread, so no
-// storm of commands can multiply threads; timers keep their order and delay.
+// storm of commands can multiply threads; timers keep their order and delay;
+// tasks run, stop and fail as the loop expects. Threads are counted through the
+// runner's thread events and timers run on a clock the test moves: nothing
+// here sleeps or reads /proc.
 
 #include "term/runtime/command_runner.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "term/widgets/text_input.hpp"
+#include "tests/term/runtime/manual_clock.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using term::Cmd;
 
-std::size_t threadCount() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    ++n;
-  return n;
-}
+// The runner's threads alive now and how many ever started.
+struct ThreadTally {
+  std::mutex mutex;
+  int alive = 0, started = 0;
 
-// The thread count once the threads that were joined have left /proc: a
-// joined thread is still listed for a moment while the kernel finishes its
-// exit, so a count taken right after the join can be one too many.
-std::size_t threadCountAfterJoins(std::size_t expected) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  std::size_t n = threadCount();
-  while (n != expected && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    n = threadCount();
+  term::ThreadEvents events() {
+    return {[this] {
+              std::lock_guard lock(mutex);
+              ++started;
+              ++alive;
+            },
+            [this] {
+              std::lock_guard lock(mutex);
+              --alive;
+            }};
   }
-  return n;
-}
+};
 
 // What the runner hands back, in arrival order.
 struct Inbox {
   std::mutex mutex;
+  std::condition_variable arrived;
   std::vector<term::Msg> msgs;
   std::vector<std::string> failures;
 
@@ -52,23 +53,32 @@ struct Inbox {
     return [this](term::Msg m) {
       std::lock_guard lock(mutex);
       msgs.push_back(std::move(m));
+      arrived.notify_all();
     };
   }
   term::CommandRunner::Fail fail() {
     return [this](term::Error error) {
       std::lock_guard lock(mutex);
       failures.push_back(std::move(error.text));
+      arrived.notify_all();
     };
   }
   std::size_t size() {
     std::lock_guard lock(mutex);
     return msgs.size();
   }
-  bool waitFor(std::size_t count, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (size() < count && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);
-    return size() >= count;
+  // Waits for `count` messages and `failed` failures; the limit only keeps a
+  // broken runner from hanging the suite.
+  bool waitFor(std::size_t count, std::size_t failed = 0) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, 10s,
+                            [&] { return msgs.size() >= count && failures.size() >= failed; });
+  }
+  std::vector<std::string> texts() {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> out;
+    for (const term::Msg& m : msgs) out.push_back(*term::customAs<std::string>(m));
+    return out;
   }
 };
 
@@ -77,26 +87,24 @@ term::Msg key(const std::string& name) {
 }
 
 TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
-  // Threads that earlier tests in this process joined may still be leaving.
-  const std::size_t before = threadCountAfterJoins(1);
   Inbox inbox;
-  std::size_t most = before;
+  ThreadTally tally;
+  fixtures::ManualClock clock;
   {
-    term::CommandRunner runner(inbox.deliver(), inbox.fail());
+    term::CommandRunner runner(inbox.deliver(), inbox.fail(), clock, tally.events());
     term::TextInput field;
     (void)field.focus();  // dropped, as the browser does
     field.value = U"some query";
     field.pos = 5;
-    for (int i = 0; i < 20000; ++i) {
-      runner.run(field.update(key(i % 2 ? "left" : "right")));
-      if (i % 100 == 0) most = std::max(most, threadCount());
-    }
-    most = std::max(most, threadCount());
+    for (int i = 0; i < 20000; ++i) runner.run(field.update(key(i % 2 ? "left" : "right")));
 
     // Each move cancelled the timer before it: one blink arrives, of the
-    // newest generation, a blink interval after the last move.
-    ASSERT_TRUE(inbox.waitFor(1));
-    std::this_thread::sleep_for(2 * term::kBlinkInterval);
+    // newest generation, a blink interval after the last move, and no other.
+    ASSERT_TRUE(clock.advance(term::kBlinkInterval - 1ms));
+    EXPECT_EQ(inbox.size(), 0u);
+    ASSERT_TRUE(clock.advance(1ms));
+    ASSERT_EQ(inbox.size(), 1u);
+    ASSERT_TRUE(clock.advance(10 * term::kBlinkInterval));
     ASSERT_EQ(inbox.size(), 1u);
     const auto* blink = term::customAs<term::BlinkMsg>(inbox.msgs[0]);
     ASSERT_NE(blink, nullptr);
@@ -106,53 +114,106 @@ TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
     EXPECT_TRUE(field.cursorVisible);
     runner.run(field.update(inbox.msgs[0]));
     EXPECT_FALSE(field.cursorVisible);
-    ASSERT_TRUE(inbox.waitFor(2));
+    ASSERT_TRUE(clock.advance(term::kBlinkInterval));
+    ASSERT_EQ(inbox.size(), 2u);
     EXPECT_EQ(term::customAs<term::BlinkMsg>(inbox.msgs[1])->generation, field.blinkGeneration);
   }
-  EXPECT_LE(most, before + 1) << "timers take one thread between them";
-  EXPECT_EQ(threadCountAfterJoins(before), before) << "every thread ends with the runner";
+  EXPECT_EQ(tally.started, 1) << "timers take one thread between them";
+  EXPECT_EQ(tally.alive, 0) << "every thread ends with the runner";
 }
 
 TEST(CommandRunnerThreads, ManyTasksShareTheFixedPool) {
-  // Threads that earlier tests in this process joined may still be leaving.
-  const std::size_t before = threadCountAfterJoins(1);
   Inbox inbox;
-  std::size_t most = before;
+  ThreadTally tally;
   constexpr int kTasks = 2000;
+  // The tasks hold their workers until every task is queued, so the whole
+  // storm waits at once.
+  std::mutex gateMutex;
+  std::condition_variable gate;
+  bool open = false;
   {
-    term::CommandRunner runner(inbox.deliver(), inbox.fail());
+    term::CommandRunner runner(inbox.deliver(), inbox.fail(), term::steadyTimerClock(),
+                               tally.events());
     for (int i = 0; i < kTasks; ++i) {
-      runner.run(Cmd::task([i](std::stop_token) -> std::optional<term::Msg> {
-        std::this_thread::sleep_for(50us);
+      runner.run(Cmd::task([&, i](std::stop_token) -> std::optional<term::Msg> {
+        std::unique_lock lock(gateMutex);
+        gate.wait(lock, [&] { return open; });
         return term::makeMsg(i);
       }));
-      if (i % 50 == 0) most = std::max(most, threadCount());
     }
+    {
+      std::lock_guard lock(gateMutex);
+      open = true;
+    }
+    gate.notify_all();
     ASSERT_TRUE(inbox.waitFor(kTasks));
-    most = std::max(most, threadCount());
   }
-  EXPECT_LE(most, before + term::CommandRunner::kMaxWorkers);
-  EXPECT_EQ(threadCountAfterJoins(before), before);
+  // Every thread the runner made has started and ended by the time it is gone.
+  EXPECT_LE(tally.started, static_cast<int>(term::CommandRunner::kMaxWorkers));
+  EXPECT_EQ(tally.alive, 0);
 }
 
 TEST(CommandRunnerTimers, FireInDeadlineOrderAndNotAfterTheStop) {
   Inbox inbox;
-  term::CommandRunner runner(inbox.deliver(), inbox.fail());
+  fixtures::ManualClock clock;
+  term::CommandRunner runner(inbox.deliver(), inbox.fail(), clock);
   runner.run(Cmd::batch({Cmd::tick(60ms, term::makeMsg(std::string("late"))),
                          Cmd::tick(20ms, term::makeMsg(std::string("early"))),
                          Cmd::tick(20ms, term::makeMsg(std::string("early, set second"))),
                          Cmd::tick(40ms, term::makeMsg(std::string("replaced")), "k"),
                          Cmd::tick(40ms, term::makeMsg(std::string("middle")), "k")}));
-  ASSERT_TRUE(inbox.waitFor(4));
-  std::vector<std::string> order;
-  for (const auto& m : inbox.msgs) order.push_back(*term::customAs<std::string>(m));
-  EXPECT_EQ(order, (std::vector<std::string>{"early", "early, set second", "middle", "late"}));
+  ASSERT_TRUE(clock.advance(19ms));
+  EXPECT_EQ(inbox.texts(), std::vector<std::string>{});
+  ASSERT_TRUE(clock.advance(1ms));
+  EXPECT_EQ(inbox.texts(), (std::vector<std::string>{"early", "early, set second"}));
+  ASSERT_TRUE(clock.advance(40ms));
+  EXPECT_EQ(inbox.texts(),
+            (std::vector<std::string>{"early", "early, set second", "middle", "late"}));
 
+  // The stop ends the timer thread: what was pending, and what comes after,
+  // has no thread left to deliver it.
   runner.run(Cmd::tick(30ms, term::makeMsg(std::string("pending at the stop"))));
   runner.requestStop();
   runner.run(Cmd::tick(0ms, term::makeMsg(std::string("after the stop"))));
-  std::this_thread::sleep_for(100ms);
   EXPECT_EQ(inbox.size(), 4u);
+}
+
+TEST(CommandRunnerTasks, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
+  Inbox inbox;
+  term::CommandRunner runner(inbox.deliver(), inbox.fail());
+  std::mutex mutex;
+  std::condition_variable_any stopSeen;
+  bool sawStop = false;
+  const auto value = [](std::string v) {
+    return Cmd::task([v](std::stop_token) { return std::optional(term::makeMsg(v)); });
+  };
+  const auto waitsForStop = Cmd::task([&](std::stop_token stop) {
+    std::unique_lock lock(mutex);
+    stopSeen.wait(lock, stop, [] { return false; });
+    sawStop = true;
+    return std::optional(term::makeMsg(std::string("too late")));
+  });
+  const auto throws = Cmd::task(
+      [](std::stop_token) -> std::optional<term::Msg> { throw std::runtime_error("task broke"); });
+
+  EXPECT_FALSE(runner.run(Cmd::none()));
+  EXPECT_FALSE(runner.run(value("a")));
+  ASSERT_TRUE(inbox.waitFor(1));
+  // The worker that ran "a" is free again, or about to be: the task that
+  // holds it must not leave the two after it waiting for it.
+  EXPECT_FALSE(runner.run(Cmd::batch({waitsForStop, throws})));
+  EXPECT_TRUE(runner.run(Cmd::batch({value("b"), Cmd::quit()})));
+  EXPECT_TRUE(inbox.waitFor(2, 1)) << "a free place in the pool took them";
+  runner.join();
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(sawStop);
+  }
+  std::vector<std::string> delivered = inbox.texts();
+  std::sort(delivered.begin(), delivered.end());
+  EXPECT_EQ(delivered, (std::vector<std::string>{"a", "b"}))
+      << "a stopped task's message is dropped";
+  EXPECT_EQ(inbox.failures, (std::vector<std::string>{"task broke"}));
 }
 
 TEST(CommandRunnerKeyedTasks, TheNewestOfAKeyWinsAndStartsOnceTheStoppedOneHasReturned) {

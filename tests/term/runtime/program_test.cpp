@@ -14,20 +14,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "term/runtime/command_runner.hpp"
 #include "term/runtime/input_source.hpp"
 #include "term/runtime/program.hpp"
 #include "tests/fixtures/vterm_screen.hpp"
@@ -72,8 +70,10 @@ struct TinyModel {
               })};
     if (key->text == "w")  // a task that only ends when told to
       return {next, term::Cmd::batch({term::Cmd::task([](std::stop_token stop) {
-                                        while (!stop.stop_requested())
-                                          std::this_thread::sleep_for(5ms);
+                                        std::mutex mutex;
+                                        std::condition_variable_any never;
+                                        std::unique_lock lock(mutex);
+                                        never.wait(lock, stop, [] { return false; });
                                         return std::optional<term::Msg>();
                                       }),
                                       term::Cmd::none()})};
@@ -526,49 +526,6 @@ TEST(InputSource, TerminalThatHangsUpIsReportedAsGone) {
   ::close(master);
   EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::HungUp);
   ::close(slave);
-}
-
-TEST(CommandRunner, RunsTasksReportsQuitAndStopsWorkersOnJoin) {
-  std::mutex mutex;
-  std::vector<std::string> delivered, failures;
-  term::CommandRunner runner(
-      [&](term::Msg m) {
-        std::lock_guard lock(mutex);
-        delivered.push_back(*term::customAs<std::string>(m));
-      },
-      [&](term::Error error) {
-        std::lock_guard lock(mutex);
-        failures.push_back(error.text);
-      });
-  std::atomic<bool> sawStop{false};
-  const auto value = [](std::string v) {
-    return term::Cmd::task([v](std::stop_token) { return std::optional(term::makeMsg(v)); });
-  };
-  const auto waitsForStop = term::Cmd::task([&](std::stop_token stop) {
-    while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
-    sawStop = true;
-    return std::optional(term::makeMsg(std::string("too late")));
-  });
-  const auto throws = term::Cmd::task(
-      [](std::stop_token) -> std::optional<term::Msg> { throw std::runtime_error("task broke"); });
-
-  EXPECT_FALSE(runner.run(term::Cmd::none()));
-  EXPECT_FALSE(runner.run(term::Cmd::batch({value("a"), waitsForStop, throws})));
-  EXPECT_TRUE(runner.run(term::Cmd::batch({value("b"), term::Cmd::quit()})));
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    {
-      std::lock_guard lock(mutex);
-      if (delivered.size() == 2 && failures.size() == 1) break;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  runner.join();
-  EXPECT_TRUE(sawStop);
-  std::sort(delivered.begin(), delivered.end());
-  EXPECT_EQ(delivered, (std::vector<std::string>{"a", "b"}))
-      << "a stopped task's message is dropped";
-  EXPECT_EQ(failures, (std::vector<std::string>{"task broke"}));
 }
 
 }  // namespace
