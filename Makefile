@@ -48,8 +48,8 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS)
 
 # The source RPM and the binary RPM of HEAD (git archive) into $(BUILD_DIR)/rpm,
-# then rpmlint over the packaged spec and both packages. Built here, on Debian,
-# they show that the spec builds and lints; the binary RPM links Debian's
+# then rpmlint over the packaged RPM spec file and both packages. Built here, on Debian,
+# they show that the RPM spec file builds and lints; the binary RPM links Debian's
 # libraries and installs on no Fedora system (the README says where those come from).
 rpm:
 	@scripts/setup-deps.sh rpm

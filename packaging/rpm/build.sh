@@ -6,8 +6,8 @@
 #                                              RPM rebuilt from it, into OUTDIR
 #
 # The sources are `git archive` of HEAD, so what is packaged is what is
-# committed, never the state of the work tree. The packaged spec (also left in
-# OUTDIR, for rpmlint) is the spec with three things from git: the package
+# committed, never the state of the work tree. The packaged RPM spec file (also left in
+# OUTDIR, for rpmlint) is the RPM spec file with three things from git: the package
 # version (version.sh: the release on a tagged commit, else a snapshot that
 # sorts after it), the commit id, which the binary built from the source RPM
 # (here, or by COPR from the same source RPM) stamps in its version line, and

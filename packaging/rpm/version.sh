@@ -4,11 +4,11 @@
 #
 #   packaging/rpm/version.sh [SPEC]
 #
-# The spec's release_version is the last release; it changes in the commit
+# ujust-tovrel.spec's release_version is the last release; it changes in the commit
 # that is tagged with the next one.
 #
 # - A commit tagged vX.Y.Z (or X.Y.Z) builds X.Y.Z, which must then be the
-#   spec's release_version: a tag that disagrees with the spec is a mistake
+#   release_version of ujust-tovrel.spec: a tag that disagrees with it is a mistake
 #   and fails.
 # - Any other commit builds a snapshot of the last release,
 #   RELEASE^YYYYMMDD.HHMMSS.gitSHORT, with the time of the commit (committer
@@ -16,8 +16,8 @@
 #   same version). rpm sorts it after RELEASE and before every later release;
 #   the time of day orders the snapshots of one day, which the short commit id
 #   alone would not.
-# - Outside a git work tree (a release tarball) it is the spec's
-#   release_version, as the spec alone gives it. Git is asked only when the
+# - Outside a git work tree (a release tarball) it is ujust-tovrel.spec's
+#   release_version, as the RPM spec file alone gives it. Git is asked only when the
 #   source folder (two up from this script) is itself the top of a work tree:
 #   a tarball unpacked inside another repository must not take its commits.
 set -euo pipefail
@@ -43,7 +43,7 @@ tagged=""
 while read -r tag; do
   if [[ $tag =~ ^v?([0-9]+(\.[0-9]+)*)$ ]]; then
     if [ "${BASH_REMATCH[1]}" != "$release" ]; then
-      echo "version.sh: HEAD is tagged $tag, but the spec's release_version is $release" >&2
+      echo "version.sh: HEAD is tagged $tag, but ujust-tovrel.spec's release_version is $release" >&2
       exit 1
     fi
     tagged=$release

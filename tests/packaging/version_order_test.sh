@@ -57,7 +57,7 @@ bump() {
 
 # 1764763200 is 2025-12-03T12:00:00Z.
 [ "$("$work/tarball/packaging/rpm/version.sh" "$work/tarball/packaging/rpm/ujust-tovrel.spec")" = "$release" ] ||
-  fail "outside git the version is not the spec's $release"
+  fail "outside git the version is not ujust-tovrel.spec's $release"
 
 git -C "$repo" add -A
 commit 1764763200 "first commit"
@@ -76,8 +76,8 @@ commit 1764849600 "a fix on the next day"
 expect "a commit on the next day" "$release^20251204.120000.git$(short)"
 next_day=$got
 git -C "$repo" tag v9.9.9
-expect "a tag that disagrees with the spec" \
-  "version.sh: HEAD is tagged v9.9.9, but the spec's release_version is $release"
+expect "a tag that disagrees with the RPM spec file" \
+  "version.sh: HEAD is tagged v9.9.9, but ujust-tovrel.spec's release_version is $release"
 git -C "$repo" tag -d v9.9.9 >/dev/null
 
 # The source RPM of this snapshot.
@@ -111,7 +111,7 @@ for v in "$tagged" "$same_day_1" "$same_day_2" "$next_day" "$next_release"; do
   fi
   previous=$v
 done
-# Before the first tag the snapshot already follows the spec's release.
+# Before the first tag the snapshot already follows ujust-tovrel.spec's release.
 [ "$(vercmp "$release" "$first")" = -1 ] || fail "rpm does not sort $release before $first"
 
 if [ "$failures" -gt 0 ]; then
