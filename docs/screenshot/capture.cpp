@@ -13,8 +13,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "docs/screenshot/recipe_namespace.hpp"
 #include "term/text/utf8.hpp"
+#include "tests/fixtures/recipe_namespace.hpp"
 
 namespace screenshot {
 
@@ -161,7 +161,7 @@ Grid capture(const Run& run, const std::function<bool(const Grid&)>& ready,
     // This process is the only thread, so the namespace may be made here,
     // for the program alone.
     try {
-      enterRecipeNamespace(run.recipes, scratch);
+      fixtures::enterRecipeNamespace(run.recipes, scratch);
     } catch (const std::exception& e) {
       const std::string text = std::string(e.what()) + "\r\n";
       (void)!::write(2, text.data(), text.size());

@@ -43,7 +43,7 @@ struct Run {
   Rgb defaultFg, defaultBg;
 };
 
-// Starts the program (in a private mount namespace, see recipe_namespace.hpp)
+// Starts the program (in a private mount namespace, see tests/fixtures/recipe_namespace.hpp)
 // and reads its output until `ready` holds for the screen
 // and then the program has been quiet for `quiet`; fails after `limit`.
 // The program is ended afterwards.
