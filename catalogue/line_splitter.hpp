@@ -53,6 +53,15 @@ class LineSplitter {
     }
   }
 
+  // The input stops short of its end: a line begun and not ended was not
+  // read whole, and is reported as over-long (when it has any bytes).
+  void cut() {
+    if (!partial_.empty()) {
+      partial_.clear();
+      skipping_ = true;
+    }
+  }
+
   // End of input: a last line without a line feed counts unless it is empty.
   void finish() {
     if (skipping_) {

@@ -28,9 +28,11 @@ constexpr std::size_t kMaxLineBytes = 65535;
 // reads a large recipe file (2,000 recipes, 226 KB) in 14 reads, and touches a
 // quarter of the pages that 64 KiB did.
 constexpr std::size_t kReadChunkBytes = 16 * 1024;
-// Bounds on what imports can pull in: files are read once each, but a tree of
-// imports can still name any number of them, or very large ones. The recipe
-// directory's own files count towards them but are read whatever is left.
+// Bounds on all that is read, the recipe directory's own files and the files
+// they import alike: what start-up costs grows with the files opened and the
+// bytes read, wherever a file comes from, and a bound per file would leave the
+// sum free to grow with the number of files. Real images hold a dozen files of
+// about 100 KB in all, far inside both.
 constexpr std::size_t kMaxFiles = 256;
 constexpr std::uint64_t kMaxTotalBytes = 16 * 1024 * 1024;
 
@@ -52,13 +54,23 @@ bool isRecipeFileName(std::string_view name) {
   return name.ends_with(".just") && name.find("tovrel") == std::string_view::npos;
 }
 
-// The recipe file names of the directory in byte order.
+// The first kMaxFiles recipe file names of the directory in byte order: no
+// more files than that are read in all, and a directory of any size costs no
+// more memory than that many names.
 std::vector<std::string> recipeFileNames(DIR* dir) {
-  std::vector<std::string> names;
+  std::vector<std::string> names;  // a max-heap while the directory is read
   while (const dirent* entry = ::readdir(dir)) {
-    if (isRecipeFileName(entry->d_name)) names.emplace_back(entry->d_name);
+    const std::string_view name = entry->d_name;
+    if (!isRecipeFileName(name)) continue;
+    if (names.size() == kMaxFiles) {
+      if (name >= names.front()) continue;
+      std::pop_heap(names.begin(), names.end());
+      names.pop_back();
+    }
+    names.emplace_back(name);
+    std::push_heap(names.begin(), names.end());
   }
-  std::sort(names.begin(), names.end());
+  std::sort_heap(names.begin(), names.end());
   return names;
 }
 
@@ -76,9 +88,9 @@ class FileTreeReader {
 
   // The file at `path` and, after it, the files it imports, depth first in
   // the order of their import lines. Returns its file index, or kNoFile when
-  // nothing could be read from it (missing, not a regular file, or an import
-  // over a bound).
-  std::uint32_t read(const std::string& path, bool imported) {
+  // nothing could be read from it (missing, not a regular file, or over a
+  // bound).
+  std::uint32_t read(const std::string& path) {
     std::uint32_t index = kNoFile;
     std::vector<std::string> imports;
     {
@@ -95,31 +107,31 @@ class FileTreeReader {
       // A file's index is its place here; a few hundred at most to look through.
       if (const auto seen = std::find(seen_.begin(), seen_.end(), id); seen != seen_.end())
         return static_cast<std::uint32_t>(seen - seen_.begin());
-      // An import that does not fit in what is left adds nothing; a file of
-      // the directory is read in any case, as it always was.
-      if (imported && (graph_.imports.size() >= kMaxFiles ||
-                       static_cast<std::uint64_t>(info.st_size) > bytesLeft()))
+      // A file that does not fit in what is left adds nothing, rather than
+      // a part of it cut anywhere.
+      if (graph_.imports.size() >= kMaxFiles ||
+          static_cast<std::uint64_t>(info.st_size) > bytesLeft())
         return kNoFile;
 
       index = static_cast<std::uint32_t>(graph_.imports.size());
       seen_.push_back(id);
       graph_.imports.emplace_back();
       out_.setFile(index);
-      imports = readLines(file.get(), imported);
+      imports = readLines(file.get());
     }
     // The file is closed before its imports are read: a chain of imports
     // holds no more than one descriptor open.
     std::vector<std::uint32_t> children;
     children.reserve(imports.size());
     for (const std::string& import : imports) {
-      children.push_back(read(
-          import.starts_with('/') ? import : std::string(folderOf(path)).append(import), true));
+      children.push_back(
+          read(import.starts_with('/') ? import : std::string(folderOf(path)).append(import)));
     }
     graph_.imports[index] = std::move(children);
     return index;
   }
 
-  void readRoot(const std::string& path) { graph_.rootImports.push_back(read(path, false)); }
+  void readRoot(const std::string& path) { graph_.rootImports.push_back(read(path)); }
 
   const ImportGraph& graph() const { return graph_; }
 
@@ -135,7 +147,7 @@ class FileTreeReader {
   }
 
   // Hands the file's lines to a parser; returns its import paths.
-  std::vector<std::string> readLines(int fd, bool imported) {
+  std::vector<std::string> readLines(int fd) {
     RecipeFileParser parser(out_);
     LineSplitter splitter(kMaxLineBytes, [&parser](std::string_view line, bool overLong) {
       // An over-long line cannot be any of the recognised forms.
@@ -146,12 +158,15 @@ class FileTreeReader {
       }
     });
     for (;;) {
-      // An imported file that grows while it is read (or a file of /proc,
-      // whose size says nothing) is read no further than the bound.
+      // A file that grows while it is read (or a file of /proc, whose size
+      // says nothing) is read no further than the bound. The line it is cut
+      // in was not read whole: it goes as an over-long line does.
       const std::size_t room =
-          imported ? static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunkBytes, bytesLeft()))
-                   : kReadChunkBytes;
-      if (room == 0) break;
+          static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunkBytes, bytesLeft()));
+      if (room == 0) {
+        splitter.cut();
+        break;
+      }
       const ssize_t got = ::read(fd, buffer_.get(), room);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;  // end of file, or a read error: keep what came before

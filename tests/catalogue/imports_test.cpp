@@ -1,5 +1,5 @@
 // Imports followed from the recipe directory's files, one definition per
-// name, and the bounds on what imports can pull in.
+// name, and the bounds on all that is read.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -80,10 +80,10 @@ TEST(ImportBounds, DenseImportsReadEachFileOnce) {
   expectWellFormed(cat);
 }
 
-// 16 MiB in all: an import that does not fit in what is left adds nothing;
-// later ones still count when they fit, and the directory's own files are
-// read whatever is left.
-TEST(ImportBounds, TotalBytesAreBounded) {
+// 16 MiB in all, the directory's own files and imports alike: a file that
+// does not fit in what is left adds nothing, wherever it comes from; later
+// ones still count when they fit.
+TEST(ReadBounds, TotalBytesAreBoundedForEveryFile) {
   RecipeDir root;
   fs::create_directory(root.path() / "just");
   fs::create_directory(root.path() / "big");
@@ -96,29 +96,58 @@ TEST(ImportBounds, TotalBytesAreBounded) {
   root.write("just/a.just",
              "import \"../big/1.just\"\nimport \"../big/2.just\"\nimport \"../big/3.just\"\n");
   root.write("just/b.just", "in-directory:\n" + nineMiB);
+  root.write("just/c.just", "small-in-directory:\n");
   EXPECT_EQ(describe(loadCatalogue((root.path() / "just").string())),
-            "General[first=, third=, in-directory=]");
+            "General[first=, third=, small-in-directory=]");
 }
 
-// The bound on files leaves out imports, never the directory's own files.
-TEST(ImportBounds, DirectoryFilesAreReadBeyondTheFileBound) {
+// A sparse terabyte, in the directory or imported, costs neither disk nor
+// reading: it is over the bound before a byte of it is read, and the files
+// around it are all there.
+TEST(ReadBounds, AHugeFileIsLeftUnread) {
   RecipeDir root;
   fs::create_directory(root.path() / "just");
-  fs::create_directory(root.path() / "chain");
-  root.write("just/000.just", "import \"../chain/0.just\"\n");
-  for (int i = 0; i < 300; ++i) {
-    root.write(
-        "chain/" + std::to_string(i) + ".just",
-        "import \"" + std::to_string(i + 1) + ".just\"\nchained-" + std::to_string(i) + ":\n");
+  root.write("just/a.just", "import \"../huge-import.just\"\n# before\nbefore:\n");
+  root.write("just/b.just", "");
+  root.write("huge-import.just", "");
+  fs::resize_file(root.path() / "just/b.just", std::uintmax_t{1} << 40);
+  fs::resize_file(root.path() / "huge-import.just", std::uintmax_t{1} << 40);
+  root.write("just/c.just", "# after\nafter:\n");
+  EXPECT_EQ(describe(loadCatalogue((root.path() / "just").string())),
+            "General[before=before, after=after]");
+}
+
+// 256 files in all: a long chain of imports takes up the bound as the
+// directory's own files would, and a directory of more than 256 recipe files
+// is read up to its 256th name in byte order.
+TEST(ReadBounds, FilesAreBoundedForEveryFile) {
+  {
+    RecipeDir root;
+    fs::create_directory(root.path() / "just");
+    fs::create_directory(root.path() / "chain");
+    root.write("just/000.just", "import \"../chain/0.just\"\n");
+    for (int i = 0; i < 300; ++i) {
+      root.write(
+          "chain/" + std::to_string(i) + ".just",
+          "import \"" + std::to_string(i + 1) + ".just\"\nchained-" + std::to_string(i) + ":\n");
+    }
+    for (int i = 1; i <= 20; ++i)
+      root.write("just/" + std::to_string(100 + i) + ".just", "own-" + std::to_string(i) + ":\n");
+    const Catalogue cat = loadCatalogue((root.path() / "just").string());
+    // 000.just and chain/0 to chain/254.
+    EXPECT_EQ(cat.allRecipes.size(), 255u);
+    for (const recipe& r : cat.allRecipes) EXPECT_TRUE(r.name.starts_with("chained-")) << r.name;
+    expectWellFormed(cat);
   }
-  for (int i = 1; i <= 20; ++i)
-    root.write("just/" + std::to_string(100 + i) + ".just", "own-" + std::to_string(i) + ":\n");
-  const Catalogue cat = loadCatalogue((root.path() / "just").string());
-  std::size_t own = 0;
-  for (const recipe& r : cat.allRecipes) own += r.name.starts_with("own-") ? 1 : 0;
-  EXPECT_EQ(own, 20u);
-  EXPECT_EQ(cat.allRecipes.size(), 255u + 20u);
-  expectWellFormed(cat);
+  {
+    RecipeDir dir;
+    for (int i = 1000; i < 1300; ++i)
+      dir.write(std::to_string(i) + ".just", "r" + std::to_string(i) + ":\n");
+    const Catalogue cat = dir.load();
+    ASSERT_EQ(cat.allRecipes.size(), 256u);
+    EXPECT_EQ(cat.allRecipes.front().name, "r1000");
+    EXPECT_EQ(cat.allRecipes.back().name, "r1255");
+  }
 }
 
 }  // namespace

@@ -57,6 +57,27 @@ TEST(LineSplitter, SameLinesWhateverTheChunking) {
   }
 }
 
+// Input cut short by a bound: the line it was cut in goes as an over-long
+// one, whether it was begun, already over-long or not begun at all.
+TEST(LineSplitter, CutInputDropsTheLineItWasCutIn) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"a\nheader:", {"a", kOverLong}},
+      {"a\n123456789", {"a", kOverLong}},
+      {"a\n", {"a"}},
+      {"", {}},
+  };
+  for (const auto& [input, expected] : cases) {
+    std::vector<std::string> lines;
+    LineSplitter splitter(5, [&lines](std::string_view line, bool overLong) {
+      lines.emplace_back(overLong ? std::string_view(kOverLong) : line);
+    });
+    splitter.feed(input);
+    splitter.cut();
+    splitter.finish();
+    EXPECT_EQ(lines, expected) << input;
+  }
+}
+
 TEST(UnicodeTrim, StripsUnicodeWhiteSpaceOnly) {
   const std::pair<std::string, std::string> cases[] = {
       {"  \t a b \t ", "a b"},
