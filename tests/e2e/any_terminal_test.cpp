@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
+#include "tests/e2e/loading_hold.hpp"
 #include "tests/e2e/screen_queries.hpp"
 #include "tests/e2e/three_recipes.hpp"
 #include "tests/fixtures/vterm_row.hpp"
@@ -78,26 +79,31 @@ struct StartCase {
 class WhileLoading : public ::testing::TestWithParam<StartCase> {};
 
 // The colour query turns echo and line mode off before the recipes are read,
-// and the browser is not up yet to turn a signal into a clean end.
+// and the browser is not up yet to turn a signal into a clean end. The
+// reading is held where it opens the recipe directory until the signal waits
+// for it, so the signal comes while the recipes are read.
 TEST_P(WhileLoading, ASignalGivesTheTerminalBackAndEndsWithTheSignal) {
   TempDir recipes;
   recipes.write("00-test.just", kThreeRecipes);
-  // A recipe file that takes far longer to read than the test waits: a
-  // sparse terabyte, which costs no disk space.
-  std::filesystem::resize_file(recipes.write("50-huge.just", ""), std::uintmax_t{1} << 40);
-  Session s({.recipes = recipes.path(), .noCoreDump = true});
+  Session s({.recipes = recipes.path(), .noCoreDump = true, .tracedFromExec = true});
   const termios before = s.terminalSettingsAtStart();
+  LoadingHold hold(s.programPid());
+  std::string why;
+  ASSERT_TRUE(hold.holdAtOpen(kRecipeDir, &why)) << why;
   ASSERT_TRUE(s.waitFor([&] {
     return s.terminalOutput().find("\033]11;?") != std::string::npos &&
            !(s.terminalSettings().c_lflag & ECHO);
   })) << "the colour query never turned echo off";
 
+  const int signal = GetParam().signal;
   if (GetParam().typed) {
     s.send(keys::ctrlC);
   } else {
-    s.signal(GetParam().signal);
+    s.signal(signal);
   }
-  EXPECT_EQ(s.waitExit(), 128 + GetParam().signal);
+  ASSERT_TRUE(s.waitFor([&] { return hold.pending(signal); })) << "the signal never came";
+  ASSERT_TRUE(hold.releaseWith(signal, &why)) << why;
+  EXPECT_EQ(s.waitExit(), 128 + signal);
   EXPECT_TRUE(sameModes(s.terminalSettings(), before)) << "echo left off";
   EXPECT_EQ(s.terminalOutput().find("\033[?1049h"), std::string::npos) << "the browser started";
 }

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -263,11 +264,18 @@ struct ChildFailure {
 };
 
 const char* stepName(int step) {
-  static const char* const names[] = {"setsid",    "controlling terminal", "redirect",
-                                      "unshare",   "make mounts private",  "bind recipes",
-                                      "execve",    "fork the job",         "own process group",
-                                      "foreground"};
-  return step >= 0 && step < 10 ? names[step] : "?";
+  static const char* const names[] = {"setsid",
+                                      "controlling terminal",
+                                      "redirect",
+                                      "unshare",
+                                      "make mounts private",
+                                      "bind recipes",
+                                      "execve",
+                                      "fork the job",
+                                      "own process group",
+                                      "foreground",
+                                      "trace"};
+  return step >= 0 && step < 11 ? names[step] : "?";
 }
 
 // The parent of a job: waits for it and ends with its status (128 + N for a
@@ -369,6 +377,8 @@ void Session::runChild(const ChildPlan& plan, const ChildPipes& pipes) const {
     ::setrlimit(RLIMIT_CORE, &none);
   }
   ::signal(SIGPIPE, SIG_DFL);
+  if (options_.tracedFromExec && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+    childFail(report, 10);
   ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
   childFail(report, 6);
 }

@@ -121,6 +121,9 @@ struct Options {
   bool ignoreHangUp = false;
   // No core files from the signals that would write them.
   bool noCoreDump = false;
+  // Traced by the test from its exec on, where it stops: the test then drives
+  // it with ptrace (LoadingHold) before it reads anything through the harness.
+  bool tracedFromExec = false;
 };
 
 struct CellAttrs {
