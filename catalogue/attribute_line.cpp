@@ -64,6 +64,18 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// The operating-system attributes `just` knows, and whether each takes in
+// Linux, the only system this program runs on.
+struct SystemAttribute {
+  std::string_view name;
+  bool onLinux;
+};
+constexpr SystemAttribute kSystemAttributes[] = {
+    {"linux", true},      {"unix", true},     {"android", false},
+    {"dragonfly", false}, {"freebsd", false}, {"macos", false},
+    {"netbsd", false},    {"openbsd", false}, {"windows", false},
+};
+
 // `name`, `name(args)` or `name: arg`, applied to `out`; false when malformed.
 bool readAttribute(Reader& in, Attributes& out) {
   const std::optional<std::string_view> name = in.identifier();
@@ -86,6 +98,13 @@ bool readAttribute(Reader& in, Attributes& out) {
   if (*name == "private" && arguments.empty()) out.isPrivate = true;
   if (*name == "doc" && arguments.size() <= 1)
     out.doc = arguments.empty() ? std::string() : std::move(arguments.front());
+  if (arguments.empty()) {
+    for (const SystemAttribute& system : kSystemAttributes) {
+      if (*name != system.name) continue;
+      out.namesSystems = true;
+      out.namesLinux = out.namesLinux || system.onLinux;
+    }
+  }
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The attribute lines above a recipe header: `[private]`, `[doc("text")]`,
-// `[private, no-cd]`, `[confirm("sure?")]`. Only `private` and `doc` change
-// what the browser shows; the rest are read only to find those two.
+// `[private, no-cd]`, `[linux]`, `[confirm("sure?")]`. Only `private`, `doc`
+// and the operating-system attributes change what the browser shows; the rest
+// are read only to find those.
 
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ struct Attributes {
   // `[doc("text")]` gives the text, a bare `[doc]` an empty one (it takes the
   // comment's place with nothing); unset when there is no doc attribute.
   std::optional<std::string> doc;
+  // Operating-system attributes (`[linux]`, `[windows]`, `[unix]`, ...): a
+  // recipe with any of them is one `just` knows only on the systems they
+  // name, here only when one of them names Linux.
+  bool namesSystems = false;
+  bool namesLinux = false;
 };
 
 // `line` is the trimmed text of a line that starts with "[": a comma list of

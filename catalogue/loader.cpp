@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -80,11 +81,26 @@ std::string_view folderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
+// The file an import line names: "~/" at its start stands for the home
+// folder, and a relative path is taken from the importing file's folder.
+// Empty when it names "~/..." and there is no home folder.
+std::string importTarget(const std::string& import, const std::string& importer,
+                         const std::string& home) {
+  std::string target;
+  if (import.starts_with("~/")) {
+    if (home.empty()) return {};
+    target = home + import.substr(1);
+  } else {
+    target = import;
+  }
+  return target.starts_with('/') ? target : std::string(folderOf(importer)).append(target);
+}
+
 // Reads the recipe directory and the files its files import, each file once.
 class FileTreeReader {
  public:
-  explicit FileTreeReader(CatalogueBuilder& out)
-      : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kReadChunkBytes)) {}
+  FileTreeReader(CatalogueBuilder& out, const std::string& home)
+      : out_(out), home_(home), buffer_(std::make_unique_for_overwrite<char[]>(kReadChunkBytes)) {}
 
   // The file at `path` and, after it, the files it imports, depth first in
   // the order of their import lines. Returns its file index, or kNoFile when
@@ -124,8 +140,8 @@ class FileTreeReader {
     std::vector<std::uint32_t> children;
     children.reserve(imports.size());
     for (const std::string& import : imports) {
-      children.push_back(
-          read(import.starts_with('/') ? import : std::string(folderOf(path)).append(import)));
+      const std::string target = importTarget(import, path, home_);
+      children.push_back(target.empty() ? kNoFile : read(target));
     }
     graph_.imports[index] = std::move(children);
     return index;
@@ -178,6 +194,7 @@ class FileTreeReader {
   }
 
   CatalogueBuilder& out_;
+  const std::string& home_;
   // One buffer for every file, left uninitialised: read() fills what is used.
   std::unique_ptr<char[]> buffer_;
   std::vector<FileId> seen_;
@@ -187,9 +204,14 @@ class FileTreeReader {
 
 }  // namespace
 
-Catalogue loadCatalogue(const std::string& directory) {
+std::string homeDirectory() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "";
+}
+
+Catalogue loadCatalogue(const std::string& directory, const std::string& home) {
   CatalogueBuilder builder;
-  FileTreeReader reader(builder);
+  FileTreeReader reader(builder, home);
   const Directory dir(directory);
   if (dir.get() != nullptr) {
     std::string path = directory;

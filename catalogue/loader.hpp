@@ -24,8 +24,16 @@ struct Catalogue {
   std::shared_ptr<const TextStore> text;
 };
 
+// The folder an import of "~/PATH" names PATH in: HOME, as `just` takes it
+// when it is set and not empty (`just` then falls back to the password
+// database, which a static program cannot read without the name service's
+// modules; a session that runs ujust has HOME set).
+std::string homeDirectory();
+
 // Reads the fixed recipe directory. Never fails, never prints.
 Catalogue loadCatalogue();
-Catalogue loadCatalogue(const std::string& directory);
+// `home` stands for "~" at the start of an import path (an import of
+// "~/PATH" names nothing while it is empty).
+Catalogue loadCatalogue(const std::string& directory, const std::string& home = homeDirectory());
 
 }  // namespace catalogue

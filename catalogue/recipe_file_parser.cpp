@@ -45,6 +45,8 @@ void RecipeFileParser::clearPending() {
   pendingComment_.clear();
   pendingDoc_.reset();
   pendingPrivate_ = false;
+  pendingNamesSystems_ = false;
+  pendingNamesLinux_ = false;
 }
 
 void RecipeFileParser::line(std::string_view raw) {
@@ -75,6 +77,9 @@ void RecipeFileParser::line(std::string_view raw) {
     // Attribute lines sit between a recipe's comment and its header.
     if (const std::optional<Attributes> attributes = readAttributeLine(text)) {
       pendingPrivate_ = pendingPrivate_ || attributes->isPrivate;
+      // Several lines of them add up: `[windows]` then `[linux]` is both.
+      pendingNamesSystems_ = pendingNamesSystems_ || attributes->namesSystems;
+      pendingNamesLinux_ = pendingNamesLinux_ || attributes->namesLinux;
       if (attributes->doc) pendingDoc_ = plainText(*attributes->doc);
     }
     return;
@@ -124,6 +129,10 @@ void RecipeFileParser::header(std::string_view text) {
         break;
     }
   }
+  // A recipe only for other systems is one `just` leaves out here before it
+  // looks at names: it is not listed, `ujust NAME` cannot run it, and it
+  // takes no other definition's place, even where it would otherwise count.
+  if (pendingNamesSystems_ && !pendingNamesLinux_) return;
   const std::string_view name = header.substr(0, nameEnd);
   // A name beginning with "-" would reach `ujust` as an option ("--edit").
   const bool hidden =

@@ -42,6 +42,8 @@ class RecipeFileParser {
   std::string pendingComment_;
   std::optional<std::string> pendingDoc_;
   bool pendingPrivate_ = false;
+  bool pendingNamesSystems_ = false;
+  bool pendingNamesLinux_ = false;
   std::vector<std::string> imports_;
 };
 

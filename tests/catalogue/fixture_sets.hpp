@@ -26,7 +26,14 @@ struct FixtureSet {
   // Why `just` refuses these files, where it does; the browser still reads
   // what it can.
   const char* justRejects = nullptr;
+  // The folder below the set's folder that "~" stands for in imports.
+  const char* home = nullptr;
 };
+
+// The home folder a set's imports of "~/..." name, or empty.
+inline std::string homeOf(const std::filesystem::path& root, const FixtureSet& set) {
+  return set.home == nullptr ? std::string() : (root / set.home).string();
+}
 
 inline void PrintTo(const FixtureSet& set, std::ostream* os) {
   *os << set.label;
@@ -134,6 +141,36 @@ inline const std::vector<FixtureSet>& fixtureSets() {
         {"else/b.just", "import \"{root}/just/a.just\"\nimport \"b.just\"\n# from b\nfrom-b:\n"}},
        "General[from-a=from a, from-b=from b]",
        "circular import"},
+      {"operating-system attributes leave only what runs on Linux",
+       {{"just/a.just",
+         "# on windows\n[windows]\nwin:\n    echo win\n"
+         "# on macos\n[macos]\nmac:\n# on linux\n[linux]\nlin:\n    echo lin\n"
+         "# on unix\n[unix]\nuni:\n# on openbsd\n[openbsd]\nobsd:\n"
+         "# on the other BSDs or android\n[freebsd, netbsd]\n[dragonfly, android]\nbsd:\n"
+         "# macos or windows\n[macos, windows]\nmacwin:\n"
+         "# linux or windows, on two lines\n[windows]\n[linux]\nlinwin:\n"
+         "# private on linux\n[linux, private]\nhidden-lin:\n"
+         "# no category of its own\n[group('Elsewhere')]\n[windows, doc('never shown')]\n"
+         "elsewhere:\n"}},
+       "General[lin=on linux, uni=on unix, linwin=linux or windows, on two lines]"},
+      {"a definition for another system takes no other definition's place",
+       {{"just/a.just",
+         "# update for windows\n[windows]\nupdate:\n# clean on linux\n[linux]\nclean:\n"
+         "# clean on windows, later in the file\n[windows]\nclean:\n"
+         "# helper for windows\n[windows]\nhelper:\n"},
+        {"just/b.just",
+         "# update everywhere\nupdate:\n# clean from b\nclean:\n[private]\nhelper:\n"
+         "# only for macos\n[macos]\nmac-only:\n"}},
+       "General[clean=clean on linux, update=update everywhere]"},
+      {"an import of a path starting with ~/ is taken from the home folder",
+       {{"just/a.just",
+         "import '~/x.just'\nimport? \"~/missing.just\"\nimport? '~nobody/x.just'\n"
+         "# in a\na:\n"},
+        {"home/x.just", "import 'y.just'\n# from home\nhomer:\n"},
+        {"home/y.just", "beside:\n"}},
+       "General[a=in a, homer=from home, beside=]",
+       nullptr,
+       "home"},
       {"a missing import stops nothing",
        {{"just/a.just", "import \"missing.just\"\n# kept\nkept:\n"}},
        "General[kept=kept]",

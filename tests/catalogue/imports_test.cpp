@@ -24,13 +24,33 @@ TEST_P(FixtureSets, Catalogue) {
   const FixtureSet& set = GetParam();
   RecipeDir root;
   writeFixture(root.path(), set);
-  const Catalogue cat = loadCatalogue((root.path() / "just").string());
+  const Catalogue cat = loadCatalogue((root.path() / "just").string(), homeOf(root.path(), set));
   EXPECT_EQ(describe(cat), set.expected);
   expectWellFormed(cat);
 }
 
 INSTANTIATE_TEST_SUITE_P(Imports, FixtureSets, ::testing::ValuesIn(fixtureSets()),
                          [](const auto& info) { return fixtures::caseName(info.param.label); });
+
+// "~/" stands for the home folder as `just` takes HOME: a relative one from
+// the importing file's folder, like any relative path; none at all names
+// nothing, and the lines around the import still count.
+TEST(ImportFromHome, HomeFolderAsGiven) {
+  RecipeDir root;
+  fs::create_directories(root.path() / "just" / "rel-home");
+  fs::create_directories(root.path() / "abs-home");
+  root.write("just/a.just", "import? '~/x.just'\n# kept\nkept:\n");
+  root.write("just/rel-home/x.just", "from-relative:\n");
+  root.write("abs-home/x.just", "from-absolute:\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {(root.path() / "abs-home").string(), "General[kept=kept, from-absolute=]"},
+      {(root.path() / "abs-home/").string(), "General[kept=kept, from-absolute=]"},
+      {"rel-home", "General[kept=kept, from-relative=]"},
+      {"", "General[kept=kept]"},
+  };
+  for (const auto& [home, expected] : cases)
+    EXPECT_EQ(describe(loadCatalogue((root.path() / "just").string(), home)), expected) << home;
+}
 
 // What an import may name that must not block or be read without end: the
 // load ends, and the recipes around such imports are all there.

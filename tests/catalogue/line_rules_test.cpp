@@ -67,6 +67,10 @@ const RulesCase kRulesCases[] = {
      "[private]\na:\n[private, no-cd]\nb:\n[no-cd,private]\n# c\nc:\n"
      "[confirm(\"private, really\")]\nd:\n[private]\n\ne:\nf:\n",
      "General[d=, e=, f=]"},
+    {"a system attribute in a list drops the recipe, one parted by a blank line or given "
+     "arguments does not",
+     "[no-cd, windows]\na:\n[windows]\n\nb:\n[macos(\"x\")]\nc:\n[unix, no-cd]\nd:\n",
+     "General[b=, c=, d=]"},
     {"second of two comments wins", "# first\n# second\nfoo:\n", "General[foo=second]"},
     {"description is used once", "# d\nfoo:\nbar:\n", "General[foo=d, bar=]"},
     {"comment markers and spacing", "##  Note\na:\n#\nb:\n#   \nc:\n",

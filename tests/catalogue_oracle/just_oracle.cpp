@@ -49,7 +49,8 @@ std::string justProgram() {
 }
 
 std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
-                                   const std::filesystem::path& scratch, std::string* error) {
+                                   const std::filesystem::path& scratch, std::string* error,
+                                   const JustSetUp& setUp) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(recipeDir)) {
     const std::string name = entry.path().filename().string();
@@ -59,12 +60,15 @@ std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
   const std::filesystem::path root = scratch / "oracle.justfile";
   {
     std::ofstream out(root, std::ios::binary);
-    out << "set allow-duplicate-recipes\n";
+    if (setUp.allowDuplicateRecipes) out << "set allow-duplicate-recipes\n";
     for (const std::string& name : names)
       out << "import \"" << (recipeDir / name).string() << "\"\n";
   }
-  const term::ProcessResult run = term::runCaptured(
-      {justProgram(), "--justfile", root.string(), "--dump", "--dump-format", "json"}, {});
+  std::vector<std::string> argv = {justProgram(), "--justfile",    root.string(),
+                                   "--dump",      "--dump-format", "json"};
+  // env(1) sets HOME for `just` alone, still with no shell in between.
+  if (!setUp.home.empty()) argv.insert(argv.begin(), {"/usr/bin/env", "HOME=" + setUp.home});
+  const term::ProcessResult run = term::runCaptured(argv, {});
   if (run.outcome != term::ProcessResult::Outcome::Exited || run.exitCode != 0) {
     if (error != nullptr) *error = "just exited with " + std::to_string(run.exitCode);
     return std::nullopt;

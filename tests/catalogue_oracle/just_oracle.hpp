@@ -24,12 +24,24 @@ using Listing = std::map<std::string, Listed>;
 // when there was none.
 std::string justProgram();
 
-// What `just --dump --dump-format json` says of a root file that sets
-// `allow-duplicate-recipes` and imports the directory's recipe files in name
-// order: its public recipes that run without arguments. Nothing when `just`
-// refuses the files (its message in `error`).
+// How `just` is asked.
+struct JustSetUp {
+  // The root file sets `allow-duplicate-recipes`, as the images' root files do.
+  bool allowDuplicateRecipes = true;
+  // HOME for `just`, where "~/" in imports matters; otherwise the test's own.
+  std::string home;
+};
+
+// What `just --dump --dump-format json` says of a root file that imports the
+// directory's recipe files in name order: its public recipes that run without
+// arguments. Nothing when `just` refuses the files (its message in `error`).
+// The JSON dump leaves out, as `just NAME` and `just --list` do, the recipes
+// whose operating-system attributes all name other systems than this one
+// (only the plain-text dump still shows them), so on Linux it lists what
+// `just NAME` runs, with the definition it runs.
 std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
-                                   const std::filesystem::path& scratch, std::string* error);
+                                   const std::filesystem::path& scratch, std::string* error,
+                                   const JustSetUp& setUp = {});
 
 // The same view of the browser's catalogue; `ownGroups` names the recipes
 // whose category is compared (those with a [group] of their own).

@@ -46,14 +46,15 @@ TEST_P(JustOracle, SameRecipesAsJust) {
   RecipeDir root;
   catalogue::testing::writeFixture(root.path(), set);
   const std::filesystem::path dir = root.path() / "just";
+  const std::string home = catalogue::testing::homeOf(root.path(), set);
   std::string error;
-  const std::optional<Listing> theirs = justListing(dir, root.path(), &error);
+  const std::optional<Listing> theirs = justListing(dir, root.path(), &error, {.home = home});
   if (set.justRejects != nullptr) {
     EXPECT_FALSE(theirs.has_value()) << "just now accepts a set it refused: " << set.justRejects;
     return;  // the browser's own expectation is held by the catalogue tests
   }
   ASSERT_TRUE(theirs.has_value()) << error;
-  EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(dir.string()), *theirs), *theirs);
+  EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(dir.string(), home), *theirs), *theirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureSets, JustOracle,
@@ -62,8 +63,10 @@ INSTANTIATE_TEST_SUITE_P(FixtureSets, JustOracle,
 
 // Random small recipe files made of the pieces real ones are made of: two in
 // the recipe directory, one beside it that the first may import, names from a
-// small set so that definitions meet. Each set `just` accepts must read the
-// same; the seed makes every run the same.
+// small set so that definitions meet, operating-system attributes so that
+// definitions for other systems meet those for this one, and a root file
+// with or without `allow-duplicate-recipes`. Each set `just` accepts must
+// read the same; the seed makes every run the same.
 class RandomFiles {
  public:
   explicit RandomFiles(unsigned seed) : random_(seed) {}
@@ -114,6 +117,8 @@ class RandomFiles {
     if (chance(20)) attributes.push_back(one({"doc(\"from doc\")", "doc('single')", "doc"}));
     if (chance(20)) attributes.push_back("no-cd");
     if (chance(10)) attributes.push_back("confirm(\"sure, private?\")");
+    if (chance(35)) attributes.push_back(one({"linux", "unix", "windows", "macos", "openbsd"}));
+    if (chance(10)) attributes.push_back(one({"windows", "linux", "freebsd"}));
     if (chance(40))
       out += one({"[group('apps')]\n", "[group(\"System\")]\n", "[group('dev tools')]\n"});
     if (!attributes.empty() && chance(50)) {
@@ -153,7 +158,10 @@ TEST(JustDifferential, RandomFilesReadAsJustReadsThem) {
     root.write("just/b.just", b);
     root.write("else/c.just", c);
     const std::filesystem::path dir = root.path() / "just";
-    const std::optional<Listing> theirs = justListing(dir, root.path(), nullptr);
+    // Without the setting `just` refuses two definitions of a name that both
+    // run here, and takes those where the others are for other systems.
+    const std::optional<Listing> theirs = justListing(
+        dir, root.path(), nullptr, {.allowDuplicateRecipes = round % 3 != 0, .home = {}});
     if (!theirs) continue;
     ++accepted;
     EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(dir.string()), *theirs), *theirs)
