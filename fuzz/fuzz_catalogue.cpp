@@ -2,9 +2,12 @@
 // resulting catalogue is consistent, lists each name once, and that no control
 // character or escape sequence of the input survives in a description or a
 // category name; and that on every line the scans that tell comments and
-// headers capture what the patterns they stand in for capture. Import lines are
-// read (their paths collected and bounded in number) but never followed: the
-// target touches no file.
+// headers capture what the patterns they stand in for capture. Attribute lines
+// (`[private]`, `[doc(...)]`, `[windows]` and the other operating-system
+// attributes) are read as they come. Import lines are read (their paths
+// collected and bounded in number) but never followed: the target touches no
+// file. An odd first byte stops the input at the split point, as the bound on
+// bytes read stops a file that grows while it is read.
 
 #include <re2/re2.h>
 
@@ -56,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Split the input at a point taken from its first byte, to cross chunk edges.
     const std::size_t cut = size == 0 ? 0 : std::min<std::size_t>(data[0], size);
     splitter.feed(content.substr(0, cut));
-    splitter.feed(content.substr(cut));
+    if (size != 0 && (data[0] & 1) != 0) {
+      splitter.cut();
+    } else {
+      splitter.feed(content.substr(cut));
+    }
     splitter.finish();
     if (parser.imports().size() > catalogue::RecipeFileParser::kMaxImports) std::abort();
   }
