@@ -133,7 +133,7 @@ class FileTreeReader {
       seen_.push_back(id);
       graph_.imports.emplace_back();
       out_.setFile(index);
-      imports = readLines(file.get());
+      imports = readLines(file.get(), static_cast<std::uint64_t>(info.st_size));
     }
     // The file is closed before its imports are read: a chain of imports
     // holds no more than one descriptor open.
@@ -162,8 +162,9 @@ class FileTreeReader {
     return bytesRead_ >= kMaxTotalBytes ? 0 : kMaxTotalBytes - bytesRead_;
   }
 
-  // Hands the file's lines to a parser; returns its import paths.
-  std::vector<std::string> readLines(int fd) {
+  // Hands the lines of the file, `size` bytes when it was opened, to a
+  // parser; returns its import paths.
+  std::vector<std::string> readLines(int fd, std::uint64_t size) {
     RecipeFileParser parser(out_);
     LineSplitter splitter(kMaxLineBytes, [&parser](std::string_view line, bool overLong) {
       // An over-long line cannot be any of the recognised forms.
@@ -173,21 +174,24 @@ class FileTreeReader {
         parser.line(line);
       }
     });
+    std::uint64_t got = 0;
     for (;;) {
       // A file that grows while it is read (or a file of /proc, whose size
       // says nothing) is read no further than the bound. The line it is cut
-      // in was not read whole: it goes as an over-long line does.
+      // in was not read whole: it goes as an over-long line does. A file
+      // that ends right at the bound was read whole at the size it had.
       const std::size_t room =
           static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunkBytes, bytesLeft()));
       if (room == 0) {
-        splitter.cut();
+        if (got > size) splitter.cut();
         break;
       }
-      const ssize_t got = ::read(fd, buffer_.get(), room);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;  // end of file, or a read error: keep what came before
-      bytesRead_ += static_cast<std::uint64_t>(got);
-      splitter.feed(std::string_view(buffer_.get(), static_cast<std::size_t>(got)));
+      const ssize_t chunk = ::read(fd, buffer_.get(), room);
+      if (chunk < 0 && errno == EINTR) continue;
+      if (chunk <= 0) break;  // end of file, or a read error: keep what came before
+      got += static_cast<std::uint64_t>(chunk);
+      bytesRead_ += static_cast<std::uint64_t>(chunk);
+      splitter.feed(std::string_view(buffer_.get(), static_cast<std::size_t>(chunk)));
     }
     splitter.finish();
     return parser.imports();

@@ -121,6 +121,18 @@ TEST(ReadBounds, TotalBytesAreBoundedForEveryFile) {
             "General[first=, third=, small-in-directory=]");
 }
 
+// A file that takes up the last byte of the bound is read whole, its last
+// line too when no line feed ends it.
+TEST(ReadBounds, AFileEndingRightAtTheBoundIsReadWhole) {
+  RecipeDir dir;
+  const std::string last = "# the last line\nlast:";
+  std::string content = "first:\n";
+  content.append(16u * 1024 * 1024 - content.size() - last.size() - 1, 'x').append("\n" + last);
+  ASSERT_EQ(content.size(), 16u * 1024 * 1024);
+  dir.write("a.just", content);
+  EXPECT_EQ(describe(dir.load()), "General[first=, last=the last line]");
+}
+
 // A sparse terabyte, in the directory or imported, costs neither disk nor
 // reading: it is over the bound before a byte of it is read, and the files
 // around it are all there.
