@@ -48,9 +48,12 @@ std::string justProgram() {
 #endif
 }
 
-std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
-                                   const std::filesystem::path& scratch, std::string* error,
-                                   const JustSetUp& setUp) {
+namespace {
+
+// The root file over the directory's recipe files, in scratch; the same one
+// every time for the same directory.
+std::filesystem::path writeRoot(const std::filesystem::path& recipeDir,
+                                const std::filesystem::path& scratch, const JustSetUp& setUp) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(recipeDir)) {
     const std::string name = entry.path().filename().string();
@@ -58,17 +61,40 @@ std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
   }
   std::sort(names.begin(), names.end());
   const std::filesystem::path root = scratch / "oracle.justfile";
-  {
-    std::ofstream out(root, std::ios::binary);
-    if (setUp.allowDuplicateRecipes) out << "set allow-duplicate-recipes\n";
-    for (const std::string& name : names)
-      out << "import \"" << (recipeDir / name).string() << "\"\n";
-  }
-  std::vector<std::string> argv = {justProgram(), "--justfile",    root.string(),
-                                   "--dump",      "--dump-format", "json"};
-  // env(1) sets HOME for `just` alone, still with no shell in between.
+  std::ofstream out(root, std::ios::binary);
+  if (setUp.allowDuplicateRecipes) out << "set allow-duplicate-recipes\n";
+  for (const std::string& name : names) out << "import \"" << (recipeDir / name).string() << "\"\n";
+  return root;
+}
+
+// `just` over the root file with `arguments`; env(1) sets HOME for it alone,
+// still with no shell in between. Standard error joins the output where
+// `merged`.
+term::ProcessResult runJust(const std::filesystem::path& root, const JustSetUp& setUp,
+                            std::initializer_list<std::string> arguments, bool merged) {
+  std::vector<std::string> argv = {justProgram(), "--justfile", root.string()};
+  argv.insert(argv.end(), arguments);
   if (!setUp.home.empty()) argv.insert(argv.begin(), {"/usr/bin/env", "HOME=" + setUp.home});
-  const term::ProcessResult run = term::runCaptured(argv, {});
+  term::CaptureOptions options;
+  options.mergeStderr = merged;
+  return term::runCaptured(argv, options);
+}
+
+}  // namespace
+
+bool justDryRuns(const std::filesystem::path& recipeDir, const std::filesystem::path& scratch,
+                 const std::string& name, const JustSetUp& setUp, std::string* output) {
+  const term::ProcessResult run =
+      runJust(writeRoot(recipeDir, scratch, setUp), setUp, {"--yes", "--dry-run", name}, true);
+  if (output != nullptr) *output = run.output;
+  return run.outcome == term::ProcessResult::Outcome::Exited && run.exitCode == 0;
+}
+
+std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
+                                   const std::filesystem::path& scratch, std::string* error,
+                                   const JustSetUp& setUp) {
+  const std::filesystem::path root = writeRoot(recipeDir, scratch, setUp);
+  const term::ProcessResult run = runJust(root, setUp, {"--dump", "--dump-format", "json"}, false);
   if (run.outcome != term::ProcessResult::Outcome::Exited || run.exitCode != 0) {
     if (error != nullptr) *error = "just exited with " + std::to_string(run.exitCode);
     return std::nullopt;

@@ -43,6 +43,11 @@ std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
                                    const std::filesystem::path& scratch, std::string* error,
                                    const JustSetUp& setUp = {});
 
+// Whether `just --yes --dry-run NAME` over the same root file runs (exits 0),
+// as `ujust NAME` would; what it printed in `output`.
+bool justDryRuns(const std::filesystem::path& recipeDir, const std::filesystem::path& scratch,
+                 const std::string& name, const JustSetUp& setUp, std::string* output);
+
 // The same view of the browser's catalogue; `ownGroups` names the recipes
 // whose category is compared (those with a [group] of their own).
 Listing catalogueListing(const catalogue::Catalogue& cat, const Listing& ownGroups);

@@ -54,7 +54,15 @@ TEST_P(JustOracle, SameRecipesAsJust) {
     return;  // the browser's own expectation is held by the catalogue tests
   }
   ASSERT_TRUE(theirs.has_value()) << error;
-  EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(dir.string(), home), *theirs), *theirs);
+  const Listing ours = catalogueListing(catalogue::loadCatalogue(dir.string(), home), *theirs);
+  EXPECT_EQ(ours, *theirs);
+  // The dump's word is taken for what runs: each recipe listed is one that
+  // `ujust NAME` runs here, for other systems' recipes too.
+  for (const auto& [name, listed] : ours) {
+    std::string output;
+    EXPECT_TRUE(justDryRuns(dir, root.path(), name, {.home = home}, &output))
+        << name << ": " << output;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureSets, JustOracle,
