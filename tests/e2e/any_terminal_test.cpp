@@ -8,9 +8,7 @@
 #include <vterm.h>
 
 #include <csignal>
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
