@@ -340,7 +340,10 @@ TEST(CodePanelBesideTheLoop, QuitDoesNotWaitForADryRunThatHangs) {
   recipes.write("00-code.just", kRecipes);
   TempDir log;
   const std::string pidFile = (log.path() / "pid").string();
-  FakeUjust ujust("", 0, loggingDryRun(log, "sleep 100 & echo $! > '" + pidFile + "'; wait"));
+  // The pid file gets its name only once the pid is in it.
+  FakeUjust ujust("", 0,
+                  loggingDryRun(log, "sleep 100 & echo $! > '" + pidFile + ".new' && mv '" +
+                                         pidFile + ".new' '" + pidFile + "'; wait"));
   Session s({.recipes = recipes.path(), .pathFirst = ujust.binDir()});
   ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
 
@@ -361,9 +364,11 @@ TEST(CodePanelBesideTheLoop, QuitDoesNotWaitForADryRunThatHangs) {
   s.send("q");
   EXPECT_EQ(s.waitExit(), 0);
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, 200ms) << "took "
-                         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-                         << " ms";
+  // Far below the 100 s the dry run would take, and the 10 s it may run
+  // before it is killed; loose enough for a loaded machine.
+  EXPECT_LT(took, 2s) << "took "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                      << " ms";
   EXPECT_TRUE(s.waitFor([&] { return processGone(sleeper); }, 2s))
       << "the dry run's process group outlived the browser";
 }
