@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/build_info.hpp"
 #include "app/launch.hpp"
@@ -40,11 +41,18 @@ int main(int argc, char** argv) {
   // The query turns echo and line mode off until its answer is read, and
   // reading the recipes may take a while: whatever ends the process
   // meanwhile (Ctrl+C, SIGTERM, a fatal signal, std::terminate) first gives
-  // the terminal its settings back. Armed before the query changes them.
+  // the terminal its settings back, and so does a stop (Ctrl+Z) until the
+  // process is continued. Armed before the query changes them.
   term::FatalSignalGuard whileStarting(term::Interrupts::Handled);
-  if (termios settings{}; terminal.fd() >= 0 && ::tcgetattr(terminal.fd(), &settings) == 0)
-    whileStarting.arm(terminal.fd(), settings, terminal.fd(), {});
-  term::ColorFactsQuery colorQuery(terminal.fd());
+  termios settings{};
+  const bool settingsKnown = terminal.fd() >= 0 && ::tcgetattr(terminal.fd(), &settings) == 0;
+  if (settingsKnown) whileStarting.arm(terminal.fd(), settings, terminal.fd(), {});
+  // A stop drops the answer (the shell would read it), so while it is awaited
+  // the query goes out again once continued, rather than the start waiting
+  // out its time limit.
+  term::ColorFactsQuery colorQuery(terminal.fd(), [&](std::string_view question) {
+    if (settingsKnown) whileStarting.arm(terminal.fd(), settings, terminal.fd(), {}, question);
+  });
   browser::model initial = browser::initialModel();
   initial.textInput.clipboard = term::chooseClipboard();
   initial.processRunner = browser::systemProcessRunner();

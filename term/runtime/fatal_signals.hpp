@@ -4,7 +4,8 @@
 // itself, unless asked to) and on std::terminate. Everything is prepared when armed; the
 // handler makes only async-signal-safe calls (one tcsetattr, one write) and
 // then lets the signal's default action end the process, so that the exit
-// status still tells which signal it was.
+// status still tells which signal it was. Before the loop it also gives the
+// terminal back across a stop request (async-signal-safe calls only, too).
 
 #include <signal.h>
 #include <termios.h>
@@ -25,6 +26,10 @@ inline constexpr int kFatalSignals[] = {SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SI
 // others do: a guard armed then handles them too.
 inline constexpr int kInterruptSignals[] = {SIGINT, SIGTERM};
 
+// Interrupts::Handled also takes the stop request (SIGTSTP, Ctrl+Z), which the
+// loop watches too: before the loop its default action would stop the process
+// with the terminal in whatever mode it had been put, and leave it so to the
+// shell.
 enum class Interrupts { LeftToTheLoop, Handled };
 
 // Armed at most once at a time (the terminal is one per process).
@@ -39,11 +44,20 @@ class FatalSignalGuard {
   // From now on a fatal signal sets `settings` on `modeFd` and writes `bytes`
   // (cut at 1 KiB) to `outFd` before the process ends. Signals found ignored
   // stay ignored. Arming again replaces what is restored.
-  void arm(int modeFd, const termios& settings, int outFd, std::string_view bytes);
+  //
+  // With Interrupts::Handled a stop request does the same, then drops what
+  // was typed and not yet read (it was meant for this program, not for the
+  // shell that takes the terminal, and holds the answer to a query that is
+  // still out) and stops the process. Once continued it sets the modes that
+  // were in force at the stop again and writes `askAgain` (cut at 1 KiB) to
+  // `outFd`: the query whose answer was dropped, if one is out. Nothing else
+  // is written back, so `bytes` should be empty unless nothing follows a stop.
+  void arm(int modeFd, const termios& settings, int outFd, std::string_view bytes,
+           std::string_view askAgain = {});
   // Puts the former handlers back; nothing is restored any more.
   void disarm();
-  // While stopped the terminal is the shell's: nothing is restored until
-  // resume() (the handlers stay).
+  // While stopped the terminal is the shell's: nothing is restored (and a
+  // stop request only stops) until resume() (the handlers stay).
   void pause();
   void resume();
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "term/sys/write_all.hpp"
 #include "term/text/escape_sequence.hpp"
@@ -118,7 +119,8 @@ std::optional<Rgb> parseBackgroundAnswer(std::string_view text) {
   return Rgb{parts[0], parts[1], parts[2]};
 }
 
-PendingBackgroundQuery::PendingBackgroundQuery(int inFd, int outFd) : inFd_(inFd) {
+PendingBackgroundQuery::PendingBackgroundQuery(int inFd, int outFd, QuestionWatcher watcher)
+    : inFd_(inFd), watcher_(std::move(watcher)) {
   if (::tcgetattr(inFd, &saved_) == 0) {
     termios raw = saved_;
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
@@ -128,7 +130,9 @@ PendingBackgroundQuery::PendingBackgroundQuery(int inFd, int outFd) : inFd_(inFd
     if (::tcsetattr(inFd, TCSANOW, &raw) != 0) return;
     terminalChanged_ = true;
   }
+  if (watcher_) watcher_(kQuery);
   sent_ = static_cast<bool>(writeAll(outFd, kQuery));
+  if (!sent_ && watcher_) watcher_({});
 }
 
 PendingBackgroundQuery::~PendingBackgroundQuery() {
@@ -163,6 +167,7 @@ std::optional<Rgb> PendingBackgroundQuery::collect(std::chrono::milliseconds per
       }
     }
     typeAhead_ = std::move(seen);
+    if (watcher_) watcher_({});
   }
   sent_ = false;
   restoreTerminal();

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,12 @@ std::optional<Rgb> parseBackgroundAnswer(std::string_view answer);
 // the object goes), so that the answer is neither echoed nor held back.
 class PendingBackgroundQuery {
  public:
-  PendingBackgroundQuery(int inFd, int outFd);
+  // Told the bytes that ask, just before they are written, and nothing (an
+  // empty view) once collect() has stopped waiting: whoever drops the answer
+  // meanwhile (input flushed across a stop) can have it again by writing them.
+  using QuestionWatcher = std::function<void(std::string_view question)>;
+
+  PendingBackgroundQuery(int inFd, int outFd, QuestionWatcher watcher = {});
   PendingBackgroundQuery(const PendingBackgroundQuery&) = delete;
   PendingBackgroundQuery& operator=(const PendingBackgroundQuery&) = delete;
   ~PendingBackgroundQuery();
@@ -45,6 +51,7 @@ class PendingBackgroundQuery {
   void restoreTerminal();
 
   int inFd_;
+  QuestionWatcher watcher_;
   termios saved_{};
   bool terminalChanged_ = false;
   bool sent_ = false;

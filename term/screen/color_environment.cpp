@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "term/screen/background_query.hpp"
 #include "term/screen/color.hpp"
@@ -39,11 +40,13 @@ bool darkFromColorFgBg() {
 
 }  // namespace
 
-ColorFactsQuery::ColorFactsQuery(int terminalFd) {
+ColorFactsQuery::ColorFactsQuery(int terminalFd,
+                                 std::function<void(std::string_view question)> watcher) {
   facts_.profile = profileFromEnvironment(realGetenv, terminalFd >= 0 && ::isatty(terminalFd) != 0);
   // The background only matters, and is only asked for, when colours show.
   if (facts_.colour() && backgroundAskable(terminalFd))
-    background_ = std::make_unique<PendingBackgroundQuery>(terminalFd, terminalFd);
+    background_ =
+        std::make_unique<PendingBackgroundQuery>(terminalFd, terminalFd, std::move(watcher));
 }
 
 ColorFactsQuery::~ColorFactsQuery() = default;

@@ -3,8 +3,10 @@
 // and whether its background is dark. Decided once at start-up and handed to
 // whoever draws; tests simply make the value they need.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace term {
 
@@ -30,7 +32,10 @@ class ColorFactsQuery {
  public:
   // `terminalFd` is the terminal the program draws on (read and write), or
   // -1 for none.
-  explicit ColorFactsQuery(int terminalFd);
+  // `watcher` is told the question as PendingBackgroundQuery tells it, if
+  // the terminal is asked.
+  explicit ColorFactsQuery(int terminalFd,
+                           std::function<void(std::string_view question)> watcher = {});
   ColorFactsQuery(const ColorFactsQuery&) = delete;
   ColorFactsQuery& operator=(const ColorFactsQuery&) = delete;
   ~ColorFactsQuery();

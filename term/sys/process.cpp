@@ -411,14 +411,16 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
 // `kill -STOP $$`, or is stopped by the terminal) would otherwise be waited
 // for forever: this process then stops the same way, so that the shell that
 // started it sees the job stopped, and once continued it continues the child.
-void waitFollowingStops(pid_t pid, int& status) {
+// `stopRequest` is what SIGTSTP did here before the child was started.
+void waitFollowingStops(pid_t pid, int& status, const struct sigaction& stopRequest) {
   while (waitChild(pid, status, WUNTRACED) == pid && WIFSTOPPED(status)) {
     const int sig = WSTOPSIG(status);
     struct sigaction former {};
     ::sigaction(sig, nullptr, &former);
     // A stop request that was ignored here (no job control) is not followed:
     // nobody could continue us.
-    if (sig == SIGSTOP || former.sa_handler != SIG_IGN) {
+    const bool ignored = (sig == SIGTSTP ? stopRequest : former).sa_handler == SIG_IGN;
+    if (sig == SIGSTOP || !ignored) {
       struct sigaction byDefault {};
       byDefault.sa_handler = SIG_DFL;
       sigemptyset(&byDefault.sa_mask);
@@ -443,22 +445,27 @@ ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
   std::vector<char*> args = argvPointers(argv);
 
   // Ctrl+C and Ctrl+\ are the child's to handle; this process waits for it to
-  // end, whatever it makes of them.
+  // end, whatever it makes of them. So is Ctrl+Z (or a recipe's stop sent to
+  // the whole group): this process stops once the child has, as it follows
+  // any stop of the child. Stopped by it directly as well, it would follow
+  // the child's stop after the shell's continue and stop a second time.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   struct sigaction formerInt {
-  }, formerQuit{};
+  }, formerQuit{}, formerTstp{};
   ::sigaction(SIGINT, &ignore, &formerInt);
   ::sigaction(SIGQUIT, &ignore, &formerQuit);
+  ::sigaction(SIGTSTP, &ignore, &formerTstp);
 
   pid_t pid = -1;
   const int err =
       ::posix_spawn(&pid, result.path.c_str(), actions.get(), attr.get(), args.data(), environ);
   int status = 0;
-  if (err == 0) waitFollowingStops(pid, status);
+  if (err == 0) waitFollowingStops(pid, status, formerTstp);
   ::sigaction(SIGINT, &formerInt, nullptr);
   ::sigaction(SIGQUIT, &formerQuit, nullptr);
+  ::sigaction(SIGTSTP, &formerTstp, nullptr);
   if (err != 0) {
     result.outcome = ProcessResult::Outcome::StartFailed;
     result.startErrno = err;

@@ -426,8 +426,10 @@ TEST(CodePanelBesideTheLoop, ScrollingThePanelRunsNothing) {
   s.send(keys::down);
   s.send(wheel(false, 10, 10));
   ASSERT_TRUE(s.waitFor([&] { return codeText(s, kFirstTextRow, 0) == "line 13"; })) << s.screen();
-  // Longer than the settle and a dry run of this ujust: a run would be in.
-  s.waitFor([] { return false; }, 300ms);
+  // That no scroll sets a dry run going once the keys settle is checked on
+  // the browser's schedule, where the test moves the timers
+  // (DryRunSchedule.TheCodePanelAloneScrollsWithoutRunningAgain); here,
+  // without waiting for a run that must not come, none has started so far.
   EXPECT_EQ(logged(log), (std::vector<std::string>{"alpha"}));
   EXPECT_EQ(codeText(s, kFirstTextRow, 0), "line 13") << s.screen();
 

@@ -450,6 +450,7 @@ void Session::awaitStart(ChildPipes& pipes) {
 
 void Session::onTerminalReply(const char* bytes, size_t len, void* self) {
   auto* session = static_cast<Session*>(self);
+  if (session->options_.unansweredQueries) return;
   while (len > 0) {
     const ssize_t n = ::write(session->master_.get(), bytes, len);
     if (n < 0) {

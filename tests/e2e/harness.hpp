@@ -124,6 +124,10 @@ struct Options {
   // Traced by the test from its exec on, where it stops: the test then drives
   // it with ptrace (LoadingHold) before it reads anything through the harness.
   bool tracedFromExec = false;
+  // The terminal leaves the program's queries unanswered, as one that does not
+  // know them or whose answer was lost, until Session::answerQueries(): a
+  // test can look at the program while it waits for an answer.
+  bool unansweredQueries = false;
 };
 
 struct CellAttrs {
@@ -158,6 +162,9 @@ class Session {
   // Closes the terminal's master side, as when the terminal window is closed.
   // Nothing more is read from the program afterwards.
   void hangUp();
+  // From now on the queries the program writes are answered (see
+  // Options::unansweredQueries); those it wrote before stay unanswered.
+  void answerQueries() { options_.unansweredQueries = false; }
   // Whether the program is stopped (by a job-control signal).
   bool stopped() const;
   // The process running the binary, for looks into /proc.

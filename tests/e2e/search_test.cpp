@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -248,18 +246,11 @@ TEST(SearchField, EnterLaunchesTheFirstResult) {
       << s.outputAfterAltScreen();
 }
 
-int threadCount(pid_t pid) {
-  int n = 0;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end;
-       !ec && it != end; it.increment(ec))
-    ++n;
-  return n;
-}
-
-// Each cursor move sets a new blink timer; 4,000 of them must not make
-// threads, and the cursor blinks as before once the keys stop.
-TEST(SearchField, AStormOfCursorMovesKeepsTheThreadsFewAndTheCursorBlinking) {
+// Each cursor move sets a new blink timer; after 4,000 of them the program
+// still takes keys and the cursor blinks as before once the keys stop. That
+// the storm costs no thread per move is checked on the runtime's own threads
+// (tests/browser/search_field_threads_test.cpp).
+TEST(SearchField, AStormOfCursorMovesLeavesTheCursorBlinking) {
   Fixture f;
   Session s(f.options());
   ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
@@ -267,20 +258,13 @@ TEST(SearchField, AStormOfCursorMovesKeepsTheThreadsFewAndTheCursorBlinking) {
   ASSERT_TRUE(showsList(s, {"a-b", "ab", "ba", "xab"}, "a-b")) << s.screen();
   ASSERT_TRUE(typeQuery(s, "", "ab")) << s.screen();
 
-  int most = threadCount(s.programPid());
-  for (int burst = 0; burst < 8; ++burst) {
-    std::string moves;
-    for (int i = 0; i < 500; ++i) moves += i % 2 ? keys::right : keys::left;
-    s.send(moves);
-    s.waitFor([] { return false; }, 20ms);
-    most = std::max(most, threadCount(s.programPid()));
-  }
+  std::string moves;
+  for (int i = 0; i < 4000; ++i) moves += i % 2 ? keys::right : keys::left;
+  s.send(moves);
   // A letter after the storm shows once every move before it has been handled
   // (slowly, in a sanitizer build).
   s.send("c");
   ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, "abc"); }, 90s)) << s.screen();
-  most = std::max(most, threadCount(s.programPid()));
-  EXPECT_LE(most, 8);
 
   // "│> abc" and the cursor cell after it, which blinks again.
   constexpr int kCursorCol = 6;

@@ -18,29 +18,14 @@
 
 #include "term/widgets/text_input.hpp"
 #include "tests/term/runtime/manual_clock.hpp"
+#include "tests/term/runtime/thread_tally.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using term::Cmd;
 
-// The runner's threads alive now and how many ever started.
-struct ThreadTally {
-  std::mutex mutex;
-  int alive = 0, started = 0;
-
-  term::ThreadEvents events() {
-    return {[this] {
-              std::lock_guard lock(mutex);
-              ++started;
-              ++alive;
-            },
-            [this] {
-              std::lock_guard lock(mutex);
-              --alive;
-            }};
-  }
-};
+using fixtures::ThreadTally;
 
 // What the runner hands back, in arrival order.
 struct Inbox {

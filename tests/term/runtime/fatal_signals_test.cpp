@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -116,3 +117,65 @@ TEST(FatalSignalGuard, PausedItLeavesTheTerminalAsItIs) {
 }
 
 }  // namespace
+
+// Before the loop a stop request gives the terminal back across the stop: the
+// shell gets its modes and none of what was typed for this program (the
+// answer to a query among it); once continued, the modes in force at the stop
+// are set again and the query whose answer was dropped goes out again.
+TEST(FatalSignalGuard, AStopBeforeTheLoopGivesTheTerminalBackUntilContinued) {
+  constexpr std::string_view kQuestion = "\x1b]11;?\x1b\\";
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios cooked{};
+  ::tcgetattr(slave, &cooked);
+  termios raw = cooked;
+  ::cfmakeraw(&raw);
+  ::tcsetattr(slave, TCSANOW, &raw);
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // A process group of its own below a parent in the same session: one a
+    // stop really stops.
+    ::setpgid(0, 0);
+    term::FatalSignalGuard guard(term::Interrupts::Handled);
+    guard.arm(slave, cooked, slave, "", kQuestion);
+    char c;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    ::raise(SIGTSTP);
+    termios after{};
+    ::tcgetattr(slave, &after);
+    ::_exit(after.c_lflag == raw.c_lflag ? 0 : 3);
+  }
+  ::close(go[0]);
+  // Typed, and an answer, while the program is busy and reads nothing.
+  ASSERT_EQ(::write(master, "typed\x1b[?1;2c", 12), 12);
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  termios stopped{};
+  ::tcgetattr(slave, &stopped);
+  EXPECT_EQ(stopped.c_lflag, cooked.c_lflag);
+  EXPECT_EQ(stopped.c_iflag, cooked.c_iflag);
+  int pending = -1;
+  ::ioctl(slave, FIONREAD, &pending);
+  EXPECT_EQ(pending, 0) << "left for the shell to read";
+
+  ::kill(pid, SIGCONT);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the modes in force at the stop are not back";
+  std::string written;
+  pollfd p{master, POLLIN, 0};
+  char buffer[256];
+  while (::poll(&p, 1, 0) > 0) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    written.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(written, kQuestion);
+  ::close(go[1]);
+  ::close(slave);
+  ::close(master);
+}

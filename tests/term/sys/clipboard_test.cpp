@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "term/widgets/text_input.hpp"
+#include "tests/fixtures/ready_fifo.hpp"
 
 namespace {
 
@@ -195,19 +196,25 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
 
 TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {
   const fs::path path = fs::path(dir_) / "xclip";
-  std::ofstream(path) << "#!/bin/sh\nexec /bin/sleep 30\n";
+  const fixtures::ReadyFifo started(fs::path(dir_) / "started");
+  std::ofstream(path) << "#!/bin/sh\necho > '" << started.path().string()
+                      << "'\nexec /bin/sleep 30\n";
   fs::permissions(path, fs::perms::owner_all);
   term::TextInput f = focusedField(term::chooseClipboard());
   const term::Cmd paste = f.update(term::KeyMsg{"ctrl+v", "", false, false});
   ASSERT_EQ(paste.kind(), term::Cmd::Kind::Task);
   std::stop_source source;
+  // The quit comes once the program runs (or, should it never tell, after
+  // the wait's limit, so that the test still ends).
+  bool programRan = false;
   std::thread quitting([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    programRan = started.wait();
     source.request_stop();
   });
   const auto start = std::chrono::steady_clock::now();
   const auto msg = paste.taskFn()(source.get_token());
   quitting.join();
+  EXPECT_TRUE(programRan);
   EXPECT_FALSE(msg.has_value());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }

@@ -1,11 +1,14 @@
 #include "term/sys/process.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/fixtures/ready_fifo.hpp"
 
 namespace {
 
@@ -231,18 +236,20 @@ TEST_F(ProcessTest, ChildStartsWithDefaultSignalsEvenWhenWeIgnoreOrBlockThem) {
   EXPECT_EQ(t.signal, SIGTERM);
 }
 
-// Gone, or at most a zombie waiting for its reaper; the kill lands
-// asynchronously, so give it a moment.
+// Gone, or at most a zombie waiting for its reaper. The kill lands
+// asynchronously: a descriptor for the process becomes readable the moment it
+// has ended, and poll() waits for that (the limit only keeps a survivor from
+// hanging the suite).
 bool gone(pid_t pid) {
-  std::string state;
-  for (int i = 0; i < 200; ++i) {
-    state.clear();
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string id, comm;
-    if (!(stat >> id >> comm >> state) || state == "Z") return true;
-    ::usleep(10000);
-  }
-  return false;
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;  // already reaped
+  pollfd p{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&p, 1, 2000);
+  } while (ready < 0 && errno == EINTR);
+  ::close(fd);
+  return ready > 0;
 }
 
 // Every run below would otherwise take 30 s or fill the memory: each must end
@@ -330,16 +337,21 @@ TEST_F(ProcessTest, RunsWithoutATerminalAndAStopEndsTheRunAtOnce) {
 }
 
 TEST_F(ProcessTest, StopRequestEndsTheRunWithoutWaitingForTheChild) {
-  script("hang", "echo started; sleep 30");
+  const fixtures::ReadyFifo started(dir_ / "started");
+  script("hang", "echo > \"$(dirname \"$0\")/started\"; sleep 30");
   std::stop_source source;
+  // The stop comes once the child runs (or, should it never tell, after the
+  // wait's limit, so that the test still ends).
+  bool childRan = false;
   std::thread stopper([&] {
-    std::this_thread::sleep_for(100ms);
+    childRan = started.wait();
     source.request_stop();
   });
   term::CaptureOptions options;
   options.stop = source.get_token();
   const auto r = term::runCaptured({"hang"}, options);
   stopper.join();
+  EXPECT_TRUE(childRan);
   EXPECT_EQ(r.outcome, Outcome::Signaled);
   EXPECT_EQ(r.signal, SIGKILL);
 }
