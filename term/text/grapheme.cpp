@@ -1,15 +1,185 @@
 #include "term/text/grapheme.hpp"
 
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <cstdint>
+
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
 namespace term {
+namespace {
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kEmojiPresentation = 0xFE0F;
+
+bool isRegionalIndicator(char32_t c) {
+  return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+int breakClass(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
+
+// Whether a cluster that starts with `first` surely ends before `next`: first
+// is a character that joins nothing after it by itself (not CR, a Hangul
+// jamo or syllable, a regional indicator or a prepended mark) and next is
+// nothing that attaches to what precedes it. Between such a pair the
+// segmentation rules fall through to their default, a break, so the break
+// iterator need not be asked; this covers nearly all text that is not ASCII.
+bool endsBefore(char32_t first, char32_t next) {
+  const int f = breakClass(first);
+  if (f != U_GCB_OTHER && f != U_GCB_CONTROL && f != U_GCB_LF) return false;
+  const int n = breakClass(next);
+  return n != U_GCB_EXTEND && n != U_GCB_ZWJ && n != U_GCB_SPACING_MARK;
+}
+
+// A character break iterator per thread, set on a window of the text for
+// each cluster it is asked for.
+class BreakIterator {
+ public:
+  BreakIterator() {
+    UErrorCode status = U_ZERO_ERROR;
+    it_ = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    if (U_FAILURE(status)) it_ = nullptr;
+  }
+  ~BreakIterator() {
+    if (it_ != nullptr) ubrk_close(it_);
+    utext_close(&text_);
+  }
+  BreakIterator(const BreakIterator&) = delete;
+  BreakIterator& operator=(const BreakIterator&) = delete;
+
+  // The bytes of the first cluster of `window`; 0 when ICU cannot say.
+  std::size_t firstCluster(std::string_view window) {
+    if (it_ == nullptr) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&text_, window.data(), static_cast<std::int64_t>(window.size()), &status);
+    ubrk_setUText(it_, &text_, &status);
+    if (U_FAILURE(status)) return 0;
+    const std::int32_t end = ubrk_following(it_, 0);
+    return end == UBRK_DONE || end <= 0 ? 0 : static_cast<std::size_t>(end);
+  }
+
+ private:
+  UBreakIterator* it_ = nullptr;
+  UText text_ = UTEXT_INITIALIZER;
+};
+
+BreakIterator& breakIterator() {
+  thread_local BreakIterator it;
+  return it;
+}
+
+// Terminals agree on the width of a single character but not on that of a
+// sequence: those that draw a cluster as one glyph give an emoji sequence the
+// width of an emoji, those that add up code points give it the sum (so two
+// for a VS16 emoji whose base is narrow by itself, six for a family of
+// three). This program lays text out as the former do, since that is what a
+// reader of the glyph expects, and the rasterizer puts the cursor back after
+// a cell where the latter would end elsewhere.
+//
+// The rule, in one place: a cluster is as wide as its first code point
+// (after any prepended mark of no width); an emoji followed by U+FE0F
+// (emoji presentation) and a pair of regional indicators (a flag) are two
+// wide; a ZWJ sequence is as wide as its first emoji, which the first two
+// rules already make it.
+int widthOf(char32_t first, char32_t second, int firstWidth) {
+  if (second == kEmojiPresentation && u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_EMOJI))
+    return 2;
+  if (isRegionalIndicator(first) && isRegionalIndicator(second)) return 2;
+  return firstWidth;
+}
+
+}  // namespace
+
+Grapheme measureGrapheme(std::string_view cluster) {
+  Grapheme g;
+  char32_t first = 0, second = 0;
+  int firstWidth = 0;
+  int count = 0;
+  for (std::size_t i = 0; i < cluster.size();) {
+    const DecodedChar d = decodeUtf8(cluster, i);
+    if (!d.valid) {
+      if (i == 0) return {.length = 1, .width = 1, .codePointWidth = 1, .valid = false};
+      break;
+    }
+    const int w = charWidth(d.cp);
+    g.codePointWidth += w;
+    if (count == 0) {
+      first = d.cp;
+      firstWidth = w;
+    } else if (count == 1) {
+      second = d.cp;
+    }
+    // A prepended mark of no width gives way to the base after it.
+    if (firstWidth == 0 && w > 0 && breakClass(first) == U_GCB_PREPEND) firstWidth = w;
+    ++count;
+    i += d.len;
+    g.length = i;
+  }
+  g.width = widthOf(first, second, firstWidth);
+  return g;
+}
 
 Grapheme graphemeAt(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return {};
+  const auto b = static_cast<unsigned char>(text[i]);
+  const bool last = i + 1 == text.size();
+  if (b < 0x80) {
+    // ASCII followed by ASCII (or nothing) is a cluster by itself, CR LF
+    // aside; so is an ESC, whatever follows it.
+    if (b == '\r' && !last && text[i + 1] == '\n') return {.length = 2};
+    if (b == 0x1B || last || static_cast<unsigned char>(text[i + 1]) < 0x80) {
+      const int w = charWidth(b);
+      return {.length = 1, .width = w, .codePointWidth = w};
+    }
+  }
   const DecodedChar d = decodeUtf8(text, i);
   if (!d.valid) return {.length = 1, .width = 1, .codePointWidth = 1, .valid = false};
-  const int w = charWidth(d.cp);
-  return {.length = d.len == 0 ? 1 : d.len, .width = w, .codePointWidth = w, .valid = true};
+  if (i + d.len == text.size() || endsBefore(d.cp, decodeUtf8(text, i + d.len).cp)) {
+    const int w = charWidth(d.cp);
+    return {.length = d.len, .width = w, .codePointWidth = w};
+  }
+  const std::string_view window = text.substr(i, kLongestGrapheme);
+  std::size_t end = breakIterator().firstCluster(window);
+  if (end == 0) end = d.len;
+  // The iterator reads an ESC as a control, which it breaks around, and a
+  // byte that is no UTF-8 as U+FFFD, which marks may follow; both end the
+  // cluster here, as does a code point the window cut in two.
+  for (std::size_t k = d.len; k < end;) {
+    const DecodedChar next = decodeUtf8(window, k);
+    if (!next.valid || next.cp == 0x1B) {
+      end = k;
+      break;
+    }
+    k += next.len;
+  }
+  return measureGrapheme(window.substr(0, end));
+}
+
+std::size_t graphemePrefix(std::string_view cluster, std::size_t room) {
+  if (cluster.size() <= room) return cluster.size();
+  std::size_t kept = 0;
+  std::size_t beforeLastIndicator = 0;
+  int indicators = 0;
+  for (std::size_t i = 0; i < cluster.size();) {
+    const DecodedChar d = decodeUtf8(cluster, i);
+    const std::size_t len = std::max<std::size_t>(1, d.len);
+    if (i + len > room) break;
+    if (isRegionalIndicator(d.cp)) {
+      ++indicators;
+      beforeLastIndicator = i;
+    }
+    i += len;
+    if (d.cp == kZeroWidthJoiner) continue;  // never the last thing kept
+    kept = i;
+  }
+  if (indicators % 2 == 1 && kept > beforeLastIndicator) kept = beforeLastIndicator;
+  return kept;
 }
 
 }  // namespace term

@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "term/text/escape_sequence.hpp"
-#include "term/text/utf8.hpp"
+#include "term/text/grapheme.hpp"
 
 namespace term {
 
@@ -16,6 +16,16 @@ int charWidth(char32_t cp) {
     case U_ENCLOSING_MARK:
     case U_FORMAT_CHAR:
     case U_CONTROL_CHAR:
+      return 0;
+    default:
+      break;
+  }
+  // Medial vowels and final consonants of the conjoining Hangul jamo join the
+  // leading consonant before them into one syllable of two cells; terminals
+  // that measure code points give them no width, and so does this.
+  switch (u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE)) {
+    case U_HST_VOWEL_JAMO:
+    case U_HST_TRAILING_JAMO:
       return 0;
     default:
       break;
@@ -36,14 +46,15 @@ int displayWidth(std::string_view line) {
       i += escapeSequenceLength(line, i);
       continue;
     }
-    if (b < 0x80) {
+    // ASCII before ASCII, nearly all of what is measured, is one cluster.
+    if (b < 0x80 && (i + 1 == line.size() || static_cast<unsigned char>(line[i + 1]) < 0x80)) {
       w += (b >= 0x20 && b < 0x7F) ? 1 : 0;
       ++i;
       continue;
     }
-    const DecodedChar d = decodeUtf8(line, i);
-    w += charWidth(d.cp);
-    i += d.len;
+    const Grapheme g = graphemeAt(line, i);
+    w += g.width;
+    i += g.length;
   }
   return w;
 }
@@ -78,13 +89,12 @@ std::string cutToWidth(std::string_view line, int cells) {
       i += n;
       continue;
     }
-    const DecodedChar d = decodeUtf8(line, i);
-    const int w = charWidth(d.cp);
-    // A character that does not fit whole ends the visible part.
-    if (used + w > cells) break;
-    used += w;
-    out += line.substr(i, d.len);
-    i += d.len;
+    const Grapheme g = graphemeAt(line, i);
+    // A cluster that does not fit whole ends the visible part.
+    if (used + g.width > cells) break;
+    used += g.width;
+    out += line.substr(i, g.length);
+    i += g.length;
   }
   for (std::size_t esc = line.find('\x1b', i); esc != std::string_view::npos;
        esc = line.find('\x1b', i)) {
