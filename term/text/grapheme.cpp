@@ -16,8 +16,13 @@ namespace {
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kEmojiPresentation = 0xFE0F;
 
+constexpr char32_t kCancelTag = 0xE007F;
+
 bool isRegionalIndicator(char32_t c) {
   return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+bool isTag(char32_t c) {
+  return c >= 0xE0020 && c <= kCancelTag;
 }
 
 int breakClass(char32_t c) {
@@ -165,6 +170,8 @@ std::size_t graphemePrefix(std::string_view cluster, std::size_t room) {
   if (cluster.size() <= room) return cluster.size();
   std::size_t kept = 0;
   std::size_t beforeLastIndicator = 0;
+  std::size_t beforeTags = 0;  // where a run of tag characters starts
+  bool inTags = false;
   int indicators = 0;
   for (std::size_t i = 0; i < cluster.size();) {
     const DecodedChar d = decodeUtf8(cluster, i);
@@ -174,10 +181,16 @@ std::size_t graphemePrefix(std::string_view cluster, std::size_t room) {
       ++indicators;
       beforeLastIndicator = i;
     }
+    const bool tag = isTag(d.cp);
+    if (tag && !inTags) beforeTags = i;
+    inTags = tag && d.cp != kCancelTag;
     i += len;
     if (d.cp == kZeroWidthJoiner) continue;  // never the last thing kept
     kept = i;
   }
+  // A tag sequence counts only whole, up to its cancel tag; a flag only with
+  // both its indicators.
+  if (inTags && kept > beforeTags) kept = beforeTags;
   if (indicators % 2 == 1 && kept > beforeLastIndicator) kept = beforeLastIndicator;
   return kept;
 }

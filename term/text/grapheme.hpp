@@ -37,8 +37,9 @@ Grapheme measureGrapheme(std::string_view cluster);
 
 // The longest prefix of `cluster` that fits `room` bytes and is still one
 // sound cluster: whole code points, no joiner left dangling at its end and
-// no regional indicator without its partner. With room for two code points
-// (8 bytes) it keeps what the cluster's width depends on, so the width stays.
+// no regional indicator without its partner, no tag sequence without its
+// end. The width stays where the room holds the code points it depends on
+// (the first two after any prepended marks: 8 bytes without those).
 std::size_t graphemePrefix(std::string_view cluster, std::size_t room);
 
 }  // namespace term
