@@ -29,17 +29,31 @@ int breakClass(char32_t c) {
   return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
 }
 
-// Whether a cluster that starts with `first` surely ends before `next`: first
-// is a character that joins nothing after it by itself (not CR, a Hangul
-// jamo or syllable, a regional indicator or a prepended mark) and next is
-// nothing that attaches to what precedes it. Between such a pair the
-// segmentation rules fall through to their default, a break, so the break
-// iterator need not be asked; this covers nearly all text that is not ASCII.
-bool endsBefore(char32_t first, char32_t next) {
-  const int f = breakClass(first);
-  if (f != U_GCB_OTHER && f != U_GCB_CONTROL && f != U_GCB_LF) return false;
-  const int n = breakClass(next);
-  return n != U_GCB_EXTEND && n != U_GCB_ZWJ && n != U_GCB_SPACING_MARK;
+// Whether a cluster surely ends between code points of the break classes `p`
+// and `n` (UGraphemeClusterBreak), whatever came
+// before them: previous is a character that joins nothing after it by itself
+// (or only the jamo of its Hangul syllable) and next is nothing that attaches
+// to what precedes it. There the segmentation rules fall through to a break,
+// so the break iterator need not be asked; this covers nearly all text that
+// is not ASCII, and bounds what it is given where it is asked. CR, regional
+// indicators, prepended and combining marks and joiners are left to it.
+bool endsBetween(int p, int n) {
+  if (p == U_GCB_CONTROL || p == U_GCB_LF) return true;
+  if (n == U_GCB_EXTEND || n == U_GCB_ZWJ || n == U_GCB_SPACING_MARK) return false;
+  switch (p) {
+    case U_GCB_OTHER:
+      return true;
+    case U_GCB_L:
+      return n != U_GCB_L && n != U_GCB_V && n != U_GCB_LV && n != U_GCB_LVT;
+    case U_GCB_V:
+    case U_GCB_LV:
+      return n != U_GCB_V && n != U_GCB_T;
+    case U_GCB_T:
+    case U_GCB_LVT:
+      return n != U_GCB_T;
+    default:
+      return false;
+  }
 }
 
 // A character break iterator per thread, set on a window of the text for
@@ -145,24 +159,30 @@ Grapheme graphemeAt(std::string_view text, std::size_t i) {
   }
   const DecodedChar d = decodeUtf8(text, i);
   if (!d.valid) return {.length = 1, .width = 1, .codePointWidth = 1, .valid = false};
-  if (i + d.len == text.size() || endsBefore(d.cp, decodeUtf8(text, i + d.len).cp)) {
+  int previous = breakClass(d.cp);
+  if (i + d.len == text.size() ||
+      endsBetween(previous, breakClass(decodeUtf8(text, i + d.len).cp))) {
     const int w = charWidth(d.cp);
     return {.length = d.len, .width = w, .codePointWidth = w};
   }
-  const std::string_view window = text.substr(i, kLongestGrapheme);
+  // The iterator reads only up to the first place where a cluster surely
+  // ends (or the bound): past it nothing can join the cluster, and what it
+  // would read there is work thrown away. An ESC and a byte that is no UTF-8
+  // (which the iterator would read as U+FFFD, and let marks follow) end the
+  // window too, as does a code point the bound cuts in two.
+  const std::string_view bounded = text.substr(i, kLongestGrapheme);
+  std::size_t windowEnd = d.len;
+  while (windowEnd < bounded.size()) {
+    const DecodedChar next = decodeUtf8(bounded, windowEnd);
+    if (!next.valid || next.cp == 0x1B) break;
+    const int nextClass = breakClass(next.cp);
+    if (endsBetween(previous, nextClass)) break;
+    previous = nextClass;
+    windowEnd += next.len;
+  }
+  const std::string_view window = bounded.substr(0, windowEnd);
   std::size_t end = breakIterator().firstCluster(window);
   if (end == 0) end = d.len;
-  // The iterator reads an ESC as a control, which it breaks around, and a
-  // byte that is no UTF-8 as U+FFFD, which marks may follow; both end the
-  // cluster here, as does a code point the window cut in two.
-  for (std::size_t k = d.len; k < end;) {
-    const DecodedChar next = decodeUtf8(window, k);
-    if (!next.valid || next.cp == 0x1B) {
-      end = k;
-      break;
-    }
-    k += next.len;
-  }
   return measureGrapheme(window.substr(0, end));
 }
 

@@ -22,14 +22,9 @@ int charWidth(char32_t cp) {
   }
   // Medial vowels and final consonants of the conjoining Hangul jamo join the
   // leading consonant before them into one syllable of two cells; terminals
-  // that measure code points give them no width, and so does this.
-  switch (u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE)) {
-    case U_HST_VOWEL_JAMO:
-    case U_HST_TRAILING_JAMO:
-      return 0;
-    default:
-      break;
-  }
+  // that measure code points give them no width, and so does this (the
+  // Hangul Jamo block from U+1160 and Jamo Extended-B).
+  if ((cp >= 0x1160 && cp <= 0x11FF) || (cp >= 0xD7B0 && cp <= 0xD7FF)) return 0;
   const auto eaw = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
   return (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
 }
