@@ -5,7 +5,9 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
@@ -25,8 +27,16 @@ bool isTag(char32_t c) {
   return c >= 0xE0020 && c <= kCancelTag;
 }
 
+// The code point after a cluster is looked up once to end it and again to
+// start the next one; the last answer is kept for that.
 int breakClass(char32_t c) {
-  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+  thread_local char32_t lastCodePoint = 0;
+  thread_local int lastClass = U_GCB_CONTROL;  // that of U+0000
+  if (c != lastCodePoint) {
+    lastCodePoint = c;
+    lastClass = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+  }
+  return lastClass;
 }
 
 // Whether a cluster surely ends between code points of the break classes `p`
@@ -91,6 +101,56 @@ class BreakIterator {
 BreakIterator& breakIterator() {
   thread_local BreakIterator it;
   return it;
+}
+
+// The clusters the break iterator found lately, by the window it was given.
+// The same rows are drawn frame after frame, so the same windows come back,
+// and finding one here costs a fraction of setting the iterator on it. A
+// fixed number of slots, each window in the slot its hash picks: the memory
+// is bounded whatever text passes.
+class RecentClusters {
+ public:
+  // The length of the first cluster of `window`, or 0 when not known.
+  std::size_t find(std::string_view window) const {
+    const Slot& s = slots_[slotOf(window)];
+    return s.size == window.size() && std::memcmp(s.bytes, window.data(), window.size()) == 0
+               ? s.cluster
+               : 0;
+  }
+  void remember(std::string_view window, std::size_t cluster) {
+    Slot& s = slots_[slotOf(window)];
+    std::memcpy(s.bytes, window.data(), window.size());
+    s.size = static_cast<std::uint8_t>(window.size());
+    s.cluster = static_cast<std::uint8_t>(cluster);
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  struct Slot {
+    char bytes[kLongestGrapheme];
+    std::uint8_t size = 0;  // 0: empty (no window is)
+    std::uint8_t cluster = 0;
+  };
+  static_assert(kLongestGrapheme <= 255);
+
+  static std::size_t slotOf(std::string_view window) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : window) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h % kSlots;
+  }
+
+  std::array<Slot, kSlots> slots_{};
+};
+
+// The length of the first cluster of `window` (at least its first code point
+// of `first` bytes).
+std::size_t firstCluster(std::string_view window, std::size_t first) {
+  thread_local RecentClusters recent;
+  if (const std::size_t known = recent.find(window)) return known;
+  std::size_t end = breakIterator().firstCluster(window);
+  if (end < first || end > window.size()) end = first;
+  recent.remember(window, end);
+  return end;
 }
 
 // Terminals agree on the width of a single character but not on that of a
@@ -181,9 +241,7 @@ Grapheme graphemeAt(std::string_view text, std::size_t i) {
     windowEnd += next.len;
   }
   const std::string_view window = bounded.substr(0, windowEnd);
-  std::size_t end = breakIterator().firstCluster(window);
-  if (end == 0) end = d.len;
-  return measureGrapheme(window.substr(0, end));
+  return measureGrapheme(window.substr(0, firstCluster(window, d.len)));
 }
 
 std::size_t graphemePrefix(std::string_view cluster, std::size_t room) {

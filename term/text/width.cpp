@@ -41,11 +41,26 @@ int displayWidth(std::string_view line) {
       i += escapeSequenceLength(line, i);
       continue;
     }
-    // ASCII before ASCII, nearly all of what is measured, is one cluster.
-    if (b < 0x80 && (i + 1 == line.size() || static_cast<unsigned char>(line[i + 1]) < 0x80)) {
-      w += (b >= 0x20 && b < 0x7F) ? 1 : 0;
-      ++i;
-      continue;
+    if (b < 0x80) {
+      // A run of ASCII, nearly all of what is measured: each byte before
+      // another ASCII byte is a cluster by itself.
+      std::size_t end = i;
+      int run = 0;
+      for (; end < line.size(); ++end) {
+        const auto c = static_cast<unsigned char>(line[end]);
+        if (c >= 0x80 || c == 0x1B) break;
+        run += static_cast<unsigned char>(c - 0x20) < 0x5F ? 1 : 0;
+      }
+      w += run;
+      // The run's last byte, which a mark after it may join, is measured
+      // again as a cluster.
+      if (end == line.size() || static_cast<unsigned char>(line[end]) < 0x80) {
+        i = end;
+        continue;
+      }
+      i = end - 1;
+      const auto last = static_cast<unsigned char>(line[i]);
+      w -= static_cast<unsigned char>(last - 0x20) < 0x5F ? 1 : 0;
     }
     const Grapheme g = graphemeAt(line, i);
     w += g.width;

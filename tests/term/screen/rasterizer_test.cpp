@@ -306,4 +306,19 @@ TEST(Rasterizer, TextAfterAClusterMeasuredApartStandsInItsColumn) {
   }
 }
 
+// Near the right edge, what a family draws past the cell on such a terminal
+// stays in its row: auto-wrap is off, and the last column is written again.
+TEST(Rasterizer, AClusterMeasuredApartNearTheEdgeStaysInItsRow) {
+  VtermScreen screen(8, 2);
+  term::Rasterizer r;
+  std::string out;
+  Canvas canvas(8, 2);
+  canvas.print(0, 0, "abcde\U0001F468\u200D\U0001F469\u200D\U0001F467z", {});
+  canvas.print(0, 1, "12345678", {});
+  r.render(canvas, out);
+  screen.feed(out);
+  EXPECT_EQ(shownAt(screen, 7), "z") << screen.text();
+  EXPECT_EQ(screen.text().substr(screen.text().find('\n') + 1), "12345678");
+}
+
 }  // namespace
