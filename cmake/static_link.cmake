@@ -1,7 +1,7 @@
 # RE2 and ICU as the libraries link them: tovrel_re2 and tovrel_icu. A program
 # whose TOVREL_STATIC_PROGRAM property is on takes their static archives (and
-# links with -static-pie: one file, still loaded at a random address), with an
-# empty ICU data package in place of ICU's (cmake/icu_empty_data.cpp says why)
+# links with -static-pie: one file, still loaded at a random address), with a
+# small ICU data package in place of ICU's (cmake/icu_small_data.cpp says why)
 # and a dlopen that always fails in place of glibc's (cmake/icu_no_dlopen.cpp);
 # every other program, the tests among them, the shared libraries.
 # TOVREL_LINK_STATIC says whether the program can be static here
@@ -10,6 +10,8 @@ set(TOVREL_LINK_STATIC OFF)
 if(TOVREL_STATIC AND NOT TOVREL_SANITIZE AND NOT TOVREL_FUZZ)
   find_library(TOVREL_RE2_ARCHIVE NAMES libre2.a)
   find_library(TOVREL_ICUUC_ARCHIVE NAMES libicuuc.a)
+  find_library(TOVREL_ICUDATA_ARCHIVE NAMES libicudata.a)
+  find_program(TOVREL_ICUPKG icupkg PATHS /usr/sbin /usr/local/sbin)
   include(CheckCXXSourceCompiles)
   set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
   set(CMAKE_REQUIRED_LIBRARIES Threads::Threads)
@@ -17,7 +19,8 @@ if(TOVREL_STATIC AND NOT TOVREL_SANITIZE AND NOT TOVREL_FUZZ)
 int main() { std::thread t([] {}); t.join(); }" TOVREL_HAVE_STATIC_PIE_RUNTIME)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   unset(CMAKE_REQUIRED_LIBRARIES)
-  if(TOVREL_RE2_ARCHIVE AND TOVREL_ICUUC_ARCHIVE AND TOVREL_HAVE_STATIC_PIE_RUNTIME)
+  if(TOVREL_RE2_ARCHIVE AND TOVREL_ICUUC_ARCHIVE AND TOVREL_ICUDATA_ARCHIVE AND TOVREL_ICUPKG
+     AND CMAKE_OBJCOPY AND TOVREL_HAVE_STATIC_PIE_RUNTIME)
     set(TOVREL_LINK_STATIC ON)
   endif()
 endif()
@@ -27,9 +30,22 @@ set(static_program "$<BOOL:$<TARGET_PROPERTY:TOVREL_STATIC_PROGRAM>>")
 add_library(tovrel_re2 INTERFACE)
 add_library(tovrel_icu INTERFACE)
 if(TOVREL_LINK_STATIC)
-  add_library(tovrel_icu_stand_ins OBJECT ${CMAKE_CURRENT_LIST_DIR}/icu_empty_data.cpp
+  string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
+  set(icu_data_name "icudt${icu_major}l")
+  set(icu_small_data "${CMAKE_BINARY_DIR}/icu_small_data/${icu_data_name}.dat")
+  add_custom_command(OUTPUT "${icu_small_data}"
+    COMMAND ${CMAKE_COMMAND} -DARCHIVE=${TOVREL_ICUDATA_ARCHIVE} -DNAME=${icu_data_name}
+            -DAR=${CMAKE_AR} -DOBJCOPY=${CMAKE_OBJCOPY} -DICUPKG=${TOVREL_ICUPKG}
+            -DOUT=${icu_small_data} -P ${CMAKE_CURRENT_LIST_DIR}/icu_small_data.cmake
+    DEPENDS ${TOVREL_ICUDATA_ARCHIVE} ${CMAKE_CURRENT_LIST_DIR}/icu_small_data.cmake
+    COMMENT "Small ICU data package")
+  add_library(tovrel_icu_stand_ins OBJECT ${CMAKE_CURRENT_LIST_DIR}/icu_small_data.cpp
                                           ${CMAKE_CURRENT_LIST_DIR}/icu_no_dlopen.cpp)
   target_include_directories(tovrel_icu_stand_ins PRIVATE ${ICU_INCLUDE_DIRS})
+  target_compile_definitions(tovrel_icu_stand_ins PRIVATE
+    TOVREL_ICU_SMALL_DATA="${icu_small_data}")
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/icu_small_data.cpp PROPERTIES
+    OBJECT_DEPENDS "${icu_small_data}")
   target_link_libraries(tovrel_re2 INTERFACE
     "$<IF:${static_program},${TOVREL_RE2_ARCHIVE};Threads::Threads,PkgConfig::RE2>")
   target_link_libraries(tovrel_icu INTERFACE

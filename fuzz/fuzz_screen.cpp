@@ -1,7 +1,12 @@
 // Outside bytes (a child's output with its colours) put into cells and written
 // out again: no crash, and what reaches the terminal is only the rasterizer's
 // own control sequences around printable text. Two frames, so that the diff
-// path runs as well as the full one.
+// path runs as well as the full one. The text is walked cluster by cluster
+// too: every cluster is at least a byte and at most the bound, and the walk
+// covers the text exactly.
+//
+// Bytes F8-FF are never UTF-8; each stands for a piece of an emoji sequence
+// or a cluster of another kind, so that random input joins them often.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +16,7 @@
 
 #include "term/screen/rasterizer.hpp"
 #include "term/screen/styled_text.hpp"
+#include "term/text/grapheme.hpp"
 
 namespace {
 
@@ -32,13 +38,53 @@ void checkOutput(std::string_view out) {
   }
 }
 
+constexpr std::string_view kPieces[] = {
+    "\uFE0F",                                    // emoji presentation
+    "\u200D",                                    // zero width joiner
+    "\U0001F468",                                // an emoji
+    "\U0001F1E9",                                // a regional indicator
+    "\u0301",                                    // a combining mark
+    "\u1100\u1161",                              // Hangul jamo: leading, vowel
+    "\u2600",                                    // a narrow emoji
+    "\U000E0067\U000E007F",                      // a tag and the cancel tag
+};
+
+std::string withPieces(std::string_view raw) {
+  std::string out;
+  for (const char c : raw) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0xF8) {
+      out += kPieces[b - 0xF8];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void checkClusters(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const term::Grapheme g = term::graphemeAt(text, i);
+    if (g.length < 1 || g.length > term::kLongestGrapheme || i + g.length > text.size())
+      std::abort();
+    if (g.width < 0 || g.width > 2 || g.codePointWidth < 0) std::abort();
+    const std::string_view cluster = text.substr(i, g.length);
+    if (term::graphemePrefix(cluster, 20) > 20) std::abort();
+    i += g.length;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int width = 1 + data[0] % 40;
   const int height = 1 + data[1] % 12;
-  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::string expanded =
+      withPieces(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
+  const std::string_view text(expanded);
+  checkClusters(text);
   const std::size_t half = text.size() / 2;
 
   term::Rasterizer r;

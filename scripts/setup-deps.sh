@@ -9,6 +9,8 @@ set -euo pipefail
 debian_packages=(
   build-essential cmake ninja-build pkg-config git
   libre2-dev libicu-dev libvterm-dev
+  # icupkg, which makes the static program's small ICU data package.
+  icu-devtools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   util-linux scdoc groff-base

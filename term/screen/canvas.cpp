@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "term/text/grapheme.hpp"
 #include "term/text/utf8.hpp"
-#include "term/text/width.hpp"
 
 namespace term {
 namespace {
@@ -17,7 +17,7 @@ bool isWhiteSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-// Blanks every cell. A cell is 25 bytes, so filling cell by cell is slow; one
+// Blanks every cell. A cell is 32 bytes, so filling cell by cell is slow; one
 // blank cell is copied in ever larger blocks instead (a dozen memcpy calls for
 // a whole screen), which clears a frame several times faster.
 void blankAll(std::vector<Cell>& cells) {
@@ -59,21 +59,41 @@ void Canvas::unsplit(int x, int r) {
 
 namespace {
 
-// The cell showing `grapheme` (cut to the cell's room) `cells` wide.
-Cell makeCell(std::string_view grapheme, int cells, const Pen& pen) {
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The cell showing `cluster` `cells` wide, where a terminal that adds up code
+// points advances `advance` columns; a cluster longer than a cell holds is cut
+// to its longest sound prefix and measured again.
+Cell makeCell(std::string_view cluster, int cells, int advance, const Pen& pen) {
+  if (cluster.size() > Cell::kCapacity) {
+    cluster = cluster.substr(0, graphemePrefix(cluster, Cell::kCapacity));
+    advance = measureGrapheme(cluster).codePointWidth;
+  }
   Cell c;
   std::memset(c.bytes, 0, Cell::kCapacity);
-  const std::size_t n = std::min(grapheme.size(), Cell::kCapacity);
-  for (std::size_t i = 0; i < n; ++i) c.bytes[i] = grapheme[i];
-  c.size = static_cast<std::uint8_t>(n);
+  std::memcpy(c.bytes, cluster.data(), cluster.size());
+  c.size = static_cast<std::uint8_t>(cluster.size());
   c.width = static_cast<std::uint8_t>(cells);
+  c.advance = static_cast<std::uint8_t>(std::clamp(advance, 0, 255));
   c.pen = pen;
   return c;
 }
 
 }  // namespace
 
-bool Canvas::put(int x, int y, std::string_view grapheme, int cells, const Pen& pen) {
+bool Canvas::put(int x, int y, std::string_view cluster, int cells, const Pen& pen) {
+  // One byte is ASCII, which every terminal advances as this program does.
+  const int advance = cluster.size() <= 1 ? cells : measureGrapheme(cluster).codePointWidth;
+  return putCell(x, y, cluster, cells, advance, pen);
+}
+
+bool Canvas::put(int x, int y, std::string_view cluster, const Grapheme& g, const Pen& pen) {
+  if (!g.valid) cluster = kReplacement;
+  return putCell(x, y, cluster, g.width, g.codePointWidth, pen);
+}
+
+bool Canvas::putCell(int x, int y, std::string_view cluster, int cells, int advance,
+                     const Pen& pen) {
   const int r = screenRow(y);
   if (cells < 1 || cells > 2 || x < 0 || x + cells > width_) return false;
   if (r < 0) return true;  // above the screen: drawn, just not shown
@@ -81,56 +101,46 @@ bool Canvas::put(int x, int y, std::string_view grapheme, int cells, const Pen& 
   for (int i = 0; i < cells; ++i) {
     if (row[x + i].width != 1) unsplit(x + i, r);
   }
-  row[x] = makeCell(grapheme, cells, pen);
+  row[x] = makeCell(cluster, cells, advance, pen);
   if (cells == 2) {
     Cell& rest = row[x + 1];
     std::memset(rest.bytes, 0, Cell::kCapacity);
     rest.size = 0;
     rest.width = 0;
+    rest.advance = 0;
     rest.pen = pen;
   }
   return true;
-}
-
-void Canvas::addMark(int x, int y, std::string_view mark) {
-  const int r = screenRow(y);
-  if (r < 0 || x <= 0 || x > width_) return;
-  int lead = x - 1;
-  if (cells_[index(lead, r)].continuation() && lead > 0) --lead;
-  Cell& c = cells_[index(lead, r)];
-  if (c.size + mark.size() > Cell::kCapacity) return;
-  std::copy(mark.begin(), mark.end(), c.bytes + c.size);
-  c.size = static_cast<std::uint8_t>(c.size + mark.size());
 }
 
 int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
   const bool twoPens = !(pen == spacePen);
   const int r = screenRow(y);
   for (std::size_t i = 0; i < text.size();) {
-    // Printable ASCII, nearly all of what is drawn, is one byte of one cell.
-    if (const auto b = static_cast<unsigned char>(text[i]); b >= 0x20 && b < 0x7F) {
+    // Printable ASCII before ASCII, nearly all of what is drawn, is one byte
+    // of one cell.
+    if (const auto b = static_cast<unsigned char>(text[i]);
+        b >= 0x20 && b < 0x7F &&
+        (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
       if (x < 0 || x >= width_) break;
       if (r >= 0) {
         Cell& c = cells_[index(x, r)];
         if (c.width != 1) unsplit(x, r);
-        c = makeCell(text.substr(i, 1), 1, twoPens && b == ' ' ? spacePen : pen);
+        c = makeCell(text.substr(i, 1), 1, 1, twoPens && b == ' ' ? spacePen : pen);
       }
       ++x;
       ++i;
       continue;
     }
-    const DecodedChar d = decodeUtf8(text, i);
-    // A byte that is not UTF-8 shows as the replacement character, never as itself.
-    const std::string_view bytes = d.valid ? text.substr(i, d.len) : "\xEF\xBF\xBD";
-    i += std::max<std::size_t>(1, d.len);
-    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp < 0xA0)) continue;
-    const int w = charWidth(d.cp);
-    if (w == 0) {
-      addMark(x, y, bytes);
-      continue;
-    }
-    if (!put(x, y, bytes, w, twoPens && isWhiteSpace(d.cp) ? spacePen : pen)) break;
-    x += w;
+    const Grapheme g = graphemeAt(text, i);
+    const std::string_view cluster = text.substr(i, g.length);
+    i += g.length;
+    // A cluster of no width (a control character, a mark with nothing to sit
+    // on, a lone joiner) has nothing to show.
+    if (g.width == 0) continue;
+    const bool space = twoPens && isWhiteSpace(decodeUtf8(cluster, 0).cp);
+    if (!put(x, y, cluster, g, space ? spacePen : pen)) break;
+    x += g.width;
   }
   return x;
 }
@@ -138,7 +148,7 @@ int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen
 void Canvas::fill(int x, int y, int n, const Pen& pen, std::string_view glyph) {
   const int r = screenRow(y);
   if (r < 0) return;
-  const Cell cell = makeCell(glyph, 1, pen);
+  const Cell cell = makeCell(glyph, 1, 1, pen);
   // Cells that do not fit are left out, as put() leaves them.
   const int from = std::max(x, 0);
   const int to = std::min(x + std::max(n, 0), width_);

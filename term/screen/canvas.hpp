@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "term/screen/cell.hpp"
+#include "term/text/grapheme.hpp"
 
 namespace term {
 
@@ -30,16 +31,19 @@ class Canvas {
   const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
   const Cell* row(int y) const { return cells_.data() + index(0, y); }
 
-  // Puts one character (with its combining marks) of `cells` columns at frame
-  // position (x, y). A character that does not fit whole is not put; returns
-  // whether it was. Cells of a wide character it overlaps are blanked.
-  bool put(int x, int y, std::string_view grapheme, int cells, const Pen& pen);
-  // Adds a combining mark to the character ending just left of x.
-  void addMark(int x, int y, std::string_view mark);
+  // Puts one grapheme cluster of `cells` columns at frame position (x, y). A
+  // cluster that does not fit whole is not put; returns whether it was. Cells
+  // of a wide cluster it overlaps are blanked. A cluster longer than a cell
+  // holds keeps its longest sound prefix (graphemePrefix).
+  bool put(int x, int y, std::string_view cluster, int cells, const Pen& pen);
+  // Same, for the cluster `g` that graphemeAt found; `cluster` is its bytes
+  // (U+FFFD where it is no UTF-8). Saves measuring it again.
+  bool put(int x, int y, std::string_view cluster, const Grapheme& g, const Pen& pen);
 
-  // Writes UTF-8 text from (x, y) rightwards on one row, each character
-  // measured here; control characters are skipped. Stops at the first
-  // character that does not fit. Returns the column after the text.
+  // Writes UTF-8 text from (x, y) rightwards on one row, each grapheme
+  // cluster measured here; control characters and clusters of no width are
+  // skipped. Stops at the first cluster that does not fit. Returns the column
+  // after the text.
   int print(int x, int y, std::string_view text, const Pen& pen) {
     return print(x, y, text, pen, pen);
   }
@@ -66,6 +70,7 @@ class Canvas {
     return r >= 0 && r < height_ ? r : -1;
   }
   void unsplit(int x, int r);
+  bool putCell(int x, int y, std::string_view cluster, int cells, int advance, const Pen& pen);
 
   int width_ = 0;
   int height_ = 0;

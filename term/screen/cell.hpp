@@ -1,7 +1,7 @@
 #pragma once
-// One cell of the screen: the grapheme it shows, how many columns it takes and
-// the pen it is drawn with. A wide character takes its cell and a continuation
-// cell to its right.
+// One cell of the screen: the grapheme cluster it shows, how many columns it
+// takes and the pen it is drawn with. A wide cluster takes its cell and a
+// continuation cell to its right.
 
 #include <cstdint>
 #include <cstring>
@@ -42,19 +42,28 @@ struct Pen {
 };
 
 struct Cell {
-  // Room for a character and a few combining marks; marks that do not fit
-  // are dropped rather than letting a cell grow.
-  static constexpr std::size_t kCapacity = 14;
+  // Room for one grapheme cluster: a character with a few combining marks, a
+  // flag, a keycap, an emoji with a skin tone and a profession, a family of
+  // three (18 bytes), and it makes a cell 32 bytes. Longer clusters (a family
+  // of four, a subdivision flag, marks piled on) are cut to their longest
+  // sound prefix (graphemePrefix), which keeps their width; a pool of long
+  // clusters would make cells of two canvases no longer comparable as memory.
+  static constexpr std::size_t kCapacity = 20;
 
   // Unused bytes are kept zero, so that cells (and whole rows) compare as
   // plain memory.
   char bytes[kCapacity] = {' '};
   std::uint8_t size = 1;   // bytes used; 0 for a continuation cell
   std::uint8_t width = 1;  // 1 or 2; 0 for a continuation cell
+  // The columns a terminal that adds up the widths of the cluster's code
+  // points advances for it (at most 255); where it is not `width`, terminals
+  // disagree on where the cursor ends up after the cell.
+  std::uint8_t advance = 1;
   Pen pen;
 
   std::string_view grapheme() const { return {bytes, size}; }
   bool continuation() const { return width == 0; }
+  bool advanceDiffers() const { return advance != width; }
   // A space with nothing on it: what erasing leaves behind.
   bool blank() const { return size == 1 && bytes[0] == ' ' && pen == Pen{}; }
 
@@ -62,7 +71,7 @@ struct Cell {
 };
 
 // Rows are compared with memcmp: no padding may hide between the fields.
-static_assert(sizeof(Cell) == Cell::kCapacity + 2 + 1 + 2 * sizeof(Color));
+static_assert(sizeof(Cell) == Cell::kCapacity + 3 + 1 + 2 * sizeof(Color));
 static_assert(sizeof(Color) == 4);
 
 }  // namespace term

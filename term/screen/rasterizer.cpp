@@ -233,8 +233,7 @@ void Rasterizer::writeRow(const Canvas& next, int y, const Cell* was, std::strin
       if (gap == end || gap >= writeEnd || !changed_[static_cast<std::size_t>(gap)]) break;
       end = gap;
     }
-    writeCells(next, y, x, end, out);
-    x = end;
+    x = writeCells(next, y, x, end, writeEnd, out);
   }
   if (eraseTail) {
     moveTo(tail, y, out);
@@ -243,28 +242,47 @@ void Rasterizer::writeRow(const Canvas& next, int y, const Cell* was, std::strin
   }
 }
 
-void Rasterizer::writeCells(const Canvas& next, int y, int from, int to, std::string& out) {
+int Rasterizer::writeCells(const Canvas& next, int y, int from, int to, int limit,
+                           std::string& out) {
   const int w = next.width();
   const Cell* now = next.row(y);
   if (now[from].continuation() && from > 0) --from;
   moveTo(from, y, out);
-  for (int x = from; x < to;) {
+  int x = from;
+  while (x < to) {
     const Cell& c = now[x];
     if (c.continuation()) {  // a lost half: never happens with a consistent canvas
       ++x;
       continue;
     }
-    const bool reachesEdge = x + c.width >= w;
+    // After a cell that terminals advance past by different amounts, the
+    // cursor is put where this cell starts on every one of them.
+    if (!cursorKnown_) moveTo(x, y, out);
+    const bool reachesEdge = x + std::max(c.width, c.advance) >= w;
     if (reachesEdge && !wrapOff_) {
       out += "\x1b[?7l";
       wrapOff_ = true;
     }
     setPen(c.pen, out);
+    if (c.advanceDiffers()) {
+      if (c.advance < c.width) {
+        // A terminal that advances less does not draw over the rest of the
+        // cell's columns: blanks do, on every terminal, before the cluster.
+        out.append(static_cast<std::size_t>(c.width), ' ');
+        cursorKnown_ = false;
+        moveTo(x, y, out);
+      } else {
+        // One that advances more draws over the cells after it, which are
+        // written again.
+        to = std::max(to, std::min(x + c.advance, limit));
+      }
+    }
     out.append(c.bytes, c.size);
     x += c.width;
     cursorX_ = x;
-    if (reachesEdge) cursorKnown_ = false;
+    if (reachesEdge || c.advanceDiffers()) cursorKnown_ = false;
   }
+  return x;
 }
 
 void Rasterizer::setPen(const Pen& pen, std::string& out) {

@@ -8,6 +8,12 @@
 // It never relies on auto-wrap or on how a terminal treats its last column:
 // auto-wrap is switched off around a frame that writes the last column, and
 // the cursor is placed afresh after such a write.
+//
+// Nor on how a terminal measures a cluster of several code points (an emoji
+// with U+FE0F, a joined sequence): where adding up the code points gives
+// another width than the cell's, the cell is written so that it leaves no
+// stale column on either kind of terminal, and the cursor is placed afresh
+// (CUP) after it.
 
 #include <string>
 #include <vector>
@@ -48,7 +54,10 @@ class Rasterizer {
   void applyScroll(const Scroll& s, std::string& out);
   // Writes row y of `next` over `was`, the row the terminal shows.
   void writeRow(const Canvas& next, int y, const Cell* was, std::string& out);
-  void writeCells(const Canvas& next, int y, int from, int to, std::string& out);
+  // Writes cells [from, to) of row y, and further (up to `limit`) where a
+  // cell's cluster may have drawn over the ones after it; returns the column
+  // after the last cell written.
+  int writeCells(const Canvas& next, int y, int from, int to, int limit, std::string& out);
   void moveTo(int x, int y, std::string& out);
   void setPen(const Pen& pen, std::string& out);
   // Terminals differ in what of the pen erasing and scrolling leave in the

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "term/screen/sgr.hpp"
+#include "term/text/grapheme.hpp"
 #include "term/text/outside_text.hpp"
-#include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
 namespace term {
@@ -43,22 +43,15 @@ int paintStyledLine(Canvas& canvas, int x, int y, std::string_view line, int cel
       i += applyEscape(line, i, pen);
       continue;
     }
-    const DecodedChar d = decodeUtf8(line, i);
-    const std::string_view bytes = d.valid ? line.substr(i, d.len) : "\xEF\xBF\xBD";
-    const std::size_t next = i + std::max<std::size_t>(1, d.len);
-    if (d.cp < 0x20 || (d.cp >= 0x7F && d.cp < 0xA0)) {
-      i = next;
-      continue;
+    const Grapheme g = graphemeAt(line, i);
+    // A cluster of no width (a control character, a mark after a sequence)
+    // has nothing to show.
+    if (g.width > 0) {
+      if (col + g.width > end || !canvas.put(col, y, line.substr(i, g.length), g, pen))
+        break;  // the first cluster that does not fit ends what shows
+      col += g.width;
     }
-    const int w = charWidth(d.cp);
-    if (w == 0) {
-      canvas.addMark(col, y, bytes);
-    } else if (col + w <= end && canvas.put(col, y, bytes, w, pen)) {
-      col += w;
-    } else {
-      break;  // the first character that does not fit ends what shows
-    }
-    i = next;
+    i += g.length;
   }
   // Past the edge only the sequences count, found without walking the
   // characters: a line may be megabytes long.

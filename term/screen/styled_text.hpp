@@ -1,7 +1,7 @@
 #pragma once
 // Puts styled text (lines with SGR sequences: a child's coloured output) into
 // a canvas: each sequence becomes the pen of the characters after it, each
-// character is measured once and lands in its cells.
+// grapheme cluster is measured once and lands in its cells.
 
 #include <string_view>
 

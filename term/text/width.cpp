@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "term/text/escape_sequence.hpp"
-#include "term/text/utf8.hpp"
+#include "term/text/grapheme.hpp"
 
 namespace term {
 
@@ -20,6 +20,11 @@ int charWidth(char32_t cp) {
     default:
       break;
   }
+  // Medial vowels and final consonants of the conjoining Hangul jamo join the
+  // leading consonant before them into one syllable of two cells; terminals
+  // that measure code points give them no width, and so does this (the
+  // Hangul Jamo block from U+1160 and Jamo Extended-B).
+  if ((cp >= 0x1160 && cp <= 0x11FF) || (cp >= 0xD7B0 && cp <= 0xD7FF)) return 0;
   const auto eaw = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
   return (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
 }
@@ -37,13 +42,29 @@ int displayWidth(std::string_view line) {
       continue;
     }
     if (b < 0x80) {
-      w += (b >= 0x20 && b < 0x7F) ? 1 : 0;
-      ++i;
-      continue;
+      // A run of ASCII, nearly all of what is measured: each byte before
+      // another ASCII byte is a cluster by itself.
+      std::size_t end = i;
+      int run = 0;
+      for (; end < line.size(); ++end) {
+        const auto c = static_cast<unsigned char>(line[end]);
+        if (c >= 0x80 || c == 0x1B) break;
+        run += static_cast<unsigned char>(c - 0x20) < 0x5F ? 1 : 0;
+      }
+      w += run;
+      // The run's last byte, which a mark after it may join, is measured
+      // again as a cluster.
+      if (end == line.size() || static_cast<unsigned char>(line[end]) < 0x80) {
+        i = end;
+        continue;
+      }
+      i = end - 1;
+      const auto last = static_cast<unsigned char>(line[i]);
+      w -= static_cast<unsigned char>(last - 0x20) < 0x5F ? 1 : 0;
     }
-    const DecodedChar d = decodeUtf8(line, i);
-    w += charWidth(d.cp);
-    i += d.len;
+    const Grapheme g = graphemeAt(line, i);
+    w += g.width;
+    i += g.length;
   }
   return w;
 }
@@ -78,13 +99,12 @@ std::string cutToWidth(std::string_view line, int cells) {
       i += n;
       continue;
     }
-    const DecodedChar d = decodeUtf8(line, i);
-    const int w = charWidth(d.cp);
-    // A character that does not fit whole ends the visible part.
-    if (used + w > cells) break;
-    used += w;
-    out += line.substr(i, d.len);
-    i += d.len;
+    const Grapheme g = graphemeAt(line, i);
+    // A cluster that does not fit whole ends the visible part.
+    if (used + g.width > cells) break;
+    used += g.width;
+    out += line.substr(i, g.length);
+    i += g.length;
   }
   for (std::size_t esc = line.find('\x1b', i); esc != std::string_view::npos;
        esc = line.find('\x1b', i)) {

@@ -1,7 +1,9 @@
 #pragma once
 // Display width in terminal cells. Escape sequences (attributes, colours, zone
 // markers) take no cells; East Asian wide and full-width characters take two;
-// control, combining and format characters take none.
+// control, combining and format characters take none. Text is measured by
+// grapheme cluster (term/text/grapheme.hpp): an emoji sequence takes the
+// width of one emoji.
 
 #include <cstddef>
 #include <string>
@@ -9,6 +11,7 @@
 
 namespace term {
 
+// The width of one code point on its own.
 int charWidth(char32_t cp);
 
 // Length in bytes of the escape sequence that starts with the ESC at byte i

@@ -8,8 +8,10 @@
 #include <stop_token>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "term/sys/clipboard.hpp"
+#include "term/text/grapheme.hpp"
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
 
@@ -21,9 +23,56 @@ bool isSpace(char32_t c) {
   return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
 }
 
-int widthOf(const std::u32string& s, std::size_t from, std::size_t to) {
+// One grapheme cluster of the value: code points [begin, end).
+struct Cluster {
+  std::size_t begin = 0, end = 0;
+  int width = 0;
+};
+
+// The value's clusters, in order. The cursor moves and deletes by them, and
+// the window begins and ends at them, so that no emoji sequence or accented
+// letter is ever split. A field holds a line typed or pasted, so finding them
+// afresh for each key costs little.
+std::vector<Cluster> clustersOf(std::u32string_view value) {
+  std::string utf8;
+  std::vector<std::size_t> offsets;  // byte offset of each code point
+  offsets.reserve(value.size() + 1);
+  for (const char32_t c : value) {
+    offsets.push_back(utf8.size());
+    appendUtf8(utf8, c);
+  }
+  offsets.push_back(utf8.size());
+  std::vector<Cluster> out;
+  std::size_t cp = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Grapheme g = graphemeAt(utf8, i);
+    i += std::max<std::size_t>(1, g.length);
+    Cluster c{cp, cp, g.width};
+    while (c.end < value.size() && offsets[c.end] < i) ++c.end;
+    cp = c.end;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The index of the cluster holding code point `pos`; clusters.size() at the end.
+std::size_t clusterAt(const std::vector<Cluster>& clusters, std::size_t pos) {
+  const auto it = std::upper_bound(clusters.begin(), clusters.end(), pos,
+                                   [](std::size_t p, const Cluster& c) { return p < c.end; });
+  return static_cast<std::size_t>(it - clusters.begin());
+}
+
+// The code point where cluster k begins; the value's size past the last.
+std::size_t beginOf(const std::vector<Cluster>& clusters, std::size_t k, std::size_t size) {
+  return k < clusters.size() ? clusters[k].begin : size;
+}
+
+// Columns of code points [from, to), both cluster boundaries.
+int widthOf(const std::vector<Cluster>& clusters, std::size_t from, std::size_t to) {
   int w = 0;
-  for (std::size_t i = from; i < to; ++i) w += charWidth(s[i]);
+  for (std::size_t k = clusterAt(clusters, from); k < clusters.size() && clusters[k].begin < to;
+       ++k)
+    w += clusters[k].width;
   return w;
 }
 
@@ -131,10 +180,15 @@ void TextInput::wordBackward() {
 // Returns false for keys the table does not list.
 bool TextInput::applyKey(const std::string& key) {
   const std::size_t n = value.size();
+  const std::vector<Cluster> clusters = clustersOf(value);
+  const std::size_t at = clusterAt(clusters, pos);
+  // The cluster after the cursor, and the one before it.
+  const std::size_t next = at < clusters.size() ? clusters[at].end : n;
+  const std::size_t previous = at > 0 ? clusters[at - 1].begin : 0;
   if (key == "right" || key == "ctrl+f") {
-    if (pos < n) ++pos;
+    pos = next;
   } else if (key == "left" || key == "ctrl+b") {
-    if (pos > 0) --pos;
+    pos = previous;
   } else if (key == "alt+right" || key == "ctrl+right" || key == "alt+f") {
     wordForward();
   } else if (key == "alt+left" || key == "ctrl+left" || key == "alt+b") {
@@ -149,12 +203,10 @@ bool TextInput::applyKey(const std::string& key) {
     value.erase(0, pos);
     pos = 0;
   } else if (key == "backspace" || key == "ctrl+h") {
-    if (pos > 0) {
-      value.erase(pos - 1, 1);
-      --pos;
-    }
+    value.erase(previous, pos - previous);
+    pos = previous;
   } else if (key == "delete" || key == "ctrl+d") {
-    if (pos < n) value.erase(pos, 1);
+    value.erase(pos, next - pos);
   } else if (key == "home" || key == "ctrl+a") {
     pos = 0;
   } else if (key == "end" || key == "ctrl+e") {
@@ -170,29 +222,33 @@ bool TextInput::applyKey(const std::string& key) {
 void TextInput::updateWindow() {
   const std::size_t n = value.size();
   const int w = visibleWidth;
-  if (widthOf(value, 0, n) <= w) {
+  const std::vector<Cluster> clusters = clustersOf(value);
+  // The cursor stands at a cluster, never inside one (a word move or an edit
+  // may have left it there).
+  pos = beginOf(clusters, clusterAt(clusters, pos), n);
+  if (widthOf(clusters, 0, n) <= w) {
     windowStart = 0;
     windowEnd = n;
     return;
   }
-  windowEnd = std::min(windowEnd, n);
-  windowStart = std::min(windowStart, windowEnd);
+  windowEnd = beginOf(clusters, clusterAt(clusters, std::min(windowEnd, n)), n);
+  windowStart = beginOf(clusters, clusterAt(clusters, std::min(windowStart, windowEnd)), n);
   if (pos < windowStart) {
     // The cursor left on the left: it becomes the window's first cell, and the
     // window takes what fits including the cursor cell.
     windowStart = pos;
-    std::size_t end = pos;
+    std::size_t k = clusterAt(clusters, pos);
     int used = 0;
-    while (end < n && used + charWidth(value[end]) <= w + 1) used += charWidth(value[end++]);
-    windowEnd = end;
+    while (k < clusters.size() && used + clusters[k].width <= w + 1) used += clusters[k++].width;
+    windowEnd = beginOf(clusters, k, n);
   } else if (pos >= windowEnd) {
     // The cursor left on the right: the window ends at it, the cursor cell
-    // following the window's last character.
+    // following the window's last cluster.
     windowEnd = pos;
-    std::size_t start = pos;
+    std::size_t k = clusterAt(clusters, pos);
     int used = 0;
-    while (start > 0 && used + charWidth(value[start - 1]) <= w) used += charWidth(value[--start]);
-    windowStart = start;
+    while (k > 0 && used + clusters[k - 1].width <= w) used += clusters[--k].width;
+    windowStart = beginOf(clusters, k, n);
   }
 }
 
@@ -232,15 +288,9 @@ Cmd TextInput::update(const Msg& msg) {
 
 namespace {
 
-// Characters [from, to) of the value, one at a time, as the canvas takes them.
+// Code points of the value as the canvas takes them: whole clusters.
 int drawChars(Canvas& canvas, int x, int y, std::u32string_view chars, const Pen& pen) {
-  std::string utf8;
-  for (const char32_t c : chars) {
-    utf8.clear();
-    appendUtf8(utf8, c);
-    x = canvas.print(x, y, utf8, pen);
-  }
-  return x;
+  return canvas.print(x, y, toUtf8(chars), pen);
 }
 
 }  // namespace
@@ -252,13 +302,17 @@ int TextInput::draw(Canvas& canvas, int x, int y, bool attributes) const {
   const std::size_t cursor = std::clamp(pos, start, end);
   const bool cursorInside = cursor < end;
   const std::u32string_view all(value);
+  const std::vector<Cluster> clusters = clustersOf(value);
+  const std::size_t cursorEnd =
+      cursorInside ? std::min(end, clusters[clusterAt(clusters, cursor)].end) : cursor;
 
   x = canvas.print(x, y, prompt, Pen{});
   x = drawChars(canvas, x, y, all.substr(start, cursor - start), Pen{});
   const Pen cursorPen = focused && cursorVisible && attributes ? Pen{kReverse, {}, {}} : Pen{};
-  x = drawChars(canvas, x, y, cursorInside ? all.substr(cursor, 1) : U" ", cursorPen);
-  if (cursorInside) x = drawChars(canvas, x, y, all.substr(cursor + 1, end - cursor - 1), Pen{});
-  const int windowWidth = widthOf(value, start, end);
+  x = drawChars(canvas, x, y, cursorInside ? all.substr(cursor, cursorEnd - cursor) : U" ",
+                cursorPen);
+  if (cursorInside) x = drawChars(canvas, x, y, all.substr(cursorEnd, end - cursorEnd), Pen{});
+  const int windowWidth = widthOf(clusters, start, end);
   if (windowWidth <= visibleWidth) x += visibleWidth - windowWidth + (cursorInside ? 1 : 0);
   return x;
 }
@@ -269,7 +323,7 @@ int TextInput::cells() const {
   const std::size_t start = std::min(windowStart, end);
   const std::size_t cursor = std::clamp(pos, start, end);
   const bool cursorInside = cursor < end;
-  const int windowWidth = widthOf(value, start, end);
+  const int windowWidth = widthOf(clustersOf(value), start, end);
   int w = displayWidth(prompt) + windowWidth + (cursorInside ? 0 : 1);
   if (windowWidth <= visibleWidth) w += visibleWidth - windowWidth + (cursorInside ? 1 : 0);
   return w;

@@ -143,5 +143,29 @@ TEST(RecipeFiles, UnicodeTextIsMeasuredTrimmedAndCasedByTheProgramItself) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// Emoji sequences in the static binary (its break rules and emoji properties
+// come from its own small data package): each is one cluster of two cells.
+// libvterm adds up code points, so it sees a narrow sun and a family of six
+// columns; the row still ends at the border because the program puts the
+// cursor back after each, and writes over what the wider one spilled into.
+TEST(RecipeFiles, EmojiSequencesTakeTwoCellsAndTheRowStaysInPlace) {
+  TempDir recipes;
+  recipes.write("00-test.just",
+                "# \u2600\uFE0F sun \U0001F468\u200D\U0001F469\u200D\U0001F467 family "
+                "\U0001F1E9\U0001F1EA flag\n"
+                "emoji-one:\n"
+                "    echo hi\n");
+  Session s({.recipes = recipes.path()});
+  ASSERT_TRUE(waitForHighlight(s, "emoji-one")) << s.screen();
+  // 2 + 5 + 2 + 8 + 2 + 5 = 24 cells of text in the 76 of the panel. libvterm
+  // shows the sun in one cell and the blank the program wrote after it, and
+  // the family's first emoji (with the joiner it took) in two.
+  const std::string shown = "\u2600\uFE0F  sun \U0001F468\u200D family \U0001F1E9\U0001F1EA flag";
+  EXPECT_EQ(s.row(descriptionRow(s)), "\u2502 " + shown + std::string(76 - 24, ' ') + " \u2502")
+      << s.screen();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -12,6 +12,7 @@ using term::Pen;
 
 const Pen kBold{term::kBold, {}, {}};
 const Pen kUnder{term::kUnderline, {}, {}};
+const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
 
 // A row as text: continuation cells show as '+', so that a wide character's
 // two cells and a blanked half are told apart.
@@ -61,6 +62,20 @@ TEST(CanvasPrint, Table) {
        3},
       {"a combining mark joins the character before it",
        [](Canvas& c) { return c.print(0, 0, "e\u0301x", {}); }, "e\u0301x    ", 2},
+      {"an emoji with VS16 takes two cells",
+       [](Canvas& c) { return c.print(0, 0, "\u2600\uFE0Fx", {}); }, "\u2600\uFE0F+x   ", 3},
+      {"a ZWJ family is one cluster of two cells",
+       [](Canvas& c) { return c.print(0, 0, kFamily + "x", {}); }, kFamily + "+x   ", 3},
+      {"a flag is one cluster of two cells",
+       [](Canvas& c) { return c.print(0, 0, "\U0001F1E9\U0001F1EAx", {}); },
+       "\U0001F1E9\U0001F1EA+x   ", 3},
+      {"a wide cluster that does not fit in the last cell is left out",
+       [](Canvas& c) { return c.print(4, 0, "a\u2600\uFE0F", {}); }, "    a ", 5},
+      {"a cluster longer than a cell keeps its longest sound prefix",
+       [](Canvas& c) { return c.print(0, 0, kFamily + "\u200D\U0001F466x", {}); },
+       kFamily + "+x   ", 3},
+      {"a mark with nothing to sit on is dropped",
+       [](Canvas& c) { return c.print(0, 0, "\u0301x", {}); }, "x     ", 1},
       {"a start left of the canvas draws nothing",
        [](Canvas& c) { return c.print(-1, 0, "ab", {}); }, "      ", -1},
   };
@@ -69,6 +84,31 @@ TEST(CanvasPrint, Table) {
     const int end = tc.draw(c);
     EXPECT_EQ(row(c, 0), tc.want) << tc.label;
     EXPECT_EQ(end, tc.end) << tc.label;
+  }
+}
+
+// What a terminal that adds up the widths of code points advances for a
+// cell, which the rasterizer needs to know where that differs.
+TEST(CanvasPut, CellsKnowWhatCodePointsAddUpTo) {
+  const struct {
+    std::string cluster;
+    int advance;
+  } cases[] = {
+      {"a", 1},
+      {"\u754C", 2},
+      {"\u2600\uFE0F", 1},
+      {kFamily, 6},
+      {kFamily + "\u200D\U0001F466", 6},  // what is kept of it
+      {"\U0001F1E9\U0001F1EA", 2},
+  };
+  for (const auto& c : cases) {
+    Canvas by5(6, 1), byCluster(6, 1);
+    const term::Grapheme g = term::graphemeAt(c.cluster, 0);
+    ASSERT_EQ(g.length, c.cluster.size());
+    by5.put(0, 0, c.cluster, g.width, {});
+    byCluster.put(0, 0, c.cluster, g, {});
+    EXPECT_EQ(by5.at(0, 0).advance, c.advance) << c.cluster;
+    EXPECT_TRUE(by5 == byCluster) << c.cluster;
   }
 }
 

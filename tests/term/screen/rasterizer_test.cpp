@@ -253,3 +253,72 @@ INSTANTIATE_TEST_SUITE_P(Rasterizer, BandScroll,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// What libvterm shows at column x of the first row.
+std::string shownAt(const VtermScreen& screen, int x) {
+  return std::string(screen.canvas().at(x, 0).grapheme());
+}
+
+// libvterm adds up the widths of a cluster's code points, as xterm and the
+// Linux console do: one column for a narrow emoji with U+FE0F, six for a
+// family of three. The text after such a cluster must still stand in the
+// column the canvas has it in, the first frame and every change after.
+TEST(Rasterizer, TextAfterAClusterMeasuredApartStandsInItsColumn) {
+  const struct {
+    const char* what;
+    std::string cluster;
+    int width;
+  } cases[] = {
+      {"VS16 emoji, narrower apart", "\u2600\uFE0F", 2},
+      {"ZWJ family, wider apart", "\U0001F468\u200D\U0001F469\u200D\U0001F467", 2},
+      {"skin tone, wider apart", "\U0001F44D\U0001F3FD", 2},
+      {"flag, the same apart", "\U0001F1E9\U0001F1EA", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VtermScreen screen(12, 1);
+    term::Rasterizer r;
+    std::string out;
+    Canvas canvas(12, 1);
+    // A first frame with something in every column, which the cluster's
+    // frame must leave nothing of.
+    canvas.print(0, 0, "abcdefghijkl", {});
+    r.render(canvas, out);
+    canvas.clear();
+    EXPECT_EQ(canvas.print(0, 0, "-" + c.cluster + "xy", {}), 1 + c.width + 2);
+    out.clear();
+    r.render(canvas, out);
+    screen.feed(out);
+    EXPECT_EQ(shownAt(screen, 1 + c.width), "x") << screen.text();
+    EXPECT_EQ(shownAt(screen, 2 + c.width), "y") << screen.text();
+    for (int x = 3 + c.width; x < 12; ++x) EXPECT_EQ(shownAt(screen, x), " ") << screen.text();
+    EXPECT_EQ(screen.text().find_first_of("abcdefghijkl"), std::string::npos) << screen.text();
+
+    // Only the text after it changes: still in its column.
+    canvas.print(1 + c.width, 0, "zw", {});
+    out.clear();
+    r.render(canvas, out);
+    screen.feed(out);
+    EXPECT_EQ(shownAt(screen, 1 + c.width), "z") << screen.text();
+    EXPECT_EQ(shownAt(screen, 2 + c.width), "w") << screen.text();
+  }
+}
+
+// Near the right edge, what a family draws past the cell on such a terminal
+// stays in its row: auto-wrap is off, and the last column is written again.
+TEST(Rasterizer, AClusterMeasuredApartNearTheEdgeStaysInItsRow) {
+  VtermScreen screen(8, 2);
+  term::Rasterizer r;
+  std::string out;
+  Canvas canvas(8, 2);
+  canvas.print(0, 0, "abcde\U0001F468\u200D\U0001F469\u200D\U0001F467z", {});
+  canvas.print(0, 1, "12345678", {});
+  r.render(canvas, out);
+  screen.feed(out);
+  EXPECT_EQ(shownAt(screen, 7), "z") << screen.text();
+  EXPECT_EQ(screen.text().substr(screen.text().find('\n') + 1), "12345678");
+}
+
+}  // namespace

@@ -57,11 +57,17 @@ TEST(StyledText, WideCharactersAndTheRightEdge) {
   EXPECT_EQ(rowText(c, 0), "ab x ");
 }
 
-TEST(StyledText, CombiningMarksStayWithTheirCharacter) {
-  Canvas c(4, 1);
-  term::paintStyled(c, 0, 0, "e\xcc\x81x");
+TEST(StyledText, ClustersStayWhole) {
+  Canvas c(8, 1);
+  // A mark after a sequence has no character to sit on: it is dropped rather
+  // than made part of a cluster nobody measured.
+  term::paintStyled(c, 0, 0, "e\xcc\x81\x1b[1m\u2600\uFE0F\x1b[m\u0301x");
   EXPECT_EQ(c.at(0, 0).grapheme(), "e\xcc\x81");
-  EXPECT_EQ(c.at(1, 0).grapheme(), "x");
+  EXPECT_EQ(c.at(1, 0).grapheme(), "\u2600\uFE0F");
+  EXPECT_EQ(c.at(1, 0).width, 2);
+  EXPECT_EQ(c.at(1, 0).pen.attrs, term::kBold);
+  EXPECT_TRUE(c.at(2, 0).continuation());
+  EXPECT_EQ(c.at(3, 0).grapheme(), "x");
 }
 
 TEST(StyledText, OneLineInItsColumnsCarryingThePen) {

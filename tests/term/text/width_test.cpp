@@ -22,6 +22,9 @@ TEST(DisplayWidth, CountsCellsNotBytes) {
       {"a broken CSI ends before a line feed", "\x1b[3\nab", 2},
       {"a broken CSI ends before a stray byte", "\x1b[3\xc3\xa9x", 2},
       {"ESC before a non-ASCII byte stands alone", "\x1b\xc3\xa9", 1},
+      {"emoji sequences take two cells each",
+       "\u2600\uFE0F\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1E9\U0001F1EA", 6},
+      {"a lone regional indicator takes one", "\U0001F1E9x", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(term::displayWidth(c.text), c.width) << c.what;
 }
@@ -39,6 +42,9 @@ TEST(CutToWidth, KeepsEscapes) {
       {"abc", 0, ""},
       {"abc", 5, "abc"},
       {"h\xc3\xa9llo", 2, "h\xc3\xa9"},
+      {"e\xcc\x81x", 1, "e\xcc\x81"},
+      {"a\u2600\uFE0Fb", 2, "a"},
+      {"a\U0001F468\u200D\U0001F469b", 3, "a\U0001F468\u200D\U0001F469"},
       {"\x1b[31mab\x1b[0mcd\x1b[2z", 3, "\x1b[31mab\x1b[0mc\x1b[2z"},
   };
   for (const auto& c : cases) EXPECT_EQ(term::cutToWidth(c.line, c.cells), c.expected) << c.line;

@@ -106,6 +106,15 @@ TEST(TextInputKeys, EditingTable) {
       {U"abc", 1, named("ctrl+a"), U"abc", 0},
       {U"abc", 0, named("end"), U"abc", 3},
       {U"abc", 0, named("ctrl+e"), U"abc", 3},
+      // Moves and deletions take whole grapheme clusters.
+      {U"a\u2600\uFE0Fb", 1, named("right"), U"a\u2600\uFE0Fb", 3},
+      {U"a\u2600\uFE0Fb", 3, named("left"), U"a\u2600\uFE0Fb", 1},
+      {U"ae\u0301", 3, named("backspace"), U"a", 1},
+      {U"\U0001F468\u200D\U0001F469x", 0, named("delete"), U"x", 0},
+      {U"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 4, named("backspace"), U"\U0001F1E9\U0001F1EA",
+       2},
+      // A cursor left inside a cluster stands at its start.
+      {U"ae\u0301", 2, named("tab"), U"ae\u0301", 1},
       // Completion keys and other named keys do nothing.
       {U"abc", 1, named("tab"), U"abc", 1},
       {U"abc", 1, named("up"), U"abc", 1},
@@ -202,6 +211,8 @@ TEST(TextInputView, CursorCellAndFilling) {
       {"no attributes", U"abc", 1, true, true, false, "> abc" + std::string(73, ' ')},
       {"wide characters", U"日本", 0, true, true, true,
        "> " + kCursorOn + "日" + kCursorOff + "本" + std::string(72, ' ')},
+      {"the cursor cell is a whole cluster", U"\u2600\uFE0Fe\u0301", 2, true, true, true,
+       "> \u2600\uFE0F" + kCursorOn + "e\u0301" + kCursorOff + std::string(73, ' ')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
