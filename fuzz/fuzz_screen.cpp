@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "term/screen/paint_runs.hpp"
 #include "term/screen/rasterizer.hpp"
-#include "term/screen/styled_text.hpp"
+#include "term/screen/styled_lines.hpp"
 
 namespace {
 
@@ -32,6 +33,14 @@ void checkOutput(std::string_view out) {
   }
 }
 
+// The text read into lines of runs, as the code panel reads a dry run, and
+// every line painted from the left edge.
+void paint(term::Canvas& canvas, std::string_view text) {
+  const term::StyledLines lines = term::readStyledLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    term::paintRuns(canvas, 0, static_cast<int>(i), lines.line(i), canvas.width());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   term::Canvas canvas;
   std::string out;
   canvas.resize(width, height);
-  term::paintStyled(canvas, 0, 0, text.substr(0, half));
+  paint(canvas, text.substr(0, half));
   r.render(canvas, out);
   checkOutput(out);
   out.clear();
   canvas.clear();
-  term::paintStyled(canvas, 0, 0, text.substr(half));
+  paint(canvas, text.substr(half));
   r.render(canvas, out);
   checkOutput(out);
   return 0;

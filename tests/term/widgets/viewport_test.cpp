@@ -74,11 +74,15 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
   } cases[] = {
       {"empty text is one empty line", "", {""}, 0},
       {"CR LF is one break", "ab\r\ncd", {"ab", "cd"}, 2},
-      {"a lone CR stays", "a\rb", {"a\rb"}, 2},
+      {"a lone CR is a control: one U+FFFD",
+       "a\rb",
+       {"a\xEF\xBF\xBD"
+        "b"},
+       3},
       {"trailing LF gives an empty last line", "abc\n", {"abc", ""}, 3},
       {"escapes count nothing, wide characters two",
        "\x1b[1mabc\x1b[0m\n日本語",
-       {"\x1b[1mabc\x1b[0m", "日本語"},
+       {"abc", "日本語"},
        6},
   };
   for (const auto& c : cases) {
@@ -87,7 +91,7 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
     v.setContent(c.text);
     ASSERT_TRUE(v.lines);
     std::vector<std::string> got;
-    for (std::size_t i = 0; i < v.lines->size(); ++i) got.emplace_back((*v.lines)[i]);
+    for (std::size_t i = 0; i < v.lines->size(); ++i) got.emplace_back(v.lines->text(i));
     EXPECT_EQ(got, c.lines);
     EXPECT_EQ(v.longestLineWidth, c.longest);
   }

@@ -1,0 +1,41 @@
+#include "term/screen/paint_runs.hpp"
+
+#include <algorithm>
+
+#include "term/text/grapheme.hpp"
+
+namespace term {
+namespace {
+
+// C0, DEL and C1 (as UTF-8): never put into a cell.
+bool isControl(std::string_view bytes) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  if (b < 0x20 || b == 0x7F) return true;
+  return b == 0xC2 && bytes.size() > 1 && static_cast<unsigned char>(bytes[1]) < 0xA0;
+}
+
+}  // namespace
+
+int paintRuns(Canvas& canvas, int x, int y, std::span<const StyledRun> runs, int cells) {
+  const int end = x + std::max(0, cells);
+  int col = x;
+  for (const StyledRun& run : runs) {
+    const std::string_view text = run.text;
+    for (std::size_t i = 0; i < text.size();) {
+      const Grapheme g = graphemeAt(text, i);
+      const std::string_view bytes = g.valid ? text.substr(i, g.length) : "\xEF\xBF\xBD";
+      i += g.length;
+      if (isControl(bytes)) continue;
+      if (g.width == 0) {
+        canvas.addMark(col, y, bytes);
+      } else if (col + g.width <= end && canvas.put(col, y, bytes, g.width, run.pen)) {
+        col += g.width;
+      } else {
+        return col;  // the first grapheme that does not fit ends what shows
+      }
+    }
+  }
+  return col;
+}
+
+}  // namespace term
