@@ -25,6 +25,14 @@ void forEachChar(std::span<const WrapRun> runs, Visit&& visit) {
     const std::string_view text = runs[r].text;
     visit.runStart(r, runs[r]);
     for (std::size_t i = 0; i < text.size();) {
+      // ASCII, nearly all of what is wrapped, is one byte of one cell (a
+      // control of none) unless a mark follows it.
+      if (const auto b = static_cast<unsigned char>(text[i]);
+          b < 0x80 && (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
+        visit.character(Char{{r, i, i + 1}, b >= 0x20 && b < 0x7F ? 1 : 0, b, true}, runs[r]);
+        ++i;
+        continue;
+      }
       const Grapheme g = graphemeAt(text, i);
       const DecodedChar d = decodeUtf8(text, i);
       visit.character(Char{{r, i, i + g.length}, g.width, d.cp, g.valid}, runs[r]);

@@ -20,6 +20,17 @@ std::vector<StyledRun> cutToCells(const std::vector<StyledRun>& runs, int cells)
     std::size_t i = 0;
     bool full = false;
     while (i < r.text.size()) {
+      if (const auto b = static_cast<unsigned char>(r.text[i]);
+          b >= 0x20 && b < 0x7F &&
+          (i + 1 == r.text.size() || static_cast<unsigned char>(r.text[i + 1]) < 0x80)) {
+        if (used + 1 > cells) {
+          full = true;
+          break;
+        }
+        ++used;
+        ++i;
+        continue;
+      }
       const Grapheme g = graphemeAt(r.text, i);
       if (used + g.width > cells) {
         full = true;
