@@ -242,4 +242,26 @@ TEST(ViewportDraw, AColourLeftOnHoldsOnTheLinesBelowButNotOnTheFrame) {
   }
 }
 
+TEST(ViewportDraw, AHeldColourShowsWhateverIsScrolledIntoView) {
+  Viewport v = codeViewport(4);
+  v.setContent("\x1b[41mred\nstill red\nand red\x1b[0m\nplain");
+  v.setYOffset(1);
+  const term::Canvas c = drawn(v, 160);
+  const term::Pen red{0, {}, term::Color::index(1)};
+  // The line that set the colour is above the window; its colour is not.
+  EXPECT_EQ(c.at(1, 0).pen, red);
+  EXPECT_EQ(c.at(1, 1).pen, red);
+  EXPECT_EQ(c.at(1, 2).pen, term::Pen{});
+}
+
+TEST(ViewportDraw, HeldUnderlineKeepsTabSpacesFromBreaking) {
+  Viewport v = codeViewport(4);
+  // The second line is underlined from the first: its expanded tab is one
+  // word with what follows, which is cut at the panel's width.
+  v.setContent("\x1b[4mu\n\t" + std::string(76, 'a') + "\x1b[0m");
+  const auto rows = rowsOf(drawn(v));
+  EXPECT_EQ(rows[1], "│" + std::string(4, ' ') + std::string(74, 'a') + "│");
+  EXPECT_EQ(rows[2], "│aa" + std::string(76, ' ') + "│");
+}
+
 }  // namespace
