@@ -1,5 +1,6 @@
 #include "browser/dry_run.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -77,14 +78,19 @@ namespace {
 // Adds the lines of one line of output, wrapped, to `out`.
 class CodePanelBuilder {
  public:
-  explicit CodePanelBuilder(int limit) : limit_(limit) {}
+  CodePanelBuilder(int limit, std::string_view output) : limit_(limit) {
+    // The wrapped text is about as long as the output, and has a line more
+    // than it has line feeds, and one for a notice (wrapping adds a few).
+    out_.reserve(output.size(),
+                 static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n') + 2));
+  }
 
   void line(std::span<const term::StyledRun> runs, bool lineFeedAfter) {
     wrapping_.clear();
     for (const term::StyledRun& r : runs)
       wrapping_.push_back({.text = r.text, .marked = r.afterSgr});
-    for (const term::WrappedLine& l :
-         term::wrapRuns(wrapping_, limit_, term::WrapRules::Code, lineFeedAfter)) {
+    term::wrapRuns(wrapping_, limit_, term::WrapRules::Code, lineFeedAfter, wrapped_);
+    for (const term::WrappedLine& l : wrapped_) {
       if (lines_ > 0) out_.endLine();
       ++lines_;
       lastEmpty_ = l.empty();
@@ -106,13 +112,14 @@ class CodePanelBuilder {
  private:
   int limit_;
   std::vector<term::WrapRun> wrapping_;
+  std::vector<term::WrappedLine> wrapped_;
   term::StyledLines::Builder out_;
   std::size_t lines_ = 0;
   bool lastEmpty_ = true;
 };
 
 CodePanelBuilder buildCodePanel(std::string_view output, int limit) {
-  CodePanelBuilder b(limit);
+  CodePanelBuilder b(limit, output);
   term::readStyledText(output, [&](std::span<const term::StyledRun> runs, bool lineFeedAfter) {
     b.line(runs, lineFeedAfter);
   });

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "browser/process_runner.hpp"
+#include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
+#include "term/screen/styled_lines.hpp"
 #include "term/sys/process.hpp"
 #include "term/widgets/viewport.hpp"
 

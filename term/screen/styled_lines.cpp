@@ -43,6 +43,11 @@ void StyledLines::Builder::startLine() {
   lineOpen_ = true;
 }
 
+void StyledLines::Builder::reserve(std::size_t bytes, std::size_t lines) {
+  text_.reserve(std::min(bytes, kMaxBytes));
+  lineStarts_.reserve(lines);
+}
+
 void StyledLines::Builder::add(std::string_view text, const Pen& pen, bool afterSgr) {
   startLine();
   if (text_.size() >= kMaxBytes) return;
@@ -68,6 +73,9 @@ void StyledLines::Builder::endLine() {
 StyledLines StyledLines::Builder::finish() {
   startLine();
   StyledLines lines;
+  // Held for as long as the text is shown: without room to grow.
+  text_.shrink_to_fit();
+  lineStarts_.shrink_to_fit();
   lines.text_ = std::move(text_);
   lines.lineStarts_ = std::move(lineStarts_);
   lines.changes_ = std::move(changes_);

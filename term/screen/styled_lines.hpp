@@ -55,6 +55,8 @@ class StyledLines {
   // 4 GiB.
   class Builder {
    public:
+    // Room for `bytes` of text and `lines` lines, made at once.
+    void reserve(std::size_t bytes, std::size_t lines);
     void add(std::string_view text, const Pen& pen, bool afterSgr = false);
     // Ends the line; the CR of a CR LF (the last byte of the line) goes.
     void endLine();

@@ -80,9 +80,30 @@ void append(WrappedLine& line, const Pending& p) {
   for (const WrapPiece& piece : p.pieces) append(line, piece);
 }
 
+// The lines being written, into a vector whose lines keep their room from
+// the last use, so that wrapping line after line allocates next to nothing.
+class Lines {
+ public:
+  explicit Lines(std::vector<WrappedLine>& out) : out_(out) { next(); }
+  void next() {
+    if (count_ == out_.size())
+      out_.emplace_back();
+    else
+      out_[count_].clear();
+    ++count_;
+  }
+  WrappedLine& back() { return out_[count_ - 1]; }
+  void finish() { out_.resize(count_); }
+
+ private:
+  std::vector<WrappedLine>& out_;
+  std::size_t count_ = 0;
+};
+
 class CodeWrapper {
  public:
-  explicit CodeWrapper(int limit) : limit_(static_cast<std::size_t>(limit < 0 ? 0 : limit)) {}
+  CodeWrapper(int limit, std::vector<WrappedLine>& out)
+      : limit_(static_cast<std::size_t>(limit < 0 ? 0 : limit)), lines_(out) {}
 
   void runStart(std::size_t, const WrapRun& run) {
     // A sequence takes no room and is never split from the word it stands in.
@@ -105,19 +126,19 @@ class CodeWrapper {
       // Move the word to a new line once it would pass the edge, unless it
       // could never fit on a line of its own anyway.
       if (lineLen_ + space_.size + word_.size > limit_ && word_.size < limit_) {
-        lines_.emplace_back();
+        lines_.next();
         lineLen_ = 0;
         space_.clear();
       }
     }
   }
 
-  std::vector<WrappedLine> finish(bool lineFeedAfter) {
+  void finish(bool lineFeedAfter) {
     // Trailing white space stays before a line feed unless it would run past
     // the edge; at the end of the text it goes.
     if (lineFeedAfter && !word_.any && lineLen_ + space_.size <= limit_) append(line(), space_);
     flushWord();
-    return std::move(lines_);
+    lines_.finish();
   }
 
  private:
@@ -134,7 +155,7 @@ class CodeWrapper {
   }
 
   std::size_t limit_;
-  std::vector<WrappedLine> lines_{1};
+  Lines lines_;
   std::size_t lineLen_ = 0;
   Pending space_, word_;
 };
@@ -283,15 +304,48 @@ class ByteWrapper {
   int heldExtra_ = 0;
 };
 
+// ASCII counts a column a byte by every rule of the code panel: a line of no
+// more bytes than the limit is never broken.
+bool fitsAsItIs(std::span<const WrapRun> runs, int limit) {
+  std::size_t bytes = 0;
+  for (const WrapRun& r : runs) {
+    bytes += r.text.size();
+    if (bytes > static_cast<std::size_t>(limit < 0 ? 0 : limit)) return false;
+    for (char c : r.text)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void wrapRuns(std::span<const WrapRun> runs, int limit, WrapRules rules, bool lineFeedAfter,
+              std::vector<WrappedLine>& out) {
+  if (rules == WrapRules::Code) {
+    // White space at the end of the text's last line may go: only lines
+    // ended by a line feed are taken whole.
+    if (lineFeedAfter && fitsAsItIs(runs, limit)) {
+      Lines lines(out);
+      for (std::size_t r = 0; r < runs.size(); ++r)
+        append(lines.back(), WrapPiece{r, 0, runs[r].text.size()});
+      lines.finish();
+      return;
+    }
+    CodeWrapper w(limit, out);
+    forEachChar(runs, w);
+    w.finish(lineFeedAfter);
+    return;
+  }
+  out = wrapRuns(runs, limit, rules, lineFeedAfter);
+}
 
 std::vector<WrappedLine> wrapRuns(std::span<const WrapRun> runs, int limit, WrapRules rules,
                                   bool lineFeedAfter) {
   switch (rules) {
     case WrapRules::Code: {
-      CodeWrapper w(limit);
-      forEachChar(runs, w);
-      return w.finish(lineFeedAfter);
+      std::vector<WrappedLine> out;
+      wrapRuns(runs, limit, rules, lineFeedAfter, out);
+      return out;
     }
     case WrapRules::Cells: {
       if (limit < 1) {

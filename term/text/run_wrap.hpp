@@ -55,5 +55,9 @@ enum class WrapRules : unsigned char { Code, Cells, Bytes };
 // line, which may be empty.
 std::vector<WrappedLine> wrapRuns(std::span<const WrapRun> runs, int limit, WrapRules rules,
                                   bool lineFeedAfter = true);
+// The same into `out`, whose lines keep their room from the last call: for
+// wrapping many lines one after the other.
+void wrapRuns(std::span<const WrapRun> runs, int limit, WrapRules rules, bool lineFeedAfter,
+              std::vector<WrappedLine>& out);
 
 }  // namespace term

@@ -1,8 +1,10 @@
 #include "term/widgets/viewport.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "term/screen/paint_runs.hpp"
 #include "term/text/grapheme.hpp"
@@ -80,7 +82,7 @@ Viewport::Content Viewport::contentOf(std::string_view text) {
 Viewport::Content Viewport::contentOf(StyledLines lines) {
   int longest = 0;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    longest = std::max(longest, runsWidth(lines.line(i)));
+    longest = std::max(longest, textWidth(lines.text(i)));
   return {std::make_shared<const StyledLines>(std::move(lines)), longest};
 }
 
