@@ -66,8 +66,8 @@ void BM_CaptureOf200MB(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureOf200MB)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The whole refresh of the code panel: capture, filter, wrap, the viewport's
-// line table, the cut notice.
+// The whole refresh of the code panel: capture, the output read into lines of
+// runs and wrapped, the cut notice.
 void BM_FetchRecipeCodeOf200MB(benchmark::State& state) {
   const FloodingUjust ujust;
   browser::model m = benchfix::codePanelModel("flood", "prints without end");

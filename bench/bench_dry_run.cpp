@@ -108,7 +108,8 @@ void BM_WrapCode(benchmark::State& state) {
     text += "    \x1b[1mrpm-ostree\x1b[0m kargs --append-if-missing=option" + std::to_string(i) +
             " --delete-if-present=other && echo step of the recipe with more words\n";
   }
-  for (auto _ : state) benchmark::DoNotOptimize(browser::wrapCode(text));
+  // Read into runs and wrapped, as a dry run's output is once on the worker.
+  for (auto _ : state) benchmark::DoNotOptimize(browser::codePanelLines(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_WrapCode)->Arg(40)->Arg(4000)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "term/screen/canvas.hpp"
-#include "term/screen/styled_text.hpp"
+#include "term/screen/paint_runs.hpp"
+#include "term/screen/styled_lines.hpp"
 #include "term/text/width.hpp"
 
 namespace {
@@ -48,15 +49,15 @@ void BM_CanvasPrint(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasPrint)->ArgName("mixed")->Arg(0)->Arg(1);
 
-void BM_PaintStyledLine(benchmark::State& state) {
-  const std::string row = "\x1b[1m" + rowOf(state) + "\x1b[m";
+// A coloured row as the code panel holds it: read into runs once, painted
+// every frame.
+void BM_PaintRuns(benchmark::State& state) {
+  const term::StyledLines lines = term::readStyledLines("\x1b[1m" + rowOf(state) + "\x1b[m");
   term::Canvas canvas(kWidth, 1);
-  for (auto _ : state) {
-    term::Pen pen;
-    benchmark::DoNotOptimize(term::paintStyledLine(canvas, 0, 0, row, kWidth, pen));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * row.size()));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(term::paintRuns(canvas, 0, 0, lines.line(0), kWidth));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rowOf(state).size()));
 }
-BENCHMARK(BM_PaintStyledLine)->ArgName("mixed")->Arg(0)->Arg(1);
+BENCHMARK(BM_PaintRuns)->ArgName("mixed")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,25 +1,21 @@
 #include "browser/dry_run.hpp"
 
-#include <unicode/uchar.h>
-
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "browser/colours.hpp"
 #include "term/screen/color.hpp"
+#include "term/screen/sgr.hpp"
+#include "term/screen/styled_lines.hpp"
 #include "term/sys/errno_text.hpp"
-#include "term/text/ansi.hpp"
-#include "term/text/control_filter.hpp"
-#include "term/text/escape_sequence.hpp"
-#include "term/text/utf8.hpp"
-#include "term/text/width.hpp"
+#include "term/text/run_wrap.hpp"
 
 namespace browser {
 namespace {
-
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // No recipe's dry run comes near this; one that prints without end is cut here.
 constexpr std::size_t kDryRunOutputLimit = 4 * 1024 * 1024;
@@ -77,83 +73,63 @@ std::string errorText(int err) {
 
 }  // namespace
 
-std::string codePanelText(std::string_view output) {
-  // Filtered first, so that the wrapper measures what will be drawn.
-  return wrapCode(term::filterControls(output));
-}
+namespace {
 
-std::string wrapCode(std::string_view text, int limit) {
-  const auto lim = static_cast<std::size_t>(limit < 0 ? 0 : limit);
-  std::string out;
-  out.reserve(text.size() + text.size() / (lim + 1) + 1);
-  std::size_t lineLen = 0;
-  std::string space;  // white space not yet written
-  std::string word;   // characters not yet written
-  std::size_t wordWidth = 0;
+// Adds the lines of one line of output, wrapped, to `out`.
+class CodePanelBuilder {
+ public:
+  CodePanelBuilder(int limit, std::string_view output) : limit_(limit) {
+    // The wrapped text is about as long as the output, and has a line more
+    // than it has line feeds, and one for a notice (wrapping adds a few).
+    out_.reserve(output.size(),
+                 static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n') + 2));
+  }
 
-  const auto flushWord = [&] {
-    if (word.empty()) return;
-    out += space;
-    lineLen += space.size();
-    space.clear();
-    out += word;
-    lineLen += wordWidth;
-    word.clear();
-    wordWidth = 0;
-  };
-
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '\x1b') {
-      // A sequence takes no room and is never split from the word it stands in.
-      const std::size_t length = term::escape::sequenceAt(text, i).length;
-      word += text.substr(i, length);
-      i += length;
-      continue;
-    }
-    const term::DecodedChar d = term::decodeUtf8(text, i);
-    const std::size_t len = d.len == 0 ? 1 : d.len;
-    const char32_t c = d.valid ? d.cp : term::kReplacementChar;
-    const std::string_view bytes = d.valid ? text.substr(i, len) : kReplacementUtf8;
-    i += len;
-
-    if (c == '\n') {
-      if (word.empty()) {
-        // Trailing white space stays unless it would run past the edge.
-        if (lineLen + space.size() > lim) {
-          lineLen = 0;
-        } else {
-          out += space;
-        }
-        space.clear();
-      }
-      flushWord();
-      out += '\n';
-      lineLen = 0;
-      space.clear();
-    } else if (u_isUWhiteSpace(static_cast<UChar32>(c))) {
-      flushWord();
-      space += bytes;
-    } else if (c == '-') {
-      out += space;
-      lineLen += space.size();
-      space.clear();
-      flushWord();
-      out += '-';
-      lineLen += 1;
-    } else {
-      word += bytes;
-      wordWidth += static_cast<std::size_t>(term::charWidth(c));
-      // Move the word to a new line once it would pass the edge, unless it
-      // could never fit on a line of its own anyway.
-      if (lineLen + space.size() + wordWidth > lim && wordWidth < lim) {
-        out += '\n';
-        lineLen = 0;
-        space.clear();
+  void line(std::span<const term::StyledRun> runs, bool lineFeedAfter) {
+    wrapping_.clear();
+    for (const term::StyledRun& r : runs)
+      wrapping_.push_back({.text = r.text, .marked = r.afterSgr});
+    term::wrapRuns(wrapping_, limit_, term::WrapRules::Code, lineFeedAfter, wrapped_);
+    for (const term::WrappedLine& l : wrapped_) {
+      if (lines_ > 0) out_.endLine();
+      ++lines_;
+      lastEmpty_ = l.empty();
+      for (const term::WrapPiece& p : l) {
+        const term::StyledRun& r = runs[p.run];
+        out_.add(r.text.substr(p.begin, p.end - p.begin), r.pen);
       }
     }
   }
-  flushWord();
-  return out;
+
+  // A line of its own after the text, or its last line when that is empty.
+  void notice(std::string_view text, const term::Pen& pen) {
+    if (!lastEmpty_) out_.endLine();
+    out_.add(text, pen);
+  }
+
+  term::StyledLines finish() { return out_.finish(); }
+
+ private:
+  int limit_;
+  std::vector<term::WrapRun> wrapping_;
+  std::vector<term::WrappedLine> wrapped_;
+  term::StyledLines::Builder out_;
+  std::size_t lines_ = 0;
+  bool lastEmpty_ = true;
+};
+
+CodePanelBuilder buildCodePanel(std::string_view output, int limit) {
+  CodePanelBuilder b(limit, output);
+  term::readStyledText(output, [&](std::span<const term::StyledRun> runs, bool lineFeedAfter) {
+    b.line(runs, lineFeedAfter);
+  });
+  return b;
+}
+
+}  // namespace
+
+term::StyledLines codePanelLines(std::string_view output, int limit) {
+  return buildCodePanel(output, limit).finish();
 }
 
 std::string dryRunFailureText(const term::ProcessResult& result) {
@@ -175,11 +151,18 @@ std::string dryRunFailureText(const term::ProcessResult& result) {
   return {};
 }
 
-std::string mutedLine(std::string_view text, const term::ColorFacts& colors) {
-  std::string line;
+term::Pen mutedPen(const term::ColorFacts& colors) {
   const std::string_view muted = colors.darkBackground ? kMutedColor.dark : kMutedColor.light;
-  term::appendRun(line, term::foregroundCodes(muted, colors.profile), text);
-  return line;
+  const std::string codes = term::foregroundCodes(muted, colors.profile);
+  term::Pen pen;
+  if (!codes.empty()) term::applySgr(pen, codes);
+  return pen;
+}
+
+term::Viewport::Content mutedContent(std::string_view text, const term::ColorFacts& colors) {
+  term::StyledLines::Builder b;
+  b.add(text, mutedPen(colors));
+  return term::Viewport::contentOf(b.finish());
 }
 
 std::string runningNotice(std::string_view name) {
@@ -195,17 +178,10 @@ term::Viewport::Content dryRunContent(term::ProcessResult result, const term::Co
   // A dry run cut at the limit was stopped by us; how it ended says nothing
   // about the recipe.
   if (!succeeded && !result.truncated) return term::Viewport::contentOf(dryRunFailureText(result));
-  // Each copy of the output is let go as soon as the next one is made, so that
-  // at most two are held at once.
-  std::string filtered = term::filterControls(result.output);
+  CodePanelBuilder lines = buildCodePanel(result.output, 78);
   std::string().swap(result.output);
-  std::string text = wrapCode(filtered);
-  std::string().swap(filtered);
-  if (result.truncated) {
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    text += mutedLine(kCutNotice, colors);
-  }
-  return term::Viewport::contentOf(std::move(text));
+  if (result.truncated) lines.notice(kCutNotice, mutedPen(colors));
+  return term::Viewport::contentOf(lines.finish());
 }
 
 term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,

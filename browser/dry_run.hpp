@@ -8,21 +8,19 @@
 #include <string_view>
 
 #include "browser/process_runner.hpp"
+#include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
+#include "term/screen/styled_lines.hpp"
 #include "term/sys/process.hpp"
 #include "term/widgets/viewport.hpp"
 
 namespace browser {
 
-// Wraps text at `limit` columns, breaking only at white space (dropped at the
-// break) and after hyphens. Line feeds stay, escape sequences take no room, a
-// word as wide as the limit or wider is never split, and white space counts
-// one column per byte. Bytes that are not UTF-8 come out as U+FFFD.
-std::string wrapCode(std::string_view text, int limit = 78);
-
-// What the code panel shows for a successful dry run's output: colour kept,
-// every other control and escape sequence replaced by U+FFFD, then wrapped.
-std::string codePanelText(std::string_view output);
+// What the code panel shows for a successful dry run's output: read once into
+// lines of runs (colour kept, every other control and escape sequence one
+// U+FFFD), each wrapped at `limit` columns by the code panel's rules
+// (term::WrapRules::Code).
+term::StyledLines codePanelLines(std::string_view output, int limit = 78);
 
 // What the code panel shows when the dry run did not succeed.
 std::string dryRunFailureText(const term::ProcessResult& result);
@@ -40,9 +38,12 @@ term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string
 // What the code panel shows of a finished run.
 term::Viewport::Content dryRunContent(term::ProcessResult result, const term::ColorFacts& colors);
 
-// `text` in the muted colour of the rows that are not highlighted, so that it
-// does not read as output of the recipe.
-std::string mutedLine(std::string_view text, const term::ColorFacts& colors);
+// The muted colour of the rows that are not highlighted, for lines that must
+// not read as output of the recipe.
+term::Pen mutedPen(const term::ColorFacts& colors);
+
+// `text` as one line in the muted pen.
+term::Viewport::Content mutedContent(std::string_view text, const term::ColorFacts& colors);
 
 // The line that stands in the code panel while a dry run takes long.
 std::string runningNotice(std::string_view name);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "term/text/shown_text.hpp"
+#include "term/text/run_wrap.hpp"
 #include "term/text/width.hpp"
-#include "term/text/word_wrap.hpp"
 
 namespace browser {
 
@@ -13,8 +12,32 @@ std::string_view categoryAt(const model& m, std::int64_t i) {
   return (*m.categories)[static_cast<std::size_t>(i)];
 }
 
-std::string tabCellText(std::string_view name, int cells, bool underlined) {
-  return term::wordWrap(term::shownText(name), cells, !underlined);
+std::vector<std::string_view> cellLines(std::string_view shown, int cells, bool spacesBreak) {
+  const term::WrapRun run{.text = shown, .spacesHold = !spacesBreak};
+  std::vector<std::string_view> lines;
+  // The pieces of a line stand together in the text: only white space at a
+  // break is left out.
+  for (const term::WrappedLine& l : term::wrapRuns({&run, 1}, cells, term::WrapRules::Cells))
+    lines.push_back(l.empty() ? std::string_view()
+                              : shown.substr(l.front().begin, l.back().end - l.front().begin));
+  return lines;
+}
+
+std::vector<std::string_view> tabCellLines(std::string_view shown, int cells, bool underlined) {
+  return cellLines(shown, cells, !underlined);
+}
+
+std::vector<std::vector<std::string_view>> byteLines(std::string_view text, int limit) {
+  const term::WrapRun run{.text = text};
+  std::vector<std::vector<std::string_view>> lines;
+  bool any = false;
+  for (const term::WrappedLine& l : term::wrapRuns({&run, 1}, limit, term::WrapRules::Bytes)) {
+    std::vector<std::string_view>& words = lines.emplace_back();
+    for (const term::WrapPiece& p : l) words.push_back(text.substr(p.begin, p.end - p.begin));
+    any = any || !l.empty();
+  }
+  if (!any) lines.clear();
+  return lines;
 }
 
 int helpTextBytes(const model& m) {
@@ -35,18 +58,19 @@ FooterTop footerTop(const model& m) {
   const recipe* r = highlightedRecipe(m);
   const std::string_view name = r ? std::string_view(r->name) : std::string_view();
   const NameMarks marks = selectedNameMarks(m.colors);
-
+  const term::WrapRun runs[] = {
+      {.text = kLabel},
+      {.text = name, .bytesBefore = marks.before, .bytesAfter = marks.after},
+  };
   FooterTop top;
-  top.words.push_back({kLabel, 0});
-  const std::size_t first = top.words.size();
-  for (std::string_view w : words(name)) top.words.push_back({w, 0});
-  // Even an empty name is sent its sequences, which then make a word.
-  if (top.words.size() == first && marks.before + marks.after > 0) top.words.push_back({{}, 0});
-  if (top.words.size() > first) {
-    top.words[first].extraBytes += marks.before;
-    top.words.back().extraBytes += marks.after;
+  const std::vector<term::WrappedLine> lines =
+      term::wrapRuns(runs, footerTextBytes(m), term::WrapRules::Bytes);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    for (const term::WrapPiece& p : lines[l]) {
+      top.words.push_back(runs[p.run].text.substr(p.begin, p.end - p.begin));
+      top.lines.push_back(static_cast<int>(l));
+    }
   }
-  top.lines = wrapLines(top.words, footerTextBytes(m));
   return top;
 }
 
@@ -56,7 +80,7 @@ int FooterTop::lineCells(int l) const {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (lines[i] != l) continue;
     if (any) ++cells;
-    cells += term::displayWidth(words[i].text);
+    cells += term::displayWidth(words[i]);
     any = true;
   }
   return cells;

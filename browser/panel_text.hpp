@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "browser/model.hpp"
-#include "browser/text_wrap.hpp"
 #include "term/screen/color_facts.hpp"
 
 namespace browser {
@@ -25,10 +24,21 @@ inline constexpr int kFooterBoxRows = 6;
 // first tab, after the last, or with no category at all).
 std::string_view categoryAt(const model& m, std::int64_t i);
 
-// A category name as its tab cell shows it: wrapped to the cell's width, a
-// line per row. The active tab is underlined where attributes show, and
-// underlined spaces do not break lines.
-std::string tabCellText(std::string_view name, int cells, bool underlined);
+// A text made fit for cells (no controls, no line feed) wrapped to `cells`
+// by the cell rules (term::WrapRules::Cells): its lines, views into it. With
+// `spacesBreak` false no space breaks a line, as if it were underlined.
+std::vector<std::string_view> cellLines(std::string_view shown, int cells, bool spacesBreak = true);
+
+// A category name as its tab cell shows it (`shown`: the name made fit for
+// cells): wrapped to the cell's width, a line per row. The active tab is
+// underlined where attributes show, and underlined spaces do not break lines.
+std::vector<std::string_view> tabCellLines(std::string_view shown, int cells, bool underlined);
+
+// The words of `text` (the runs between Unicode white space) that the byte
+// rules (term::WrapRules::Bytes) put on each line: line 0 is empty when the
+// first word has `limit` bytes or more; no line at all when the text has no
+// words.
+std::vector<std::vector<std::string_view>> byteLines(std::string_view text, int limit);
 
 // Help lines and footer texts are wrapped by bytes to the panel's width less
 // a margin: two cells of side borders for the help, two more of padding for
@@ -45,10 +55,11 @@ struct NameMarks {
 };
 NameMarks selectedNameMarks(const term::ColorFacts& facts);
 
-// The footer's first text, "Selected:" and the highlighted name, wrapped: the
-// words in order (the label first, then the name's words) and the line of each.
+// The footer's first text, "Selected:" and the highlighted name, wrapped by
+// the byte rules with the name's attribute bytes: the words in order (the
+// label first, then the name's words) and the line of each.
 struct FooterTop {
-  std::vector<WrapWord> words;
+  std::vector<std::string_view> words;
   std::vector<int> lines;
   int lineCount() const { return lines.empty() ? 1 : lines.back() + 1; }
   // Cells of line l: its words and one space between each two.

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "browser/panel_text.hpp"
 #include "browser/place_panels.hpp"
 #include "browser/place_runs.hpp"
 #include "catalogue/loader.hpp"
 #include "term/text/shown_text.hpp"
-#include "term/text/text_lines.hpp"
 #include "term/text/width.hpp"
-#include "term/text/word_wrap.hpp"
 
 namespace browser {
 namespace {
@@ -42,9 +41,10 @@ int placeRow(Layout& l, const RowRoom& room, std::int64_t entry, std::string_vie
   }
   std::string text = term::shownText(std::string(prefix) + std::string(name));
   if (room.cut) text = term::cutToWidth(text, room.cutCells);
-  if (term::displayWidth(text) > room.contentCells) text = term::wordWrap(text, room.contentCells);
   const std::string_view kept = l.keep(std::move(text));
-  const std::vector<std::string_view> lines = term::splitLines(kept);
+  const std::vector<std::string_view> lines = term::displayWidth(kept) > room.contentCells
+                                                  ? cellLines(kept, room.contentCells)
+                                                  : std::vector<std::string_view>{kept};
   int drawn = 0;
   int end = room.x;
   for (std::string_view line : lines) {

@@ -12,12 +12,9 @@
 
 #include "browser/panel_text.hpp"
 #include "browser/place_runs.hpp"
-#include "browser/text_wrap.hpp"
 #include "term/screen/style.hpp"
 #include "term/text/shown_text.hpp"
-#include "term/text/text_lines.hpp"
 #include "term/text/width.hpp"
-#include "term/text/word_wrap.hpp"
 
 namespace browser {
 namespace {
@@ -30,8 +27,8 @@ constexpr std::string_view kKeys = "s: Toggle Search | c: Toggle Code | Enter: S
 constexpr std::string_view kKeysFocused =
     "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Unfocus Search";
 
-constexpr std::string_view kTooSmall =
-    "Your terminal size is too small.\nPlease resize the terminal window.";
+constexpr std::string_view kTooSmall[] = {"Your terminal size is too small.",
+                                          "Please resize the terminal window."};
 
 void placeSides(Layout& l, int x, int y, int innerCells, int rows) {
   addGlyphColumn(l, x, y, rows, "│");
@@ -76,26 +73,26 @@ class TabRowPlacer {
  public:
   TabRowPlacer(Layout& l, int left, int top) : l_(l), left_(left), top_(top), x_(left), y_(top) {}
 
-  // `wrapped`: the cell's lines, joined by LF, centred in `cells`.
-  void cell(int cells, std::string_view wrapped, Ink ink, Ink spaceInk) {
+  // `lines`: the cell's lines, each centred in `cells`.
+  void cell(int cells, std::span<const std::string_view> lines, Ink ink, Ink spaceInk) {
     int line = 0;
-    for (std::size_t start = 0;; ++line) {
-      const std::size_t nl = wrapped.find('\n', start);
-      const std::string_view part =
-          wrapped.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    for (std::string_view part : lines) {
       const int partCells = term::displayWidth(part);
       const int x = line == 0 ? x_ : left_;
       addText(l_, x + term::placeBefore(cells, partCells, 0.5), y_ + line, part, ink, spaceInk);
       end(y_ + line, x + std::max(cells, partCells));
-      if (nl == std::string_view::npos) break;
-      start = nl + 1;
+      ++line;
     }
+    line = std::max(0, line - 1);
     if (line == 0) {
       x_ += cells;
     } else {
       y_ += line;
       x_ = left_ + cells;
     }
+  }
+  void cell(int cells, std::string_view text, Ink ink, Ink spaceInk) {
+    cell(cells, std::span(&text, 1), ink, spaceInk);
   }
 
   int x() const { return x_; }
@@ -120,13 +117,14 @@ class TabRowPlacer {
   std::vector<int> ends_;
 };
 
-std::string_view tabCell(const model& m, Layout& l, std::int64_t tab, int cells, bool underlined) {
+std::vector<std::string_view> tabCell(const model& m, Layout& l, std::int64_t tab, int cells,
+                                      bool underlined) {
   const std::string_view name = categoryAt(m, tab);
   // A one-word name of printable ASCII that fits is its own single line.
   if (term::shownAsIs(name) && name.find(' ') == std::string_view::npos &&
       static_cast<int>(name.size()) <= cells)
-    return name;
-  return l.keep(tabCellText(name, cells, underlined));
+    return {name};
+  return tabCellLines(shownIn(l, name), cells, underlined);
 }
 
 struct TabRow {
@@ -169,19 +167,19 @@ int placeSearchRow(const model& m, Layout& l, int x, int y) {
 
 // The words of one wrapped line as runs from column x: one run when they
 // stand in the text joined by single spaces, a run a word otherwise.
-int placeWords(Layout& l, int x, int y, std::span<const WrapWord> ws, Ink ink) {
+int placeWords(Layout& l, int x, int y, std::span<const std::string_view> ws, Ink ink) {
   if (ws.empty()) return x;
-  const char* begin = ws.front().text.data();
-  const char* end = ws.back().text.data() + ws.back().text.size();
+  const char* begin = ws.front().data();
+  const char* end = ws.back().data() + ws.back().size();
   bool joined = true;
   for (std::size_t i = 1; i < ws.size() && joined; ++i) {
-    const char* after = ws[i - 1].text.data() + ws[i - 1].text.size();
-    joined = after + 1 == ws[i].text.data() && *after == ' ';
+    const char* after = ws[i - 1].data() + ws[i - 1].size();
+    joined = after + 1 == ws[i].data() && *after == ' ';
   }
   if (joined) return addShown(l, x, y, std::string_view(begin, end - begin), ink);
   for (std::size_t i = 0; i < ws.size(); ++i) {
     if (i > 0) x = addText(l, x, y, " ", 1, ink);
-    x = addShown(l, x, y, ws[i].text, ink);
+    x = addShown(l, x, y, ws[i], ink);
   }
   return x;
 }
@@ -193,9 +191,8 @@ int placeWords(Layout& l, int x, int y, std::span<const WrapWord> ws, Ink ink) {
 // stay as they are. Returns the cells of each line as placed.
 std::vector<int> placeWrapped(Layout& l, int x, int y, std::string_view text, int cells,
                               double position, Ink ink) {
-  std::vector<WrapWord> ws;
-  for (std::string_view w : words(text)) ws.push_back({w, 0});
-  if (ws.empty()) {
+  const std::vector<std::vector<std::string_view>> lines = byteLines(text, cells);
+  if (lines.empty()) {
     // Nothing to wrap: the text stands as it is, on one line.
     const std::string_view shown = shownIn(l, text);
     const int width = term::displayWidth(shown);
@@ -206,28 +203,25 @@ std::vector<int> placeWrapped(Layout& l, int x, int y, std::string_view text, in
                       ink) -
             x};
   }
-  const std::vector<int> lineOf = wrapLines(ws, cells);
-  const int lineCount = lineOf.back() + 1;
   // Cells of each line: its words and a space between each two.
-  std::vector<int> widths(static_cast<std::size_t>(lineCount), -1);
-  for (std::size_t i = 0; i < ws.size(); ++i)
-    widths[static_cast<std::size_t>(lineOf[i])] += 1 + term::displayWidth(ws[i].text);
-  for (int& w : widths) w = std::max(w, 0);  // a first line left empty
+  std::vector<int> widths;
+  for (const auto& words : lines) {
+    int w = -1;
+    for (std::string_view word : words) w += 1 + term::displayWidth(word);
+    widths.push_back(std::max(w, 0));  // a first line left empty
+  }
   const int widest = *std::max_element(widths.begin(), widths.end());
   const bool room = cells - widest >= 1;
   std::vector<int> placed;
-  std::size_t next = 0;
-  for (int line = 0; line < lineCount; ++line) {
-    std::size_t count = 0;
-    while (next + count < ws.size() && lineOf[next + count] == line) ++count;
-    const int gap = cells - widths[static_cast<std::size_t>(line)];
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const int row = y + static_cast<int>(line);
+    const int gap = cells - widths[line];
     const int after = position <= 0.0 ? gap : static_cast<int>(std::lround(gap * position));
     int at = x;
-    if (room) at = addBlanks(l, at, y + line, gap - after, ink);
-    at = placeWords(l, at, y + line, std::span(ws).subspan(next, count), ink);
-    if (room) at = addBlanks(l, at, y + line, after, ink);
+    if (room) at = addBlanks(l, at, row, gap - after, ink);
+    at = placeWords(l, at, row, lines[line], ink);
+    if (room) at = addBlanks(l, at, row, after, ink);
     placed.push_back(at - x);
-    next += count;
   }
   return placed;
 }
@@ -292,8 +286,7 @@ std::vector<int> placeFooterTop(const model& m, Layout& l, int x, int y) {
       // The space before the name is the label's; spaces inside it are the name's.
       if (any) at = addText(l, at, y + line, " ", 1, i > 1 ? Ink::SelectedName : Ink::FooterText);
       any = true;
-      at =
-          addShown(l, at, y + line, top.words[i].text, i > 0 ? Ink::SelectedName : Ink::FooterText);
+      at = addShown(l, at, y + line, top.words[i], i > 0 ? Ink::SelectedName : Ink::FooterText);
       last = i;
     }
     const Ink filling = last == 0          ? Ink::FooterText
@@ -378,8 +371,9 @@ Box placeCodePanel(const model& m, Layout& l, int x, int y) {
 Box placeTooSmallNotice(const model& m, Layout& l) {
   const auto height = static_cast<int>(m.height - 2);
   const auto width = static_cast<int>(std::min(m.width, m.actualWidth) - 2);
-  const std::string_view text = width > 0 ? l.keep(term::wordWrap(kTooSmall, width)) : kTooSmall;
-  const std::vector<std::string_view> lines = term::splitLines(text);
+  std::vector<std::string_view> lines;
+  for (std::string_view sentence : kTooSmall)
+    for (std::string_view line : cellLines(sentence, width)) lines.push_back(line);
   int widest = 0;
   for (std::string_view line : lines) widest = std::max(widest, term::displayWidth(line));
   const int count = static_cast<int>(lines.size());

@@ -1,4 +1,5 @@
-// Whatever `ujust -n` prints goes through the wrapper and the code viewport;
+// Whatever `ujust -n` prints is read into lines of runs, wrapped by the code
+// panel's rules and drawn by the code viewport;
 // neither may crash, every drawn row must stay exactly as wide as the panel,
 // and nothing but colour and line feeds may drive the terminal: no control
 // character and no other escape sequence of the output reaches the frame.
@@ -12,18 +13,16 @@
 #include "browser/dry_run.hpp"
 #include "fuzz/shown_text_checks.hpp"
 #include "term/screen/style.hpp"
-#include "term/text/width.hpp"
 #include "term/widgets/viewport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view output(reinterpret_cast<const char*>(data), size);
-  const std::string wrapped = browser::codePanelText(output);
 
   term::Viewport code = term::Viewport::create(80, 12);
   code.frameStyle.width = 80;
   code.frameStyle.border = &term::kNormalBorder;
   code.frameStyle.sides = {false, true, true, true};
-  code.setContent(wrapped);
+  code.setContent(term::Viewport::contentOf(browser::codePanelLines(output)));
   code.yOffset = static_cast<int>(size % 7);
   term::Canvas canvas(90, 12);
   code.draw(canvas, 0, 0);

@@ -14,8 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "term/screen/paint_runs.hpp"
 #include "term/screen/rasterizer.hpp"
-#include "term/screen/styled_text.hpp"
+#include "term/screen/styled_lines.hpp"
 #include "term/text/grapheme.hpp"
 
 namespace {
@@ -39,14 +40,14 @@ void checkOutput(std::string_view out) {
 }
 
 constexpr std::string_view kPieces[] = {
-    "\uFE0F",                                    // emoji presentation
-    "\u200D",                                    // zero width joiner
-    "\U0001F468",                                // an emoji
-    "\U0001F1E9",                                // a regional indicator
-    "\u0301",                                    // a combining mark
-    "\u1100\u1161",                              // Hangul jamo: leading, vowel
-    "\u2600",                                    // a narrow emoji
-    "\U000E0067\U000E007F",                      // a tag and the cancel tag
+    "\uFE0F",                // emoji presentation
+    "\u200D",                // zero width joiner
+    "\U0001F468",            // an emoji
+    "\U0001F1E9",            // a regional indicator
+    "\u0301",                // a combining mark
+    "\u1100\u1161",          // Hangul jamo: leading, vowel
+    "\u2600",                // a narrow emoji
+    "\U000E0067\U000E007F",  // a tag and the cancel tag
 };
 
 std::string withPieces(std::string_view raw) {
@@ -75,6 +76,14 @@ void checkClusters(std::string_view text) {
   }
 }
 
+// The text read into lines of runs, as the code panel reads a dry run, and
+// every line painted from the left edge.
+void paint(term::Canvas& canvas, std::string_view text) {
+  const term::StyledLines lines = term::readStyledLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    term::paintRuns(canvas, 0, static_cast<int>(i), lines.line(i), canvas.width());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,12 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   term::Canvas canvas;
   std::string out;
   canvas.resize(width, height);
-  term::paintStyled(canvas, 0, 0, text.substr(0, half));
+  paint(canvas, text.substr(0, half));
   r.render(canvas, out);
   checkOutput(out);
   out.clear();
   canvas.clear();
-  term::paintStyled(canvas, 0, 0, text.substr(half));
+  paint(canvas, text.substr(half));
   r.render(canvas, out);
   checkOutput(out);
   return 0;

@@ -12,10 +12,9 @@
 
 #include "fuzz/shown_text_checks.hpp"
 #include "term/screen/style.hpp"
+#include "term/screen/styled_lines.hpp"
+#include "term/text/run_wrap.hpp"
 #include "term/text/shown_text.hpp"
-#include "term/text/text_lines.hpp"
-#include "term/text/width.hpp"
-#include "term/text/word_wrap.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -34,14 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 4) attrs |= term::kUnderline;
   if (flags & 8) attrs |= term::kBold;
   const term::Pen pen = term::resolvePen(facts, attrs, flags & 16 ? &colour : nullptr);
-  const std::string wrapped =
-      term::wordWrap(text, width - style.padding.left - style.padding.right, !(flags & 4));
+  // Read into runs and wrapped by the cell rules; underlined text keeps its
+  // spaces from breaking.
+  const int limit = width - style.padding.left - style.padding.right;
   std::vector<term::Line> lines;
-  for (std::string_view line : term::splitLines(wrapped)) {
-    term::Line l;
-    l.add(line, pen, term::spacePenOf(pen));
-    lines.push_back(l);
-  }
+  term::readStyledText(text, [&](std::span<const term::StyledRun> runs, bool) {
+    std::vector<term::WrapRun> wrapping;
+    for (const term::StyledRun& r : runs)
+      wrapping.push_back({.text = r.text, .spacesHold = (flags & 4) != 0});
+    for (const term::WrappedLine& wrapped :
+         term::wrapRuns(wrapping, limit, term::WrapRules::Cells)) {
+      term::Line l;
+      for (const term::WrapPiece& p : wrapped)
+        l.add(runs[p.run].text.substr(p.begin, p.end - p.begin), pen, term::spacePenOf(pen));
+      lines.push_back(l);
+    }
+  });
   term::Canvas canvas(100, static_cast<int>(lines.size()) + 2);
   const term::Style::Size box = style.draw(canvas, 0, 0, lines);
   if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();

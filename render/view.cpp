@@ -12,7 +12,7 @@ namespace {
 void drawRunningNotice(const browser::model& m, term::Canvas& canvas, int x, int y) {
   term::Viewport notice = m.codeViewport;
   notice.yOffset = 0;
-  notice.setContent(browser::mutedLine(browser::runningNotice(m.dryRun.recipe), m.colors));
+  notice.setContent(browser::mutedContent(browser::runningNotice(m.dryRun.recipe), m.colors));
   notice.draw(canvas, x, y);
 }
 

@@ -1,15 +1,72 @@
 #include "term/widgets/viewport.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
-#include "term/screen/styled_text.hpp"
-#include "term/text/shown_text.hpp"
-#include "term/text/width.hpp"
-#include "term/text/word_wrap.hpp"
+#include "term/screen/paint_runs.hpp"
+#include "term/text/grapheme.hpp"
+#include "term/text/run_wrap.hpp"
 
 namespace term {
+namespace {
+
+// A line's first `cells` cells: the first grapheme that does not fit whole
+// ends it (graphemes of no width at the edge stay).
+std::vector<StyledRun> cutToCells(const std::vector<StyledRun>& runs, int cells) {
+  std::vector<StyledRun> out;
+  int used = 0;
+  for (const StyledRun& r : runs) {
+    std::size_t i = 0;
+    bool full = false;
+    while (i < r.text.size()) {
+      if (const auto b = static_cast<unsigned char>(r.text[i]);
+          b >= 0x20 && b < 0x7F &&
+          (i + 1 == r.text.size() || static_cast<unsigned char>(r.text[i + 1]) < 0x80)) {
+        if (used + 1 > cells) {
+          full = true;
+          break;
+        }
+        ++used;
+        ++i;
+        continue;
+      }
+      const Grapheme g = graphemeAt(r.text, i);
+      if (used + g.width > cells) {
+        full = true;
+        break;
+      }
+      used += g.width;
+      i += g.length;
+    }
+    if (i > 0) out.push_back({r.text.substr(0, i), r.pen, r.afterSgr});
+    if (full) break;
+  }
+  return out;
+}
+
+// Tabs as four spaces each, in copies that `store` keeps.
+std::vector<StyledRun> expandTabs(const std::vector<StyledRun>& runs,
+                                  std::vector<std::string>& store) {
+  store.reserve(runs.size());
+  std::vector<StyledRun> out = runs;
+  for (StyledRun& r : out) {
+    if (r.text.find('\t') == std::string_view::npos) continue;
+    std::string& s = store.emplace_back();
+    for (char c : r.text) {
+      if (c == '\t')
+        s += "    ";
+      else
+        s += c;
+    }
+    r.text = s;
+  }
+  return out;
+}
+
+}  // namespace
 
 Viewport Viewport::create(int width, int height) {
   Viewport v;
@@ -18,34 +75,25 @@ Viewport Viewport::create(int width, int height) {
   return v;
 }
 
-Viewport::Content Viewport::contentOf(std::string text) {
-  LineTable table = LineTable::fromText(std::move(text));
-  int longest = 0;
-  for (std::size_t i = 0; i < table.size(); ++i)
-    longest = std::max(longest, displayWidth(table[i]));
-  return {std::make_shared<const LineTable>(std::move(table)), longest};
+Viewport::Content Viewport::contentOf(std::string_view text) {
+  return contentOf(readStyledLines(text));
 }
 
-void Viewport::setContent(std::string text) {
-  setContent(contentOf(std::move(text)));
+Viewport::Content Viewport::contentOf(StyledLines lines) {
+  int longest = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    longest = std::max(longest, textWidth(lines.text(i)));
+  return {std::make_shared<const StyledLines>(std::move(lines)), longest};
+}
+
+void Viewport::setContent(std::string_view text) {
+  setContent(contentOf(text));
 }
 
 void Viewport::setContent(Content content) {
   lines = std::move(content.lines);
   longestLineWidth = content.longestLineWidth;
   yOffset = offsetForContent(lineCount());
-}
-
-void Viewport::setLines(std::vector<std::string> newLines) {
-  if (newLines.empty()) newLines.emplace_back();
-  setTable(LineTable::fromLines(newLines));
-}
-
-void Viewport::setTable(LineTable table) {
-  int longest = 0;
-  for (std::size_t i = 0; i < table.size(); ++i)
-    longest = std::max(longest, displayWidth(table[i]));
-  setContent(Content{std::make_shared<const LineTable>(std::move(table)), longest});
 }
 
 int Viewport::offsetForContent(std::size_t count) const {
@@ -103,25 +151,27 @@ void Viewport::draw(Canvas& canvas, int x, int y) const {
   const int cutWidth = width - hFrame;
   const bool cut = longestLineWidth > cutWidth && cutWidth != 0;
 
-  Pen pen;
   int row = 0;
   for (int i = top; i < bottom && row < rows; ++i) {
-    const std::string_view line = (*lines)[static_cast<std::size_t>(i)];
-    if (!cut && shownAsIs(line)) {
-      paintStyledLine(canvas, innerX, innerY + row++, line, contentWidth, pen);
+    std::vector<StyledRun> runs = lines->line(static_cast<std::size_t>(i));
+    if (cut) runs = cutToCells(runs, std::max(0, cutWidth));
+    std::vector<std::string> expanded;
+    runs = expandTabs(runs, expanded);
+    if (contentWidth == 0 || runsWidth(runs) <= contentWidth) {
+      paintRuns(canvas, innerX, innerY + row++, runs, contentWidth);
       continue;
     }
-    std::string shown =
-        shownText(cut ? cutToWidth(line, std::max(0, cutWidth)) : std::string(line));
-    if (contentWidth > 0 && displayWidth(shown) > contentWidth)
-      shown = wordWrap(shown, contentWidth);
-    for (std::size_t start = 0; row < rows;) {
-      const std::size_t nl = shown.find('\n', start);
-      const std::string_view part = std::string_view(shown).substr(
-          start, nl == std::string::npos ? std::string::npos : nl - start);
-      paintStyledLine(canvas, innerX, innerY + row++, part, contentWidth, pen);
-      if (nl == std::string::npos) break;
-      start = nl + 1;
+    std::vector<WrapRun> wrapping;
+    wrapping.reserve(runs.size());
+    for (const StyledRun& r : runs)
+      wrapping.push_back({.text = r.text, .spacesHold = spacesShow(r.pen)});
+    std::vector<StyledRun> part;
+    for (const WrappedLine& l : wrapRuns(wrapping, contentWidth, WrapRules::Cells)) {
+      if (row == rows) break;
+      part.clear();
+      for (const WrapPiece& p : l)
+        part.push_back({runs[p.run].text.substr(p.begin, p.end - p.begin), runs[p.run].pen});
+      paintRuns(canvas, innerX, innerY + row++, part, contentWidth);
     }
   }
   frameStyle.drawBorder(canvas, x, y,

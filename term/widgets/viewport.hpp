@@ -1,6 +1,6 @@
 #pragma once
-// A scrollable window onto lines of text (which may keep their colours),
-// drawn inside a frame style.
+// A scrollable window onto lines of styled runs (text from outside, read once
+// with its colours), drawn inside a frame style.
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 #include "term/runtime/msg.hpp"
 #include "term/screen/canvas.hpp"
 #include "term/screen/style.hpp"
-#include "term/text/line_table.hpp"
+#include "term/screen/styled_lines.hpp"
 
 namespace term {
 
@@ -24,26 +24,25 @@ struct Viewport {
   int mouseWheelDelta = 3;
   // Content lines are shared between copies: a model copy per message must not
   // copy them.
-  std::shared_ptr<const LineTable> lines;
+  std::shared_ptr<const StyledLines> lines;
   int longestLineWidth = 0;
 
   static Viewport create(int width, int height);
 
   // Content made ready away from the viewport (on another thread, say): the
-  // split lines and the width of the widest.
+  // lines and the width of the widest.
   struct Content {
-    std::shared_ptr<const LineTable> lines;
+    std::shared_ptr<const StyledLines> lines;
     int longestLineWidth = 0;
   };
-  // CR LF to LF, split at LF, widest line.
-  static Content contentOf(std::string text);
+  // Outside text read into lines (see readStyledLines), widest line.
+  static Content contentOf(std::string_view text);
+  static Content contentOf(StyledLines lines);
 
-  // CR LF to LF, split at LF, widest line; an offset beyond the last line moves
-  // to the start of the last page.
-  void setContent(std::string text);
+  // The same, set; an offset beyond the last line moves to the start of the
+  // last page.
+  void setContent(std::string_view text);
   void setContent(Content content);
-  // Same, with lines already split (no CR LF, no LF inside).
-  void setLines(std::vector<std::string> lines);
 
   std::size_t lineCount() const { return lines ? lines->size() : 0; }
 
@@ -71,9 +70,6 @@ struct Viewport {
   // wider than the frame wraps onto the rows below. A colour a line leaves on
   // holds on the lines after it, not on the frame or the blank cells.
   void draw(Canvas& canvas, int x, int y) const;
-
- private:
-  void setTable(LineTable table);
 };
 
 }  // namespace term

@@ -104,7 +104,7 @@ class DryRunSchedule : public ::testing::Test {
     std::string out;
     if (!m_.codeViewport.lines) return out;
     for (std::size_t i = 0; i < m_.codeViewport.lines->size(); ++i)
-      out += (i ? "|" : "") + std::string((*m_.codeViewport.lines)[i]);
+      out += (i ? "|" : "") + std::string(m_.codeViewport.lines->text(i));
     return out;
   }
   std::string title() const {

@@ -15,8 +15,6 @@
 
 namespace {
 
-using browser::wrapCode;
-
 const std::string kFffd = "\xef\xbf\xbd";
 
 std::string rep(std::string_view s, int n) {
@@ -29,65 +27,6 @@ std::string words(int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += (i ? " abcd" : "abcd");
   return out;
-}
-
-struct WrapCase {
-  const char* name;
-  std::string in;
-  std::string out;
-};
-
-TEST(WrapCode, BreaksAsTheCodePanelNeeds) {
-  const std::string path = "/" + rep("p", 99);
-  const std::string red = "\x1b[1;31m";
-  const std::string reset = "\x1b[0m";
-  const std::string wide = "\xe6\xbc\xa2";  // two columns
-  const std::string fffd = "\xef\xbf\xbd";
-  const std::vector<WrapCase> cases = {
-      {"empty", "", ""},
-      {"short line with indent", "    echo hi\n", "    echo hi\n"},
-      {"100 columns of short words", words(20), words(15) + "\n" + words(5)},
-      {"exactly 78 columns stays", rep("x", 38) + " " + rep("y", 39),
-       rep("x", 38) + " " + rep("y", 39)},
-      {"79 columns breaks, space dropped", rep("x", 38) + " " + rep("y", 40),
-       rep("x", 38) + "\n" + rep("y", 40)},
-      {"breaks after the hyphen", rep("a", 70) + " rpm-ostree", rep("a", 70) + " rpm-\nostree"},
-      {"the hyphen takes a column", rep("a", 73) + " rpm-o", rep("a", 73) + " rpm-\no"},
-      {"hyphen at 77 leaves room", rep("a", 72) + " rpm-o", rep("a", 72) + " rpm-o"},
-      {"a long word stays whole on its own line", "see " + path + " end", "see\n" + path + "\nend"},
-      {"escapes take no room", red + rep("x", 38) + reset + " " + rep("y", 39) + reset,
-       red + rep("x", 38) + reset + " " + rep("y", 39) + reset},
-      {"escapes are kept across a break", red + rep("x", 38) + reset + " " + rep("y", 40) + reset,
-       red + rep("x", 38) + reset + "\n" + rep("y", 40) + reset},
-      {"wide characters fill 78", "a " + rep(wide, 38), "a " + rep(wide, 38)},
-      {"wide characters past 78", "ab " + rep(wide, 38), "ab\n" + rep(wide, 38)},
-      {"a tab counts one column", rep("x", 38) + "\t" + rep("y", 39),
-       rep("x", 38) + "\t" + rep("y", 39)},
-      {"white space counts bytes", rep("x", 37) + "\xe3\x80\x80" + rep("y", 39),
-       rep("x", 37) + "\n" + rep("y", 39)},
-      {"CR LF kept", "abc\r\ndef\r\n", "abc\r\ndef\r\n"},
-      {"line feeds and trailing space before them kept", "a  \n\nb", "a  \n\nb"},
-      {"trailing space past the edge dropped at a line feed", rep("x", 77) + "   \nz",
-       rep("x", 77) + "\nz"},
-      {"trailing space at the end dropped", "ab   ", "ab"},
-      {"invalid bytes become U+FFFD", "a\xff b\xc3", "a" + fffd + " b" + fffd},
-  };
-  for (const WrapCase& c : cases) {
-    EXPECT_EQ(wrapCode(c.in), c.out) << c.name;
-  }
-}
-
-TEST(CodePanelText, WrapsWhatWillBeDrawn) {
-  const std::vector<WrapCase> cases = {
-      {"colour takes no room and stays", "\x1b[31m" + rep("x", 38) + " " + rep("y", 39) + "\x1b[0m",
-       "\x1b[31m" + rep("x", 38) + " " + rep("y", 39) + "\x1b[0m"},
-      {"a replaced control takes the cell its U+FFFD does", rep("x", 38) + "\x01 " + rep("y", 39),
-       rep("x", 38) + kFffd + "\n" + rep("y", 39)},
-      {"a replaced sequence is one cell, not its length",
-       "\x1b]8;;http://example.com/\x1b\\" + rep("x", 37) + " " + rep("y", 39),
-       kFffd + rep("x", 37) + " " + rep("y", 39)},
-  };
-  for (const WrapCase& c : cases) EXPECT_EQ(browser::codePanelText(c.in), c.out) << c.name;
 }
 
 TEST(DryRunFailureText, NamesWhatWentWrong) {
@@ -138,14 +77,17 @@ class RunDryRun : public ::testing::Test {
     answer([r](const auto&) { return r; });
   }
   std::vector<std::string> fetch(const std::string& name = "alpha") {
-    const term::Viewport::Content content = browser::runDryRun(*runner_, name, colors_);
+    content_ = browser::runDryRun(*runner_, name, colors_);
+    const term::Viewport::Content& content = content_;
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < content.lines->size(); ++i) lines.emplace_back((*content.lines)[i]);
+    for (std::size_t i = 0; i < content.lines->size(); ++i)
+      lines.emplace_back(content.lines->text(i));
     return lines;
   }
 
   std::shared_ptr<Fake> runner_;
   term::ColorFacts colors_;
+  term::Viewport::Content content_;  // of the last fetch
 };
 
 TEST_F(RunDryRun, AsksUjustForTheRecipeWithinBounds) {
@@ -153,7 +95,7 @@ TEST_F(RunDryRun, AsksUjustForTheRecipeWithinBounds) {
   const term::Viewport::Content content =
       browser::runDryRun(*runner_, "beta", colors_, stop.get_token());
   EXPECT_EQ(content.lines->size(), 2u);
-  EXPECT_EQ((*content.lines)[0], "dry run of beta");
+  EXPECT_EQ(content.lines->text(0), "dry run of beta");
   EXPECT_EQ(content.longestLineWidth, 15);
   using Argv = std::vector<std::string>;
   EXPECT_EQ(runner_->runs(), (std::vector<Argv>{{"ujust", "-n", "beta"}}));
@@ -179,10 +121,12 @@ TEST_F(RunDryRun, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
   answerWith(
       Fake::exited("\033[32mok\033[0m\n\033]52;c;aGk=\007a\033]0;t\033\\b\033c\033[2J"
                    "\033[Hc\rd\205e\n\033]0;title\nnext\r\n"));
-  EXPECT_EQ(fetch(), (std::vector<std::string>{"\x1b[32mok\x1b[0m",
+  EXPECT_EQ(fetch(), (std::vector<std::string>{"ok",
                                                kFffd + "a" + kFffd + "b" + kFffd + kFffd + kFffd +
                                                    "c" + kFffd + "d" + kFffd + "e",
                                                kFffd, "next", ""}));
+  EXPECT_EQ(content_.lines->line(0).front().pen.fg, term::Color::index(2));
+  EXPECT_EQ(content_.lines->line(1).front().pen, term::Pen{});
 }
 
 TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithAMutedNotice) {
@@ -200,8 +144,9 @@ TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithAMutedNotice) {
   EXPECT_EQ(lines[0], "y");
   EXPECT_EQ(lines[lines.size() - 2], "y");
   const std::string& notice = lines.back();
-  EXPECT_EQ(notice.rfind("\x1b[", 0), 0u) << "muted";
   EXPECT_NE(notice.find("output cut"), std::string::npos);
+  EXPECT_EQ(content_.lines->line(lines.size() - 1).front().pen, browser::mutedPen(colors_));
+  EXPECT_FALSE(browser::mutedPen(colors_).fg.isDefault());
 }
 
 TEST_F(RunDryRun, ShowsOnlyTheFailure) {

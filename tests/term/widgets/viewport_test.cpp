@@ -74,11 +74,15 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
   } cases[] = {
       {"empty text is one empty line", "", {""}, 0},
       {"CR LF is one break", "ab\r\ncd", {"ab", "cd"}, 2},
-      {"a lone CR stays", "a\rb", {"a\rb"}, 2},
+      {"a lone CR is a control: one U+FFFD",
+       "a\rb",
+       {"a\xEF\xBF\xBD"
+        "b"},
+       3},
       {"trailing LF gives an empty last line", "abc\n", {"abc", ""}, 3},
       {"escapes count nothing, wide characters two",
        "\x1b[1mabc\x1b[0m\n日本語",
-       {"\x1b[1mabc\x1b[0m", "日本語"},
+       {"abc", "日本語"},
        6},
   };
   for (const auto& c : cases) {
@@ -87,7 +91,7 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
     v.setContent(c.text);
     ASSERT_TRUE(v.lines);
     std::vector<std::string> got;
-    for (std::size_t i = 0; i < v.lines->size(); ++i) got.emplace_back((*v.lines)[i]);
+    for (std::size_t i = 0; i < v.lines->size(); ++i) got.emplace_back(v.lines->text(i));
     EXPECT_EQ(got, c.lines);
     EXPECT_EQ(v.longestLineWidth, c.longest);
   }
@@ -236,6 +240,28 @@ TEST(ViewportDraw, AColourLeftOnHoldsOnTheLinesBelowButNotOnTheFrame) {
     EXPECT_EQ(c.at(79, y).pen, term::Pen{}) << "right border, row " << y;
     EXPECT_EQ(c.at(40, y).pen, term::Pen{}) << "filling, row " << y;
   }
+}
+
+TEST(ViewportDraw, AHeldColourShowsWhateverIsScrolledIntoView) {
+  Viewport v = codeViewport(4);
+  v.setContent("\x1b[41mred\nstill red\nand red\x1b[0m\nplain");
+  v.setYOffset(1);
+  const term::Canvas c = drawn(v, 160);
+  const term::Pen red{0, {}, term::Color::index(1)};
+  // The line that set the colour is above the window; its colour is not.
+  EXPECT_EQ(c.at(1, 0).pen, red);
+  EXPECT_EQ(c.at(1, 1).pen, red);
+  EXPECT_EQ(c.at(1, 2).pen, term::Pen{});
+}
+
+TEST(ViewportDraw, HeldUnderlineKeepsTabSpacesFromBreaking) {
+  Viewport v = codeViewport(4);
+  // The second line is underlined from the first: its expanded tab is one
+  // word with what follows, which is cut at the panel's width.
+  v.setContent("\x1b[4mu\n\t" + std::string(76, 'a') + "\x1b[0m");
+  const auto rows = rowsOf(drawn(v));
+  EXPECT_EQ(rows[1], "│" + std::string(4, ' ') + std::string(74, 'a') + "│");
+  EXPECT_EQ(rows[2], "│aa" + std::string(76, ' ') + "│");
 }
 
 }  // namespace
