@@ -71,24 +71,6 @@ void restoreTerminal() {
   errno = savedErrno;
 }
 
-// Stops the process as SIGTSTP does by default and returns once it is
-// continued; at once where the kernel does not stop it (a process group that
-// no shell controls). Called in the handler, where SIGTSTP is blocked.
-void stopAsByDefault() {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &byDefault, &ours);
-  sigset_t tstp, mask;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  ::pthread_sigmask(SIG_UNBLOCK, &tstp, &mask);
-  ::raise(SIGTSTP);
-  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
-  ::sigaction(SIGTSTP, &ours, nullptr);
-}
-
 // The guarded signals are blocked while this runs (see arm()): one that
 // comes meanwhile finds the guard armed again once this returns.
 void onStopRequest(int) {
@@ -132,6 +114,21 @@ void onTerminate() {
 }
 
 }  // namespace
+
+void stopAsByDefault() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  struct sigaction former {};
+  ::sigaction(SIGTSTP, &byDefault, &former);
+  sigset_t tstp, mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::pthread_sigmask(SIG_UNBLOCK, &tstp, &mask);
+  ::raise(SIGTSTP);
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  ::sigaction(SIGTSTP, &former, nullptr);
+}
 
 void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_view text,
                            std::string_view question) {

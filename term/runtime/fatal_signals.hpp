@@ -68,4 +68,10 @@ class FatalSignalGuard {
   bool installed_ = false;
 };
 
+// Stops the process as SIGTSTP does by default and returns once it is
+// continued; at once where the kernel does not stop it (a process group that
+// no shell controls). Async-signal-safe: the stop handler calls it, where
+// SIGTSTP is blocked, and so does the loop when it is asked to stop.
+void stopAsByDefault();
+
 }  // namespace term

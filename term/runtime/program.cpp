@@ -74,24 +74,6 @@ std::string restoreBytes(const ProgramOptions& options, bool altScreenMissing) {
   return bytes;
 }
 
-// Stops the process as SIGTSTP does by default, then returns once continued.
-// Where the kernel refuses to stop it (a process group that no shell
-// controls), this returns at once.
-void stopAsByDefault() {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  struct sigaction former {};
-  ::sigaction(SIGTSTP, &byDefault, &former);
-  sigset_t tstp, mask;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  ::pthread_sigmask(SIG_UNBLOCK, &tstp, &mask);
-  ::raise(SIGTSTP);
-  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
-  ::sigaction(SIGTSTP, &former, nullptr);
-}
-
 std::string describe(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);

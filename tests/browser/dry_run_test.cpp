@@ -12,22 +12,14 @@
 #include <vector>
 
 #include "fake_process_runner.hpp"
+#include "tests/fixtures/filler_text.hpp"
 
 namespace {
 
 const std::string kFffd = "\xef\xbf\xbd";
 
-std::string rep(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::string words(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += (i ? " abcd" : "abcd");
-  return out;
-}
+using fixtures::rep;
+using fixtures::words;
 
 TEST(DryRunFailureText, NamesWhatWentWrong) {
   using Outcome = term::ProcessResult::Outcome;

@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "term/screen/styled_lines.hpp"
+#include "tests/fixtures/filler_text.hpp"
 
 namespace {
 
 using term::WrapRules;
 
-std::string rep(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::string words(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += (i ? " abcd" : "abcd");
-  return out;
-}
+using fixtures::rep;
+using fixtures::words;
 
 // The wrapped lines of every line of `text`.
 std::vector<std::vector<term::StyledRun>> wrapStyled(std::string_view text, int limit,
