@@ -11,44 +11,32 @@
 
 namespace term {
 
-Status InputTerminal::open() {
+Status TerminalDescriptor::openOn(int standardFd, int ttyFlags) {
   close();
-  if (::isatty(STDIN_FILENO)) {
-    fd_ = STDIN_FILENO;
+  if (::isatty(standardFd)) {
+    fd_ = standardFd;
     owned_ = false;
     return {};
   }
-  const int fd = ::open("/dev/tty", O_RDONLY | O_CLOEXEC);
+  const int fd = ::open("/dev/tty", ttyFlags);
   if (fd < 0) return Error{errnoText(errno)};
   fd_ = fd;
   owned_ = true;
   return {};
 }
 
-void InputTerminal::close() {
+void TerminalDescriptor::close() {
   if (owned_ && fd_ >= 0) ::close(fd_);
   fd_ = -1;
   owned_ = false;
+}
+
+Status InputTerminal::open() {
+  return openOn(STDIN_FILENO, O_RDONLY | O_CLOEXEC);
 }
 
 Status OutputTerminal::open() {
-  close();
-  if (::isatty(STDOUT_FILENO)) {
-    fd_ = STDOUT_FILENO;
-    owned_ = false;
-    return {};
-  }
-  const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Error{errnoText(errno)};
-  fd_ = fd;
-  owned_ = true;
-  return {};
-}
-
-void OutputTerminal::close() {
-  if (owned_ && fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  owned_ = false;
+  return openOn(STDOUT_FILENO, O_RDWR | O_CLOEXEC | O_NOCTTY);
 }
 
 Status RawMode::enter(int fd) {

@@ -8,47 +8,42 @@
 
 namespace term {
 
-// The descriptor keys are read from: standard input when it is a terminal,
-// otherwise a newly opened "/dev/tty" (which close() closes again).
-class InputTerminal {
+// A standard descriptor when it is a terminal, otherwise a newly opened
+// "/dev/tty", which close() closes again.
+class TerminalDescriptor {
  public:
-  InputTerminal() = default;
-  InputTerminal(const InputTerminal&) = delete;
-  InputTerminal& operator=(const InputTerminal&) = delete;
-  ~InputTerminal() { close(); }
+  TerminalDescriptor() = default;
+  TerminalDescriptor(const TerminalDescriptor&) = delete;
+  TerminalDescriptor& operator=(const TerminalDescriptor&) = delete;
+  ~TerminalDescriptor() { close(); }
 
-  // On failure leaves nothing open.
-  Status open();
   void close();
   int fd() const { return fd_; }
+  // Whether the standard descriptor is somewhere else than the terminal.
+  bool redirected() const { return owned_; }
+
+ protected:
+  // On failure leaves nothing open.
+  Status openOn(int standardFd, int ttyFlags);
 
  private:
   int fd_ = -1;
   bool owned_ = false;
 };
 
-// The descriptor frames are drawn on: standard output when it is a terminal,
-// otherwise a newly opened "/dev/tty" (read and write, so that the terminal's
-// answers to queries can be read from it too), which close() closes again.
-// So a browser whose output was redirected still shows itself, on the
-// terminal its keys come from.
-class OutputTerminal {
+// The descriptor keys are read from: standard input, or "/dev/tty".
+class InputTerminal : public TerminalDescriptor {
  public:
-  OutputTerminal() = default;
-  OutputTerminal(const OutputTerminal&) = delete;
-  OutputTerminal& operator=(const OutputTerminal&) = delete;
-  ~OutputTerminal() { close(); }
-
-  // On failure leaves nothing open.
   Status open();
-  void close();
-  int fd() const { return fd_; }
-  // Whether standard output is somewhere else than the terminal.
-  bool redirected() const { return owned_; }
+};
 
- private:
-  int fd_ = -1;
-  bool owned_ = false;
+// The descriptor frames are drawn on: standard output, or "/dev/tty" opened
+// for reading and writing, so that the terminal's answers to queries can be
+// read from it too. So a browser whose output was redirected still shows
+// itself, on the terminal its keys come from.
+class OutputTerminal : public TerminalDescriptor {
+ public:
+  Status open();
 };
 
 // Raw mode as cfmakeraw sets it; the former settings come back on restore().

@@ -69,22 +69,6 @@ int displayWidth(std::string_view line) {
   return w;
 }
 
-int blockWidth(std::string_view text) {
-  int widest = 0;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    const int w = displayWidth(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
-    if (w > widest) widest = w;
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return widest;
-}
-
-}  // namespace term
-
-namespace term {
 
 std::string cutToWidth(std::string_view line, int cells) {
   // Walked in place rather than tokenized: a line may be megabytes long (a dry

@@ -21,9 +21,6 @@ std::size_t escapeSequenceLength(std::string_view s, std::size_t i);
 // Width of one line (line feeds count nothing).
 int displayWidth(std::string_view line);
 
-// Width of the widest line of a text.
-int blockWidth(std::string_view text);
-
 // Cuts one line to its first `cells` cells, keeping every escape sequence
 // (past the edge only those, so that what they switch on or off still holds).
 std::string cutToWidth(std::string_view line, int cells);
