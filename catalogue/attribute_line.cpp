@@ -53,6 +53,8 @@ class Reader {
     at_ = literal->end;
     return std::move(literal->value);
   }
+  std::size_t position() const { return at_; }
+  void rewind(std::size_t to) { at_ = to; }
   // Only white space or a comment is left.
   bool atLineEnd() {
     skipSpace();
@@ -76,14 +78,39 @@ constexpr SystemAttribute kSystemAttributes[] = {
     {"netbsd", false},    {"openbsd", false}, {"windows", false},
 };
 
+struct KeywordArgument {
+  std::string_view key;
+  std::string value;
+};
+
+// `key = "value"` where one stands at the reader; nothing (and the reader
+// where it was) otherwise.
+std::optional<KeywordArgument> keywordArgument(Reader& in) {
+  const std::size_t start = in.position();
+  const std::optional<std::string_view> key = in.identifier();
+  if (key && in.take('=')) {
+    if (std::optional<std::string> value = in.string())
+      return KeywordArgument{*key, std::move(*value)};
+  }
+  in.rewind(start);
+  return std::nullopt;
+}
+
 // `name`, `name(args)` or `name: arg`, applied to `out`; false when malformed.
 bool readAttribute(Reader& in, Attributes& out) {
   const std::optional<std::string_view> name = in.identifier();
   if (!name) return false;
   std::vector<std::string> arguments;
+  std::vector<KeywordArgument> keywords;
   if (in.take('(')) {
     if (!in.take(')')) {
       do {
+        if (std::optional<KeywordArgument> keyword = keywordArgument(in)) {
+          keywords.push_back(std::move(*keyword));
+          continue;
+        }
+        // Positional arguments come before the keyword ones.
+        if (!keywords.empty()) return false;
         std::optional<std::string> argument = in.string();
         if (!argument) return false;
         arguments.push_back(std::move(*argument));
@@ -95,10 +122,17 @@ bool readAttribute(Reader& in, Attributes& out) {
     if (!argument) return false;
     arguments.push_back(std::move(*argument));
   }
-  if (*name == "private" && arguments.empty()) out.isPrivate = true;
-  if (*name == "doc" && arguments.size() <= 1)
+  if (*name == "private" && arguments.empty() && keywords.empty()) out.isPrivate = true;
+  if (*name == "doc" && arguments.size() <= 1 && keywords.empty())
     out.doc = arguments.empty() ? std::string() : std::move(arguments.front());
-  if (arguments.empty()) {
+  if (*name == "confirm" && arguments.size() <= 1 && keywords.empty()) out.confirm = true;
+  if (*name == "arg" && arguments.size() == 1) {
+    for (KeywordArgument& k : keywords) {
+      if (k.key == "pattern")
+        out.argumentPatterns.push_back({arguments.front(), std::move(k.value)});
+    }
+  }
+  if (arguments.empty() && keywords.empty()) {
     for (const SystemAttribute& system : kSystemAttributes) {
       if (*name != system.name) continue;
       out.namesSystems = true;

@@ -1,14 +1,22 @@
 #pragma once
 // The attribute lines above a recipe header: `[private]`, `[doc("text")]`,
-// `[private, no-cd]`, `[linux]`, `[confirm("sure?")]`. Only `private`, `doc`
-// and the operating-system attributes change what the browser shows; the rest
-// are read only to find those.
+// `[private, no-cd]`, `[linux]`, `[confirm("sure?")]`,
+// `[arg("ACTION", pattern="on|off")]`. Only `private`, `doc`, `confirm`, `arg`
+// and the operating-system attributes change what the browser shows or runs;
+// the rest are read only to find those.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace catalogue {
+
+// `[arg("NAME", pattern="...")]`: the values parameter NAME accepts.
+struct ArgumentPattern {
+  std::string parameter;
+  std::string pattern;
+};
 
 struct Attributes {
   bool isPrivate = false;
@@ -20,11 +28,15 @@ struct Attributes {
   // name, here only when one of them names Linux.
   bool namesSystems = false;
   bool namesLinux = false;
+  // `[confirm]` or `[confirm("prompt")]`: `just` asks before it runs.
+  bool confirm = false;
+  std::vector<ArgumentPattern> argumentPatterns;
 };
 
 // `line` is the trimmed text of a line that starts with "[": a comma list of
 // attributes in brackets, each a name alone, with string arguments in
-// parentheses, or `name: "value"`, then nothing but an optional comment.
+// parentheses (positional ones first, then `key="value"` ones), or
+// `name: "value"`, then nothing but an optional comment.
 // Nothing when the line is not of that form.
 std::optional<Attributes> readAttributeLine(std::string_view line);
 

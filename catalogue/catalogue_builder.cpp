@@ -54,7 +54,8 @@ std::uint32_t CatalogueBuilder::fileOf(std::uint32_t recipe) const {
 }
 
 void CatalogueBuilder::add(std::string_view category, std::string_view name,
-                           std::string_view description) {
+                           std::string_view description, std::span<const Parameter> parameters,
+                           bool confirm) {
   // Recipes come in runs of one category: its index is looked up again only
   // when the category changes.
   if (!haveLastCategory_ || category != lastCategory_) {
@@ -69,7 +70,25 @@ void CatalogueBuilder::add(std::string_view category, std::string_view name,
     haveLastCategory_ = true;
   }
   categoryOf_.push_back(lastIndex_);
-  catalogue_.allRecipes.push_back({text_->add(name), text_->add(description), 0});
+  std::span<const Parameter> kept;
+  if (!parameters.empty()) {
+    std::vector<Parameter> copies;
+    copies.reserve(parameters.size());
+    for (const Parameter& p : parameters) {
+      Parameter& copy = copies.emplace_back(p);
+      copy.name = text_->add(p.name);
+      copy.defaultText = text_->add(p.defaultText);
+      copy.defaultValue = text_->add(p.defaultValue);
+      for (std::string_view& choice : copy.choices) choice = text_->add(choice);
+    }
+    kept = text_->add(std::move(copies));
+  }
+  catalogue_.allRecipes.push_back({.name = text_->add(name),
+                                   .description = text_->add(description),
+                                   .similarity = 0,
+                                   .firstParameter = kept.data(),
+                                   .parameterCount = static_cast<std::uint32_t>(kept.size()),
+                                   .confirm = confirm});
 }
 
 void CatalogueBuilder::addUnlisted(std::string_view name) {

@@ -18,10 +18,12 @@ namespace catalogue {
 class CatalogueBuilder {
  public:
   CatalogueBuilder();
-  // Copies the name and the description into the catalogue's text store; the
-  // recipe goes to the list of all recipes, and its index there to its
-  // category's list when the catalogue is finished.
-  void add(std::string_view category, std::string_view name, std::string_view description);
+  // Copies the name, the description and the parameters (their texts too)
+  // into the catalogue's text store; the recipe goes to the list of all
+  // recipes, and its index there to its category's list when the catalogue
+  // is finished.
+  void add(std::string_view category, std::string_view name, std::string_view description,
+           std::span<const Parameter> parameters = {}, bool confirm = false);
   // A definition of `name` that is not listed (private, or needing
   // arguments): where it is the one definition of the name that counts, the
   // name is not listed at all.

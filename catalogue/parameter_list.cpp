@@ -1,6 +1,7 @@
 #include "catalogue/parameter_list.hpp"
 
 #include <cstddef>
+#include <utility>
 
 #include "catalogue/regex_space.hpp"
 
@@ -62,20 +63,30 @@ std::size_t skipDefault(std::string_view text, std::size_t at) {
   return end == at ? kNotFound : end;
 }
 
-struct Parameter {
+struct ReadParameter {
   std::size_t end = kNotFound;  // offset just past it; kNotFound when malformed
   bool required = false;
+  Parameter parameter;
 };
 
-Parameter readParameter(std::string_view text, std::size_t at) {
-  Parameter p;
+ReadParameter readParameter(std::string_view text, std::size_t at) {
+  ReadParameter p;
+  Parameter& out = p.parameter;
   const bool starVariadic = text[at] == '*';
+  if (starVariadic) out.kind = ParameterKind::Star;
+  if (text[at] == '+') out.kind = ParameterKind::Plus;
   if (starVariadic || text[at] == '+') ++at;
   if (at < text.size() && text[at] == '$') ++at;  // exported to the recipe's environment
   if (at >= text.size() || !startsName(text[at])) return p;
+  const std::size_t nameStart = at;
   while (at < text.size() && continuesName(text[at])) ++at;
+  out.name = text.substr(nameStart, at - nameStart);
   if (at < text.size() && text[at] == '=') {
     p.end = skipDefault(text, at + 1);
+    if (p.end != kNotFound) {
+      out.hasDefault = true;
+      out.defaultText = text.substr(at + 1, p.end - (at + 1));
+    }
     return p;
   }
   p.end = at;
@@ -85,7 +96,8 @@ Parameter readParameter(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-ParameterList readParameterList(std::string_view afterName) {
+ParameterList readParameterList(std::string_view afterName, std::vector<Parameter>* parameters) {
+  if (parameters != nullptr) parameters->clear();
   std::size_t at = 0;
   bool anyRequired = false;
   bool anyParameter = false;
@@ -100,8 +112,9 @@ ParameterList readParameterList(std::string_view afterName) {
     }
     // Each parameter is set off from what comes before it by white space.
     if (at == spaceStart) return ParameterList::kNotAHeader;
-    const Parameter p = readParameter(afterName, at);
+    ReadParameter p = readParameter(afterName, at);
     if (p.end == kNotFound) return ParameterList::kNotAHeader;
+    if (parameters != nullptr) parameters->push_back(std::move(p.parameter));
     anyParameter = true;
     anyRequired = anyRequired || p.required;
     at = p.end;

@@ -1,9 +1,12 @@
 #pragma once
 // Reads the parameter list of a recipe header such as
-// `toggle-updates ACTION="prompt":`, far enough to tell whether `ujust NAME`
-// can run the recipe without arguments.
+// `toggle-updates ACTION="prompt":`: whether `ujust NAME` can run the recipe
+// without arguments, and each parameter's name, kind and default as written.
 
 #include <string_view>
+#include <vector>
+
+#include "catalogue/recipe.hpp"
 
 namespace catalogue {
 
@@ -19,6 +22,11 @@ enum class ParameterList {
 // `[a-zA-Z_][a-zA-Z0-9_-]*` and DEFAULT a quoted string (backslash escapes in
 // double quotes), a backtick expression, a parenthesized expression, or a
 // run of characters other than white space and ":".
-ParameterList readParameterList(std::string_view afterName);
+//
+// Where `parameters` is given and the text is a parameter list, it receives
+// the parameters in order, their texts viewing `afterName` (no choices, and
+// no string value yet: the caller reads the default's literal).
+ParameterList readParameterList(std::string_view afterName,
+                                std::vector<Parameter>* parameters = nullptr);
 
 }  // namespace catalogue

@@ -6,9 +6,11 @@
 #include "catalogue/import_line.hpp"
 #include "catalogue/line_forms.hpp"
 #include "catalogue/line_patterns.hpp"
+#include "catalogue/parameter_choices.hpp"
 #include "catalogue/parameter_list.hpp"
 #include "catalogue/plain_text.hpp"
 #include "catalogue/regex_space.hpp"
+#include "catalogue/string_literal.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
 
@@ -47,6 +49,8 @@ void RecipeFileParser::clearPending() {
   pendingPrivate_ = false;
   pendingNamesSystems_ = false;
   pendingNamesLinux_ = false;
+  pendingConfirm_ = false;
+  pendingArgumentPatterns_.clear();
 }
 
 void RecipeFileParser::line(std::string_view raw) {
@@ -75,12 +79,15 @@ void RecipeFileParser::line(std::string_view raw) {
   }
   if (text.front() == '[') {
     // Attribute lines sit between a recipe's comment and its header.
-    if (const std::optional<Attributes> attributes = readAttributeLine(text)) {
+    if (std::optional<Attributes> attributes = readAttributeLine(text)) {
       pendingPrivate_ = pendingPrivate_ || attributes->isPrivate;
       // Several lines of them add up: `[windows]` then `[linux]` is both.
       pendingNamesSystems_ = pendingNamesSystems_ || attributes->namesSystems;
       pendingNamesLinux_ = pendingNamesLinux_ || attributes->namesLinux;
       if (attributes->doc) pendingDoc_ = plainText(*attributes->doc);
+      pendingConfirm_ = pendingConfirm_ || attributes->confirm;
+      for (ArgumentPattern& a : attributes->argumentPatterns)
+        pendingArgumentPatterns_.push_back(std::move(a));
     }
     return;
   }
@@ -110,6 +117,7 @@ void RecipeFileParser::header(std::string_view text) {
 
   bool runnable = true;
   std::size_t nameEnd = 0;
+  std::vector<Parameter> parameters;
   if (const std::optional<std::string_view> simpleName = headerName(header)) {
     nameEnd = simpleName->size();
     if (isAssignment(header, nameEnd)) return;
@@ -119,7 +127,7 @@ void RecipeFileParser::header(std::string_view text) {
     if (header.find(':', nameEnd) == std::string_view::npos) return;
     // A header with parameters: a recipe when `ujust NAME` can run it as it
     // is, otherwise a definition of the name that is not listed.
-    switch (readParameterList(header.substr(nameEnd))) {
+    switch (readParameterList(header.substr(nameEnd), &parameters)) {
       case ParameterList::kNotAHeader:
         return;
       case ParameterList::kAllOptional:
@@ -138,7 +146,24 @@ void RecipeFileParser::header(std::string_view text) {
   const bool hidden =
       name.front() == '_' || name.front() == '-' || pendingPrivate_ || contains(text, "[private]");
   if (runnable && !hidden) {
-    out_.add(group_, name, pendingDoc_ ? *pendingDoc_ : pendingComment_);
+    const std::string_view description = pendingDoc_ ? *pendingDoc_ : pendingComment_;
+    // The values of quoted defaults, which the parameters view until the
+    // builder has copied them.
+    std::vector<std::string> defaultValues;
+    defaultValues.reserve(parameters.size());
+    for (Parameter& p : parameters) {
+      if (p.hasDefault && (p.defaultText.starts_with('"') || p.defaultText.starts_with('\''))) {
+        if (std::optional<StringLiteral> literal = readStringLiteral(p.defaultText, 0)) {
+          p.defaultIsString = true;
+          p.defaultValue = defaultValues.emplace_back(std::move(literal->value));
+        }
+      }
+      for (const ArgumentPattern& a : pendingArgumentPatterns_)
+        if (a.parameter == p.name) p.choices = choicesInPattern(a.pattern);
+    }
+    if (!parameters.empty() && parameters.front().choices.empty())
+      parameters.front().choices = choicesInDescription(description);
+    out_.add(group_, name, description, parameters, pendingConfirm_);
   } else {
     // Still a definition: where the same name is defined again, this one
     // may be the one that `ujust` runs.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/attribute_line.hpp"
 #include "catalogue/catalogue_builder.hpp"
 
 namespace catalogue {
@@ -44,6 +45,8 @@ class RecipeFileParser {
   bool pendingPrivate_ = false;
   bool pendingNamesSystems_ = false;
   bool pendingNamesLinux_ = false;
+  bool pendingConfirm_ = false;
+  std::vector<ArgumentPattern> pendingArgumentPatterns_;
   std::vector<std::string> imports_;
 };
 

@@ -1,6 +1,7 @@
 #include "catalogue/text_store.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace catalogue {
 
@@ -30,6 +31,11 @@ std::string_view TextStore::add(std::string_view text) {
   next_ += text.size();
   room_ -= text.size();
   return {at, text.size()};
+}
+
+std::span<const Parameter> TextStore::add(std::vector<Parameter> parameters) {
+  if (parameters.empty()) return {};
+  return parameterLists_.emplace_back(std::move(parameters));
 }
 
 }  // namespace catalogue

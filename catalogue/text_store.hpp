@@ -1,11 +1,15 @@
 #pragma once
 // Holds the catalogue's text (recipe names and descriptions) in a few large
-// blocks, so that recipes can refer to it by view.
+// blocks, and the recipes' parameter lists, so that recipes can refer to
+// both by view.
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "catalogue/recipe.hpp"
 
 namespace catalogue {
 
@@ -31,6 +35,10 @@ class TextStore {
   // block gets a block of its own. An empty text takes no room.
   std::string_view add(std::string_view text);
 
+  // Keeps a recipe's parameters, whose texts are views into this store, for
+  // as long as the store lives. An empty list takes no room.
+  std::span<const Parameter> add(std::vector<Parameter> parameters);
+
   // Blocks taken so far.
   std::size_t blockCount() const { return blocks_.size(); }
 
@@ -41,6 +49,8 @@ class TextStore {
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;  // free room of the current block
   std::size_t room_ = 0;
+  // Moving a list (as this one grows) leaves its elements where they are.
+  std::vector<std::vector<Parameter>> parameterLists_;
 };
 
 }  // namespace catalogue

@@ -25,6 +25,51 @@ bool needsArguments(const JsonValue& recipe) {
   return false;
 }
 
+std::string describeParameter(std::string_view kind, std::string_view name, bool hasDefault,
+                              bool defaultIsString, std::string_view value) {
+  std::string out(kind);
+  out += name;
+  if (hasDefault) out += defaultIsString ? "=\"" + std::string(value) + "\"" : "=(expression)";
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+std::string parametersOf(const JsonValue& recipe) {
+  std::vector<std::string> described;
+  if (const JsonValue* parameters = recipe.find("parameters")) {
+    for (const JsonValue& p : parameters->items) {
+      const JsonValue* kind = p.find("kind");
+      const JsonValue* fallback = p.find("default");
+      const std::string_view k = kind == nullptr ? "" : kind->text;
+      const bool hasDefault = fallback != nullptr && !fallback->isNull();
+      const bool isString = hasDefault && fallback->kind == JsonValue::Kind::String;
+      described.push_back(describeParameter(k == "plus"   ? "+"
+                                            : k == "star" ? "*"
+                                                          : "",
+                                            p.find("name")->text, hasDefault, isString,
+                                            isString ? fallback->text : ""));
+    }
+  }
+  return joined(described);
+}
+
+std::string parametersOf(const catalogue::recipe& r) {
+  std::vector<std::string> described;
+  for (const catalogue::Parameter& p : r.parameters()) {
+    using catalogue::ParameterKind;
+    described.push_back(describeParameter(p.kind == ParameterKind::Plus   ? "+"
+                                          : p.kind == ParameterKind::Star ? "*"
+                                                                          : "",
+                                          p.name, p.hasDefault, p.defaultIsString, p.defaultValue));
+  }
+  return joined(described);
+}
+
 std::optional<std::string> ownGroup(const JsonValue& recipe) {
   const JsonValue* attributes = recipe.find("attributes");
   if (attributes == nullptr) return std::nullopt;
@@ -107,7 +152,7 @@ std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
       if ((isPrivate != nullptr && isPrivate->boolean) || needsArguments(recipe)) continue;
       const JsonValue* doc = recipe.find("doc");
       listing[name] = {doc == nullptr || doc->isNull() ? "" : catalogue::plainText(doc->text),
-                       ownGroup(recipe)};
+                       ownGroup(recipe), parametersOf(recipe)};
     }
   }
   return listing;
@@ -122,7 +167,8 @@ Listing catalogueListing(const catalogue::Catalogue& cat, const Listing& ownGrou
       const auto theirs = ownGroups.find(name);
       const bool compared = theirs != ownGroups.end() && theirs->second.category.has_value();
       listing[name] = {std::string(r.description),
-                       compared ? std::optional<std::string>(category) : std::nullopt};
+                       compared ? std::optional<std::string>(category) : std::nullopt,
+                       parametersOf(r)};
     }
   }
   return listing;

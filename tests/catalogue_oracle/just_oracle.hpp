@@ -15,6 +15,9 @@ struct Listed {
   std::string description;
   // The category the recipe's own [group] attribute gives it, when it has one.
   std::optional<std::string> category;
+  // Its parameters in order: "+" or "*" for a variadic one, the name, and
+  // for a default "=" and then its string in quotes, or "(expression)".
+  std::string parameters;
   bool operator==(const Listed&) const = default;
 };
 

@@ -1,6 +1,6 @@
 // The catalogue against `just` itself: for each set of recipe files, the
-// recipes the browser lists (name, description, and category where the recipe
-// has a [group] of its own) are the public recipes without required
+// recipes the browser lists (name, description, parameters, and category
+// where the recipe has a [group] of its own) are the public recipes without required
 // parameters that `just --dump` reports for the same files. Then the same for
 // random small files, wherever `just` accepts them.
 
@@ -22,6 +22,7 @@ namespace oracle {
 void PrintTo(const Listed& l, std::ostream* os) {
   *os << '"' << l.description << '"';
   if (l.category) *os << " [" << *l.category << ']';
+  if (!l.parameters.empty()) *os << " (" << l.parameters << ')';
 }
 
 namespace {
@@ -138,7 +139,9 @@ class RandomFiles {
     }
     const std::string name = one({"update", "clean", "x-y", "setup-aliases", "_helper"});
     out += one({"", "@"}) + name +
-           one({":", ":", " ACTION=\"\":", " NAME:", " *args:", ": # trailing", " $V='x':"}) + "\n";
+           one({":", ":", " ACTION=\"\":", " NAME:", " *args:", ": # trailing",
+                " $V='x':", " MODE='on' +REST=\"a \\\"b\\\"\":", " A=`uname` B=arch() *C:"}) +
+           "\n";
     const int body = pick(0, 3);
     for (int i = 0; i < body; ++i) {
       out += one({"    echo hi\n", "    # body comment\n", "    Usage: ujust x <option>\n",
