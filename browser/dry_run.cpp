@@ -184,13 +184,20 @@ term::Viewport::Content dryRunContent(term::ProcessResult result, const term::Co
   return term::Viewport::contentOf(lines.finish());
 }
 
+std::vector<std::string> dryRunCommand(const std::string& name, bool confirm) {
+  if (confirm) return {"ujust", "-n", "--yes", name};
+  return {"ujust", "-n", name};
+}
+
 term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,
-                                  const term::ColorFacts& colors, std::stop_token stop) {
-  return dryRunContent(runner.run({"ujust", "-n", name}, {.mergeStderr = true,
-                                                          .timeout = kDryRunTimeout,
-                                                          .stop = std::move(stop),
-                                                          .maxOutputBytes = kDryRunOutputLimit}),
-                       colors);
+                                  const term::ColorFacts& colors, std::stop_token stop,
+                                  bool confirm) {
+  return dryRunContent(
+      runner.run(dryRunCommand(name, confirm), {.mergeStderr = true,
+                                                .timeout = kDryRunTimeout,
+                                                .stop = std::move(stop),
+                                                .maxOutputBytes = kDryRunOutputLimit}),
+      colors);
 }
 
 }  // namespace browser

@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/process_runner.hpp"
 #include "term/screen/cell.hpp"
@@ -31,9 +32,15 @@ inline constexpr std::chrono::milliseconds kDryRunTimeout{10'000};
 // Runs `ujust -n NAME` through `runner` and makes what the code panel shows
 // of it: the output filtered and wrapped, the failure's text, or the output
 // cut at its limit with a muted notice. Meant for a worker thread: `stop`
-// kills the child (the content is then of no use).
+// kills the child (the content is then of no use). A recipe that asks for
+// confirmation (`confirm`) is asked with `--yes`: the dry run has nobody to
+// answer, and without it shows only the refusal.
 term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,
-                                  const term::ColorFacts& colors, std::stop_token stop = {});
+                                  const term::ColorFacts& colors, std::stop_token stop = {},
+                                  bool confirm = false);
+
+// The dry run's argument vector.
+std::vector<std::string> dryRunCommand(const std::string& name, bool confirm);
 
 // What the code panel shows of a finished run.
 term::Viewport::Content dryRunContent(term::ProcessResult result, const term::ColorFacts& colors);

@@ -14,9 +14,10 @@ using term::Cmd;
 Cmd startDryRun(const model& m) {
   if (!m.processRunner) return Cmd::none();
   return Cmd::task(
-      [runner = m.processRunner, name = m.dryRun.recipe, colors = m.colors,
+      [runner = m.processRunner, name = m.dryRun.recipe, confirm = m.dryRun.confirm,
+       colors = m.colors,
        generation = m.dryRun.generation](std::stop_token stop) -> std::optional<term::Msg> {
-        term::Viewport::Content content = runDryRun(*runner, name, colors, stop);
+        term::Viewport::Content content = runDryRun(*runner, name, colors, stop, confirm);
         if (stop.stop_requested()) return std::nullopt;
         return term::makeMsg(DryRunDoneMsg{generation, std::move(content)});
       },
@@ -51,6 +52,7 @@ Cmd followHighlight(model& m, bool panelWasOpen) {
     return Cmd::stopTasks(kDryRunTaskKey);
   }
   m.dryRun.recipe = std::string(highlighted->name);
+  m.dryRun.confirm = highlighted->confirm;
   m.dryRun.waiting = true;
   const std::uint64_t generation = m.dryRun.generation;
   return Cmd::batch(

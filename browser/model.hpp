@@ -29,6 +29,7 @@ struct DryRunState {
   std::uint64_t generation = 0;
   // The recipe the panel's text is asked for; empty when none is.
   std::string recipe;
+  bool confirm = false;  // the recipe asks before it runs
   bool waiting = false;  // asked for, its result not in yet
   bool slow = false;     // waited long: the running notice stands in the panel
 };

@@ -173,6 +173,28 @@ TEST_F(DryRunSchedule, RunsWhenThePanelOpensAndWhenTheHighlightMovesToAnotherRec
                 {"ujust", "-n", "alpha"}, {"ujust", "-n", "beta"}, {"ujust", "-n", "beta"}}));
 }
 
+// `just -n` asks a recipe's confirmation as a run would, and with nobody to
+// answer shows only the refusal: the dry run of such a recipe says yes.
+TEST(DryRunOfAConfirmRecipe, SaysYesToTheQuestion) {
+  auto runner = std::make_shared<testing::FakeProcessRunner>();
+  model m =
+      initialModelFrom(fixtures::makeCatalogue({{"Apps", {{"alpha", ""}, {"wipe", "", 0, true}}}}));
+  m.processRunner = runner;
+  const auto send = [&](const Msg& msg) {
+    auto [next, cmd] = m.Update(msg);
+    m = std::move(next);
+    return asked(cmd);
+  };
+  send(term::WindowSizeMsg{160, 40});
+  send(key("c"));
+  const Asked moved = send(key("down"));
+  ASSERT_TRUE(moved.settle);
+  const Asked settled = send(term::makeMsg(DryRunSettledMsg{*moved.settle}));
+  ASSERT_TRUE(settled.task);
+  (void)(*settled.task)({});
+  EXPECT_EQ(runner->runs(), (std::vector<Argv>{{"ujust", "-n", "--yes", "wipe"}}));
+}
+
 TEST_F(DryRunSchedule, TheCodePanelAloneScrollsWithoutRunningAgain) {
   send(term::WindowSizeMsg{80, 24});
   const Asked opened = send(key("c"));
