@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "browser/argument_form.hpp"
 #include "browser/dry_run.hpp"
+#include "catalogue/plain_text.hpp"
 #include "term/runtime/tty.hpp"
 #include "term/sys/process.hpp"
 #include "term/sys/write_all.hpp"
@@ -31,7 +33,13 @@ int exitStatus(const term::ProcessResult& result) {
 
 }  // namespace
 
-int launchRecipe(const std::string& name) {
+std::string announcedRecipe(const std::string& name, const std::vector<std::string>& arguments) {
+  // The arguments as the form showed them, typed values made plain like any
+  // other text that reaches the terminal.
+  return name + catalogue::plainText(browser::shownArguments(arguments));
+}
+
+int launchRecipe(const std::string& name, const std::vector<std::string>& arguments) {
   // The screen is cleared where the browser was drawn; the announcement goes,
   // like the recipe's output, where standard output was sent.
   term::OutputTerminal screen;
@@ -41,14 +49,16 @@ int launchRecipe(const std::string& name) {
     std::fputs("\033[2J\033[H", stdout);
   }
   screen.close();
-  std::printf("Running recipe: %s...\n\n", name.c_str());
+  std::printf("Running recipe: %s...\n\n", announcedRecipe(name, arguments).c_str());
   std::fflush(stdout);
 
   // Recipes ask questions, so they read from the terminal the keys came from,
   // also when standard input was redirected.
   term::InputTerminal terminal;
   const int input = terminal.open() ? terminal.fd() : STDIN_FILENO;
-  const term::ProcessResult result = term::runAttached({"ujust", name}, input);
+  std::vector<std::string> argv = {"ujust", name};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const term::ProcessResult result = term::runAttached(argv, input);
 
   using Outcome = term::ProcessResult::Outcome;
   if (result.outcome == Outcome::NotFound || result.outcome == Outcome::StartFailed) {

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/build_info.hpp"
+#include "app/go_back_prompt.hpp"
 #include "app/launch.hpp"
+#include "app/return_place.hpp"
 #include "app/standard_descriptors.hpp"
 #include "browser/model.hpp"
 #include "render/screen.hpp"
@@ -25,6 +28,9 @@ int main(int argc, char** argv) {
                 app::date);
     return 0;
   }
+
+  bool stay = false;
+  for (int i = 1; i < argc; ++i) stay = stay || std::strcmp(argv[i], "--stay") == 0;
 
   // One malloc arena for every thread: the few helper threads allocate little,
   // and an arena of their own would keep its pages for the whole run.
@@ -53,25 +59,45 @@ int main(int argc, char** argv) {
   term::ColorFactsQuery colorQuery(terminal.fd(), [&](std::string_view question) {
     if (settingsKnown) whileStarting.arm(terminal.fd(), settings, terminal.fd(), {}, question);
   });
-  browser::model initial = browser::initialModel();
-  initial.textInput.clipboard = term::chooseClipboard();
-  initial.processRunner = browser::systemProcessRunner();
-  initial.colors = colorQuery.settle();
+  const term::ClipboardChoice clipboard = term::chooseClipboard();
+  const std::shared_ptr<const browser::ProcessRunner> runner = browser::systemProcessRunner();
+  const auto freshModel = [&](const term::ColorFacts& colors) {
+    browser::model m = browser::initialModel();
+    m.textInput.clipboard = clipboard;
+    m.processRunner = runner;
+    m.colors = colors;
+    return m;
+  };
+  browser::model initial = freshModel(colorQuery.settle());
   whileStarting.disarm();
 
   term::ProgramOptions options;
   options.typeAhead = colorQuery.typeAhead();
   terminal.close();
 
-  const auto [result, finished] = term::runProgram(render::Screen::of(std::move(initial)), options);
-  // A terminal that hung up cannot show a message any more.
-  if (result.hungUp) return 1;
-  if (!result.status) {
-    std::printf("Error running program: %s\n", result.status.error().text.c_str());
-    return 1;
-  }
+  // With --stay the browser comes back after each recipe, and the status is
+  // the last recipe's, also when the browser is then left without one.
+  int status = 0;
+  while (true) {
+    const term::ColorFacts colors = initial.colors;
+    const auto [result, finished] =
+        term::runProgram(render::Screen::of(std::move(initial)), options);
+    // A terminal that hung up cannot show a message any more.
+    if (result.hungUp) return 1;
+    if (!result.status) {
+      std::printf("Error running program: %s\n", result.status.error().text.c_str());
+      return 1;
+    }
 
-  const std::string& chosen = finished.model.chosenRecipe;
-  if (chosen.empty()) return 0;
-  return app::launchRecipe(chosen);
+    const browser::model& chosen = finished.model;
+    if (chosen.chosenRecipe.empty()) return status;
+    status = app::launchRecipe(chosen.chosenRecipe, chosen.chosenArguments);
+    if (!stay) return status;
+    const std::string announced = app::announcedRecipe(chosen.chosenRecipe, chosen.chosenArguments);
+    if (app::askToGoBack(announced, status) == app::AfterRecipe::Quit) return status;
+    // The recipe may have changed the recipe files.
+    initial = freshModel(colors);
+    app::returnTo(initial, app::placeOf(chosen));
+    options.typeAhead.clear();
+  }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/panel_text.hpp"
+#include "browser/place_argument_form.hpp"
 #include "browser/place_panels.hpp"
 #include "browser/place_runs.hpp"
 
@@ -88,6 +89,10 @@ Layout layout(const model& m) {
     l.list = placeList(m, l, 0, l.header->height);
     l.footer = placeFooter(m, l, 0, l.header->height + l.list->height);
     browserRows = l.header->height + l.list->height + l.footer->height;
+    // The argument form stands over the list and the footer.
+    if (m.argumentForm)
+      placeArgumentForm(
+          m, l, {0, l.list->y, static_cast<int>(m.width), l.list->height + l.footer->height});
     browserCells = std::max({l.header->width, l.list->width, l.footer->width});
   }
   const std::size_t codeRuns = l.runs.size();

@@ -91,6 +91,8 @@ struct Layout {
   // Boxes the widgets draw themselves into: the search field (its first cell
   // and width), the code viewport (its frame included).
   std::optional<Box> searchField, codeText;
+  // The argument form's focused field, which draws itself there.
+  std::optional<Box> formField;
 
   std::optional<Zone> leftTab, rightTab, textInput, mainViewport, backButton, codeViewport;
   // The entries of the current list drawn whole, top to bottom.

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "browser/argument_form.hpp"
 #include "browser/process_runner.hpp"
 #include "browser/recipe_rows.hpp"
 #include "catalogue/loader.hpp"
@@ -63,6 +65,10 @@ struct model {
   // The recipe that Enter or a click chose, which the program runs once the
   // loop has ended; empty until then.
   std::string chosenRecipe;
+  // The arguments the argument form gave it, passed after its name.
+  std::vector<std::string> chosenArguments;
+  // The argument form over the list, while it is open.
+  std::optional<ArgumentForm> argumentForm;
   // What the terminal shows of colours, settled once at start-up: the
   // panels' sizes depend on it (the footer's wrap counts the name's attribute
   // bytes), and so does the colour of the dry run's cut notice.

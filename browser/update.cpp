@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "browser/argument_form_step.hpp"
 #include "browser/dry_run_schedule.hpp"
 #include "browser/layout.hpp"
 #include "browser/search.hpp"
@@ -192,6 +193,8 @@ namespace {
 // One message's effect on `m`, a copy of `drawn`, apart from the code panel's
 // dry run.
 Cmd handle(model& m, const model& drawn, const term::Msg& msg) {
+  Cmd formCmd;
+  if (std::optional<Cmd> own = argumentFormStep(m, msg, formCmd)) return std::move(*own);
   Cmd codeCmd;
   if (const auto* key = std::get_if<term::KeyMsg>(&msg)) {
     KeyOutcome out = handleKey(m, *key);
@@ -204,7 +207,7 @@ Cmd handle(model& m, const model& drawn, const term::Msg& msg) {
     handleWindowSize(m, drawn, *size);
   }
   Cmd searchCmd = searchStep(m, msg);
-  return Cmd::batch({std::move(codeCmd), std::move(searchCmd)});
+  return Cmd::batch({std::move(codeCmd), std::move(searchCmd), std::move(formCmd)});
 }
 
 }  // namespace

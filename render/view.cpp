@@ -45,6 +45,10 @@ void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
   paint(l, p, canvas);
   if (l.searchField)
     m.textInput.draw(canvas, l.searchField->x, l.searchField->y, m.colors.colour());
+  if (l.formField) {
+    const browser::ArgumentForm& form = *m.argumentForm;
+    form.fields[form.focus].input.draw(canvas, l.formField->x, l.formField->y, m.colors.colour());
+  }
   if (l.codeText) {
     if (m.dryRun.slow) {
       drawRunningNotice(m, canvas, l.codeText->x, l.codeText->y);
