@@ -59,17 +59,15 @@ int main(int argc, char** argv) {
   term::ColorFactsQuery colorQuery(terminal.fd(), [&](std::string_view question) {
     if (settingsKnown) whileStarting.arm(terminal.fd(), settings, terminal.fd(), {}, question);
   });
-  const term::ClipboardChoice clipboard = term::chooseClipboard();
-  const std::shared_ptr<const browser::ProcessRunner> runner = browser::systemProcessRunner();
-  const auto freshModel = [&](const term::ColorFacts& colors) {
-    browser::model m = browser::initialModel();
-    m.textInput.clipboard = clipboard;
-    m.processRunner = runner;
-    m.colors = colors;
-    return m;
-  };
-  browser::model initial = freshModel(colorQuery.settle());
+  browser::model initial = browser::initialModel();
+  initial.textInput.clipboard = term::chooseClipboard();
+  initial.processRunner = browser::systemProcessRunner();
+  initial.colors = colorQuery.settle();
   whileStarting.disarm();
+  // What the browser is made of again with --stay, but for the recipes.
+  const term::ClipboardChoice clipboard = initial.textInput.clipboard;
+  const std::shared_ptr<const browser::ProcessRunner> runner = initial.processRunner;
+  const term::ColorFacts colors = initial.colors;
 
   term::ProgramOptions options;
   options.typeAhead = colorQuery.typeAhead();
@@ -79,7 +77,6 @@ int main(int argc, char** argv) {
   // the last recipe's, also when the browser is then left without one.
   int status = 0;
   while (true) {
-    const term::ColorFacts colors = initial.colors;
     const auto [result, finished] =
         term::runProgram(render::Screen::of(std::move(initial)), options);
     // A terminal that hung up cannot show a message any more.
@@ -96,7 +93,10 @@ int main(int argc, char** argv) {
     const std::string announced = app::announcedRecipe(chosen.chosenRecipe, chosen.chosenArguments);
     if (app::askToGoBack(announced, status) == app::AfterRecipe::Quit) return status;
     // The recipe may have changed the recipe files.
-    initial = freshModel(colors);
+    initial = browser::initialModel();
+    initial.textInput.clipboard = clipboard;
+    initial.processRunner = runner;
+    initial.colors = colors;
     app::returnTo(initial, app::placeOf(chosen));
     options.typeAhead.clear();
   }
