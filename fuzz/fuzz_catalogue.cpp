@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as the content of one recipe file and checks that the
 // resulting catalogue is consistent, lists each name once, and that no control
 // character or escape sequence of the input survives in a description or a
-// category name; and that on every line the scans that tell comments and
+// category name, that each parameter kept has a name and its choices are
+// words; and that on every line the scans that tell comments and
 // headers capture what the patterns they stand in for capture. Attribute lines
 // (`[private]`, `[doc(...)]`, `[windows]` and the other operating-system
 // attributes) are read as they come. Import lines are read (their paths
@@ -82,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const catalogue::recipe& r : cat.allRecipes) {
     if (r.name.empty() || r.name.front() == '_' || r.name.front() == '-') std::abort();
     if (fuzz_checks::holdsControl(r.description, {.tab = true})) std::abort();
+    // The parameters' texts view the catalogue's own store: reading them
+    // after the parser and its lines are gone is what the sanitizer watches.
+    for (const catalogue::Parameter& p : r.parameters()) {
+      if (p.name.empty() || p.hasDefault == p.defaultText.empty()) std::abort();
+      for (const std::string_view choice : p.choices)
+        if (choice.empty() || choice.find('|') != std::string_view::npos) std::abort();
+    }
   }
   for (const std::string& category : cat.categories) {
     if (fuzz_checks::holdsControl(category, {.tab = true})) std::abort();

@@ -45,7 +45,7 @@ std::string parametersOf(const JsonValue& recipe) {
     for (const JsonValue& p : parameters->items) {
       const JsonValue* kind = p.find("kind");
       const JsonValue* fallback = p.find("default");
-      const std::string_view k = kind == nullptr ? "" : kind->text;
+      const std::string k = kind == nullptr ? "" : kind->text;
       const bool hasDefault = fallback != nullptr && !fallback->isNull();
       const bool isString = hasDefault && fallback->kind == JsonValue::Kind::String;
       described.push_back(describeParameter(k == "plus"   ? "+"
