@@ -41,13 +41,15 @@ AfterRecipe readAnswer(int fd) {
   }
 }
 
-}  // namespace
-
-AfterRecipe askToGoBack(const std::string& announced, int status) {
+void ask(const std::string& announced, int status) {
   std::printf("\nRecipe %s ended with status %d.\n", announced.c_str(), status);
   std::fputs("Press Enter to go back to the recipes, or q to quit", stdout);
   std::fflush(stdout);
+}
 
+}  // namespace
+
+AfterRecipe askToGoBack(const std::string& announced, int status) {
   AfterRecipe answer = AfterRecipe::Quit;
   term::InputTerminal terminal;
   termios saved{};
@@ -55,13 +57,19 @@ AfterRecipe askToGoBack(const std::string& announced, int status) {
     const int fd = terminal.fd();
     term::FatalSignalGuard guard(term::Interrupts::Handled);
     guard.arm(fd, saved, STDOUT_FILENO, {});
-    // Keys typed while the recipe ran were meant for it, not for this question.
+    // Keys typed while the recipe ran were meant for it, not for this
+    // question; a key typed once the question shows is the answer, so the
+    // mode is set before it is asked.
     const termios mode = keyMode(saved);
-    if (::tcsetattr(fd, TCSAFLUSH, &mode) == 0) {
+    const bool keys = ::tcsetattr(fd, TCSAFLUSH, &mode) == 0;
+    ask(announced, status);
+    if (keys) {
       answer = readAnswer(fd);
       (void)::tcsetattr(fd, TCSANOW, &saved);
     }
     guard.disarm();
+  } else {
+    ask(announced, status);
   }
   std::fputs("\n", stdout);
   std::fflush(stdout);
