@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -281,9 +280,10 @@ FooterText footerText(const model& m, Layout& l) {
   return f;
 }
 
-// The box's rows for `lines` lines of text, within `maxRows` rows of footer.
+// The box's rows for `lines` lines of text, within `maxRows` rows of footer
+// (and at least one, on a terminal too small for any frame).
 int footerBoxRows(std::size_t lines, int maxRows) {
-  return std::min(std::max(kFooterBoxRows, static_cast<int>(lines)), maxRows - 2);
+  return std::max(1, std::min(std::max(kFooterBoxRows, static_cast<int>(lines)), maxRows - 2));
 }
 
 }  // namespace
