@@ -69,7 +69,17 @@ void placeArgumentForm(const model& m, Layout& l, const Box& box) {
   addGlyphs(l, box.x + box.width - 1, bottom, 1, "┘");
 
   int y = box.y;
-  addOutside(l, left, y, "Arguments for " + form.recipe, inner, Ink::Title);
+  const int shown = std::max(1, (box.height - kFixedRows) / kRowsPerField);
+  const std::size_t first =
+      form.focus + 1 > static_cast<std::size_t>(shown) ? form.focus + 1 - shown : 0;
+  const std::size_t end = std::min(form.fields.size(), first + static_cast<std::size_t>(shown));
+  std::string title = "Arguments for " + form.recipe;
+  // Fields that do not fit are said to be there.
+  if (end - first < form.fields.size()) {
+    title += " (fields " + std::to_string(first + 1) + "-" + std::to_string(end) + " of " +
+             std::to_string(form.fields.size()) + ")";
+  }
+  addOutside(l, left, y, title, inner, Ink::Title);
   y += 2;
   if (form.fields.empty()) {
     addOutside(l, left, y, form.recipe + " takes no arguments.", inner, Ink::FooterText);
@@ -81,10 +91,7 @@ void placeArgumentForm(const model& m, Layout& l, const Box& box) {
   for (const Parameter& p : form.parameters)
     labelCells = std::max(labelCells, static_cast<int>(label(p).size()));
   labelCells = std::min(labelCells, kLabelCellsMax) + 2;
-  const int shown = std::max(1, (box.height - kFixedRows) / kRowsPerField);
-  const std::size_t first =
-      form.focus + 1 > static_cast<std::size_t>(shown) ? form.focus + 1 - shown : 0;
-  for (std::size_t i = first; i < form.fields.size() && i < first + shown; ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     const Parameter& p = form.parameters[i];
     const ArgumentField& field = form.fields[i];
     const bool focused = i == form.focus;
