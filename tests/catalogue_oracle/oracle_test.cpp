@@ -14,6 +14,7 @@
 #include "catalogue/loader.hpp"
 #include "tests/catalogue/fixture_sets.hpp"
 #include "tests/catalogue/recipe_dir.hpp"
+#include "tests/catalogue/root_sets.hpp"
 #include "tests/catalogue_oracle/just_oracle.hpp"
 #include "tests/fixtures/case_name.hpp"
 
@@ -67,6 +68,34 @@ TEST_P(JustOracle, SameRecipesAsJust) {
 
 INSTANTIATE_TEST_SUITE_P(FixtureSets, JustOracle,
                          ::testing::ValuesIn(catalogue::testing::fixtureSets()),
+                         [](const auto& info) { return fixtures::caseName(info.param.label); });
+
+// The trees in which the root is found as `ujust` finds it: what the browser
+// lists is what `just` lists over that root (without one, over a root that
+// imports the folder's files), and every recipe listed runs.
+class JustOracleOverRoots : public ::testing::TestWithParam<catalogue::testing::RootSet> {};
+
+TEST_P(JustOracleOverRoots, SameRecipesAsJustOverTheRootFound) {
+  SKIP_WITHOUT_JUST();
+  RecipeDir tree;
+  catalogue::testing::writeRootSet(tree.path(), GetParam());
+  const catalogue::RecipeSearch search = catalogue::testing::searchIn(tree.path());
+  const std::optional<std::string> found = catalogue::findRootJustfile(search);
+  const std::filesystem::path root =
+      found ? std::filesystem::path(*found)
+            : writeRoot(search.recipeDirectory, tree.path(), JustSetUp{});
+  std::string error;
+  const std::optional<Listing> theirs = justListingOfRoot(root, &error);
+  ASSERT_TRUE(theirs.has_value()) << error;
+  EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(search, ""), *theirs), *theirs);
+  for (const auto& [name, listed] : *theirs) {
+    std::string output;
+    EXPECT_TRUE(justDryRunsOfRoot(root, name, {}, &output)) << name << ": " << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, JustOracleOverRoots,
+                         ::testing::ValuesIn(catalogue::testing::rootSets()),
                          [](const auto& info) { return fixtures::caseName(info.param.label); });
 
 // Random small recipe files made of the pieces real ones are made of: two in
