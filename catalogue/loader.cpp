@@ -54,8 +54,11 @@ class Directory {
   DIR* dir_;
 };
 
+// As the shell's `*.just` of the images' scripts selects them: a name that
+// begins with a dot is hidden from the glob.
 bool isRecipeFileName(std::string_view name) {
-  return name.ends_with(".just") && name.find("tovrel") == std::string_view::npos;
+  return name.ends_with(".just") && !name.starts_with('.') &&
+         name.find("tovrel") == std::string_view::npos;
 }
 
 // The first kMaxFiles recipe file names of the directory in byte order: no
@@ -168,7 +171,7 @@ class FileTreeReader {
   // Hands the lines of the file, `size` bytes when it was opened, to a
   // parser; returns its import paths.
   std::vector<std::string> readLines(int fd, std::uint64_t size) {
-    RecipeFileParser parser(out_);
+    RecipeFileParser parser(out_, kMaxLineBytes);
     LineSplitter splitter(kMaxLineBytes, [&parser](std::string_view line, bool overLong) {
       // An over-long line cannot be any of the recognised forms.
       if (overLong) {

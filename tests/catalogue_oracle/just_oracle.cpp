@@ -55,7 +55,9 @@ std::filesystem::path writeRoot(const std::filesystem::path& recipeDir,
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(recipeDir)) {
     const std::string name = entry.path().filename().string();
-    if (name.ends_with(".just") && name.find("tovrel") == std::string::npos) names.push_back(name);
+    if (name.ends_with(".just") && !name.starts_with('.') &&
+        name.find("tovrel") == std::string::npos)
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   const std::filesystem::path root = scratch / "oracle.justfile";
