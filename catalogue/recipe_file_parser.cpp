@@ -48,6 +48,11 @@ std::optional<std::string_view> groupLineName(std::string_view text) {
   return view(capture);
 }
 
+bool isGroupLine(std::string_view raw) {
+  return raw.find("[group(") != std::string_view::npos &&
+         groupLineName(trimUnicodeSpace(raw)).has_value();
+}
+
 }  // namespace
 
 void RecipeFileParser::clearPending() {
@@ -71,35 +76,39 @@ void RecipeFileParser::setGroup(std::string_view name) {
 }
 
 void RecipeFileParser::line(std::string_view raw) {
+  if (spanning_.active()) {
+    if (const std::optional<SpanningLine::Line> whole = spanning_.add(raw)) {
+      if (whole->overLong) {
+        clearPending();
+      } else {
+        wholeLine(whole->text);
+      }
+    }
+    return;
+  }
   // `just` reads past a byte-order mark at the start of a file.
   if (firstLine_ && raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
   // Headers, attributes, comments and imports stand at the start of a line;
   // an indented line is part of a recipe body, however much it looks like one
   // of them ("    Usage: ujust x", "    # the cache lives in /var").
-  const bool indented = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
-  // A group line the pattern takes is whole as it stands, whichever quotes
-  // it mixes (`[group("apps')]`).
-  const bool opens = !indented && (raw.find("[group(") == std::string_view::npos ||
-                                   !groupLineName(trimUnicodeSpace(raw)));
-  if (const std::optional<SpanningLine::Line> whole = spanning_.add(raw, opens)) {
-    if (whole->overLong) {
-      clearPending();
-    } else {
-      wholeLine(whole->text);
-    }
+  if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
+    // A blank line parts a comment from the header below it.
+    if (trimUnicodeSpace(raw).empty()) clearPending();
+  } else if (raw.empty() || raw.front() == '#' || isGroupLine(raw) || !spanning_.begins(raw)) {
+    // Comments go on over no line; a group line the pattern takes is whole
+    // as it stands, whichever quotes it mixes (`[group("apps')]`).
+    wholeLine(raw);
   }
   firstLine_ = false;
 }
 
 void RecipeFileParser::wholeLine(std::string_view raw) {
-  const bool indented = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
   const std::string_view text = trimUnicodeSpace(raw);
   if (text.empty()) {
     // A blank line parts a comment from the header below it.
     clearPending();
     return;
   }
-  if (indented) return;
 
   if (const std::optional<std::string_view> name = groupLineName(text)) {
     setGroup(*name);
@@ -122,9 +131,14 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
     // "#!/usr/bin/env just" on the first line names an interpreter; it
     // describes nothing. On any other line it is a comment like the rest.
     // The white space after "#" that `just` skips is any Unicode white space.
-    pendingComment_ = firstLine_ && comment->starts_with('!')
-                          ? std::string()
-                          : plainText(trimUnicodeSpace(*comment));
+    // (The line's end is trimmed already; only a comment whose text starts
+    // beyond ASCII, or with a vertical tab, has white space left to skip.)
+    std::string_view described = *comment;
+    if (!described.empty() &&
+        (static_cast<unsigned char>(described.front()) >= 0x80 || described.front() == '\v'))
+      described = trimUnicodeSpace(described);
+    pendingComment_ =
+        firstLine_ && described.starts_with('!') ? std::string() : plainText(described);
     return;
   }
   if (text.starts_with("import")) {

@@ -1,9 +1,23 @@
 #include "catalogue/spanning_line.hpp"
 
+#include <array>
+
 namespace catalogue {
 namespace {
 
 constexpr std::string_view kDelimiters[] = {"'''", "\"\"\"", "```", "'", "\"", "`"};
+
+// The bytes that may open a string, a comment or a continuation: every line
+// in the first column is scanned, and most hold none of them but the
+// header's colon and name.
+bool isSpecial(char c) {
+  static constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char b : std::string_view("#'\"`\\")) table[b] = true;
+    return table;
+  }();
+  return kSpecial[static_cast<unsigned char>(c)];
+}
 
 }  // namespace
 
@@ -15,9 +29,7 @@ void SpanningLine::scan(std::string_view line) {
       // backslash last on the line) keeps the string open.
       if (quote_.front() == '"' && line[at] == '\\') {
         at += 2;
-        continue;
-      }
-      if (line.substr(at).starts_with(quote_)) {
+      } else if (line[at] == quote_.front() && line.substr(at).starts_with(quote_)) {
         at += quote_.size();
         quote_ = {};
       } else {
@@ -25,23 +37,22 @@ void SpanningLine::scan(std::string_view line) {
       }
       continue;
     }
+    while (at < line.size() && !isSpecial(line[at])) ++at;
+    if (at == line.size()) return;
     const char c = line[at];
     if (c == '#') return;  // a comment to the end of the line
-    if (c == '\\' && at + 1 == line.size()) {
-      continued_ = true;
-      return;
-    }
-    if (c == '\'' || c == '"' || c == '`') {
-      for (const std::string_view delimiter : kDelimiters) {
-        if (line.substr(at).starts_with(delimiter)) {
-          quote_ = delimiter;
-          at += delimiter.size();
-          break;
-        }
-      }
+    if (c == '\\') {
+      continued_ = at + 1 == line.size();
+      ++at;
       continue;
     }
-    ++at;
+    for (const std::string_view delimiter : kDelimiters) {
+      if (line.substr(at).starts_with(delimiter)) {
+        quote_ = delimiter;
+        at += delimiter.size();
+        break;
+      }
+    }
   }
 }
 
@@ -55,24 +66,25 @@ void SpanningLine::append(std::string_view text) {
   joined_.append(text);
 }
 
-std::optional<SpanningLine::Line> SpanningLine::add(std::string_view line, bool opens) {
-  const bool spanning = !quote_.empty() || continued_;
-  if (!spanning) {
-    if (!opens) return Line{line};
-    scan(line);
-    if (quote_.empty() && !continued_) return Line{line};
-    joined_.clear();
-    dropped_ = false;
-  } else if (continued_) {
+bool SpanningLine::begins(std::string_view line) {
+  scan(line);
+  if (!active()) return false;
+  joined_.clear();
+  dropped_ = false;
+  append(line);
+  return true;
+}
+
+std::optional<SpanningLine::Line> SpanningLine::add(std::string_view line) {
+  if (continued_) {
     // The backslash and the line feed stand for white space between words.
     if (!joined_.empty()) joined_.back() = ' ';
-    scan(line);
   } else {
     append("\n");
-    scan(line);
   }
+  scan(line);
   append(line);
-  if (!quote_.empty() || continued_) return std::nullopt;
+  if (active()) return std::nullopt;
   if (dropped_) return Line{{}, true};
   return Line{joined_};
 }

@@ -23,16 +23,21 @@ class SpanningLine {
   // whole, as an over-long line is.
   explicit SpanningLine(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
-  // Takes one line of the file (`opens`: it may start a line that goes on:
-  // it stands in the first column). Returns the whole line once it ends, the
-  // line itself when nothing spans (the text stays valid until the next
-  // call), and nothing while it goes on.
-  std::optional<Line> add(std::string_view line, bool opens);
+  // Whether a line goes on: the next lines go to add().
+  bool active() const { return !quote_.empty() || continued_; }
 
-  // An over-long line: inside a line that goes on, it ends nothing (its
-  // bytes are not known); it makes the joined line over-long.
+  // Looks at a line that stands in the first column while none goes on:
+  // true when it goes on over the lines below it (it is kept to be joined).
+  bool begins(std::string_view line);
+
+  // The next line of the one that goes on. Returns the whole line, joined,
+  // once it ends (valid until the next call), and nothing while it goes on.
+  std::optional<Line> add(std::string_view line);
+
+  // An over-long line while one goes on: it ends nothing (its bytes are not
+  // known), and makes the joined line over-long. False when none goes on.
   bool swallowsOverLongLine() {
-    if (quote_.empty() && !continued_) return false;
+    if (!active()) return false;
     dropped_ = true;
     joined_.clear();
     return true;
