@@ -36,6 +36,30 @@ void send(int fd, KeeperReport::Kind kind, int value, int status = 0) {
   }
 }
 
+// Calls `each` with every entry of directory `path` whose name is a number
+// (a descriptor in /proc/self/fd, a process in /proc), its value, and the
+// descriptor the directory is read through.
+template <class Each>
+void forEachNumbered(const char* path, Each each) {
+  const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  alignas(8) char buffer[8192];
+  while (true) {
+    const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (*name < '0' || *name > '9') continue;
+      long number = 0;
+      for (const char* c = name; *c >= '0' && *c <= '9'; ++c) number = number * 10 + (*c - '0');
+      each(name, number, dir);
+    }
+  }
+  ::close(dir);
+}
+
 // Closes every descriptor from 3 on except the `keep` ones (ascending).
 void closeAllBut(const int (&keep)[3]) {
   int from = 3;
@@ -51,25 +75,11 @@ void closeAllBut(const int (&keep)[3]) {
 #endif
   if (ranged) return;
   // An older kernel: the open ones are listed in /proc/self/fd.
-  const int dir = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  alignas(8) char buffer[4096];
-  while (true) {
-    const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-    if (n <= 0) break;
-    for (long at = 0; at < n;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      int fd = 0;
-      const char* c = entry->d_name;
-      if (*c < '0' || *c > '9') continue;
-      for (; *c >= '0' && *c <= '9'; ++c) fd = fd * 10 + (*c - '0');
-      if (fd < 3 || fd == dir || std::find(std::begin(keep), std::end(keep), fd) != std::end(keep))
-        continue;
-      ::close(fd);
-    }
-  }
-  ::close(dir);
+  forEachNumbered("/proc/self/fd", [&](const char*, long fd, int listing) {
+    if (fd >= 3 && fd != listing &&
+        std::find(std::begin(keep), std::end(keep), fd) == std::end(keep))
+      ::close(static_cast<int>(fd));
+  });
 }
 
 // The parent process id in /proc/PID/stat, -1 when it cannot be read. The
@@ -104,24 +114,9 @@ pid_t parentOf(const char* pidText) {
 
 // Sends SIGKILL to every child of this process that is listed in /proc.
 void killChildren(pid_t self) {
-  const int dir = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  alignas(8) char buffer[8192];
-  while (true) {
-    const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-    if (n <= 0) break;
-    for (long at = 0; at < n;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const char* name = entry->d_name;
-      if (*name < '1' || *name > '9') continue;
-      if (parentOf(name) != self) continue;
-      pid_t pid = 0;
-      for (const char* c = name; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
-      ::kill(pid, SIGKILL);
-    }
-  }
-  ::close(dir);
+  forEachNumbered("/proc", [&](const char* name, long pid, int) {
+    if (pid > 0 && parentOf(name) == self) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  });
 }
 
 // Waits up to `millis` for a child to change state; without a signal
