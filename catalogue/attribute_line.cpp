@@ -8,8 +8,10 @@
 namespace catalogue {
 namespace {
 
+// A line that goes on over the lines below it (a string spanning lines, a
+// backslash at the end) comes with its line feeds.
 bool isSpace(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\n';
 }
 
 bool startsIdentifier(char c) {
@@ -132,6 +134,10 @@ bool readAttribute(Reader& in, Attributes& out) {
         out.argumentPatterns.push_back({arguments.front(), std::move(k.value)});
     }
   }
+  // The first group of the line names the category, as the list of groups
+  // `just` keeps begins with it.
+  if (*name == "group" && arguments.size() == 1 && keywords.empty() && !out.group)
+    out.group = std::move(arguments.front());
   if (arguments.empty() && keywords.empty()) {
     for (const SystemAttribute& system : kSystemAttributes) {
       if (*name != system.name) continue;

@@ -1,9 +1,9 @@
 #pragma once
 // The attribute lines above a recipe header: `[private]`, `[doc("text")]`,
-// `[private, no-cd]`, `[linux]`, `[confirm("sure?")]`,
-// `[arg("ACTION", pattern="on|off")]`. Only `private`, `doc`, `confirm`, `arg`
-// and the operating-system attributes change what the browser shows or runs;
-// the rest are read only to find those.
+// `[private, no-cd]`, `[linux]`, `[group: "apps"]`, `[confirm("sure?")]`,
+// `[arg("ACTION", pattern="on|off", long="action")]`. Only `private`, `doc`,
+// `group`, `confirm`, `arg` and the operating-system attributes change what the
+// browser shows or runs; the rest are read only to find those.
 
 #include <optional>
 #include <string>
@@ -31,12 +31,14 @@ struct Attributes {
   // `[confirm]` or `[confirm("prompt")]`: `just` asks before it runs.
   bool confirm = false;
   std::vector<ArgumentPattern> argumentPatterns;
+  // The first `[group("name")]` or `[group: "name"]` of the line.
+  std::optional<std::string> group;
 };
 
 // `line` is the trimmed text of a line that starts with "[": a comma list of
 // attributes in brackets, each a name alone, with string arguments in
-// parentheses (positional ones first, then `key="value"` ones), or
-// `name: "value"`, then nothing but an optional comment.
+// parentheses (positional ones first, then keyword arguments `key="value"`),
+// or `name: "value"`, then nothing but an optional comment.
 // Nothing when the line is not of that form.
 std::optional<Attributes> readAttributeLine(std::string_view line);
 

@@ -1,6 +1,7 @@
 #include "catalogue/parameter_list.hpp"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "catalogue/regex_space.hpp"
@@ -21,14 +22,17 @@ bool continuesName(char c) {
 constexpr std::size_t kNotFound = std::string_view::npos;
 
 // Offset just past the quoted string or backtick expression that opens at
-// `at`, or kNotFound when it is never closed. Only double quotes know escapes.
+// `at` (its quote may be tripled), or kNotFound when it is never closed. Only
+// double quotes know escapes.
 std::size_t skipQuoted(std::string_view text, std::size_t at) {
   const char quote = text[at];
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
+  const std::size_t width = text.substr(at).starts_with(std::string(3, quote)) ? 3 : 1;
+  const std::string_view closing = text.substr(at, width);
+  for (std::size_t i = at + width; i < text.size(); ++i) {
     if (quote == '"' && text[i] == '\\') {
       ++i;  // the escaped character, whatever it is
-    } else if (text[i] == quote) {
-      return i + 1;
+    } else if (text.substr(i).starts_with(closing)) {
+      return i + width;
     }
   }
   return kNotFound;
@@ -58,8 +62,16 @@ std::size_t skipDefault(std::string_view text, std::size_t at) {
   const char c = text[at];
   if (c == '"' || c == '\'' || c == '`') return skipQuoted(text, at);
   if (c == '(') return skipParenthesized(text, at);
+  // A variable, or a function call: `env("X", "y")` holds white space.
   std::size_t end = at;
-  while (end < text.size() && !isRegexSpace(text[end]) && text[end] != ':') ++end;
+  while (end < text.size() && !isRegexSpace(text[end]) && text[end] != ':') {
+    if (text[end] == '(') {
+      end = skipParenthesized(text, end);
+      if (end == kNotFound) return kNotFound;
+    } else {
+      ++end;
+    }
+  }
   return end == at ? kNotFound : end;
 }
 
@@ -81,11 +93,16 @@ ReadParameter readParameter(std::string_view text, std::size_t at) {
   const std::size_t nameStart = at;
   while (at < text.size() && continuesName(text[at])) ++at;
   out.name = text.substr(nameStart, at - nameStart);
-  if (at < text.size() && text[at] == '=') {
-    p.end = skipDefault(text, at + 1);
+  // White space may stand on either side of the "=" (`a = "1"`).
+  std::size_t equals = at;
+  while (equals < text.size() && isRegexSpace(text[equals])) ++equals;
+  if (equals < text.size() && text[equals] == '=') {
+    std::size_t value = equals + 1;
+    while (value < text.size() && isRegexSpace(text[value])) ++value;
+    p.end = skipDefault(text, value);
     if (p.end != kNotFound) {
       out.hasDefault = true;
-      out.defaultText = text.substr(at + 1, p.end - (at + 1));
+      out.defaultText = text.substr(value, p.end - value);
     }
     return p;
   }
@@ -110,8 +127,11 @@ ParameterList readParameterList(std::string_view afterName, std::vector<Paramete
       if (!anyParameter || assignment) return ParameterList::kNotAHeader;
       return anyRequired ? ParameterList::kSomeRequired : ParameterList::kAllOptional;
     }
-    // Each parameter is set off from what comes before it by white space.
-    if (at == spaceStart) return ParameterList::kNotAHeader;
+    // A parameter is set off by white space from a name or a bare default
+    // before it; after a quoted or parenthesized default it may follow
+    // directly (`p a="x"b="y":`).
+    if (at == spaceStart && (at == 0 || continuesName(afterName[at - 1])))
+      return ParameterList::kNotAHeader;
     ReadParameter p = readParameter(afterName, at);
     if (p.end == kNotFound) return ParameterList::kNotAHeader;
     if (parameters != nullptr) parameters->push_back(std::move(p.parameter));
