@@ -40,28 +40,6 @@ constexpr std::string_view kRecipes =
     "a-b:\n"
     "    @echo a-b\n";
 
-// The names on the list rows from the top, without the highlight marker;
-// stops at the first empty row.
-std::vector<std::string> listNames(const Session& s) {
-  std::vector<std::string> names;
-  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
-    std::string text = s.row(r);
-    // "│", then "▶ " or two spaces, then the name.
-    const auto border = std::string_view("│").size();
-    if (text.size() <= border) break;
-    text = text.substr(border);
-    if (text.rfind("▶ ", 0) == 0) {
-      text = text.substr(std::string_view("▶ ").size());
-    } else if (text.rfind("  ", 0) == 0) {
-      text = text.substr(2);
-    }
-    text = text.substr(0, text.find(' '));
-    if (text.empty() || text == "│") break;
-    names.push_back(text);
-  }
-  return names;
-}
-
 bool showsList(Session& s, const std::vector<std::string>& names, const std::string& highlighted) {
   return s.waitFor([&] {
     return listNames(s) == names && highlightedName(s) == highlighted &&
