@@ -34,7 +34,12 @@ ClipboardChoice chooseClipboard() {
   return std::make_shared<const ClipboardProgram>(std::move(*program));
 }
 
+ClipboardChoice chooseClipboardWhenPasting() {
+  return std::make_shared<const ClipboardProgram>(ClipboardProgram{{}, false, true});
+}
+
 Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop) {
+  if (program && program->chooseWhenPasting) return readClipboard(chooseClipboard(), stop);
   if (!program || program->argv.empty()) return Error{"no clipboard program found"};
   CaptureOptions options;
   options.stop = std::move(stop);
