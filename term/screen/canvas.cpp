@@ -111,6 +111,7 @@ bool Canvas::putCell(int x, int y, std::string_view cluster, int cells, int adva
 int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
   const bool twoPens = !(pen == spacePen);
   const int r = screenRow(y);
+  Cell* row = r >= 0 ? cells_.data() + index(0, r) : nullptr;
   for (std::size_t i = 0; i < text.size();) {
     // Printable ASCII before ASCII, nearly all of what is drawn, is one byte
     // of one cell.
@@ -118,10 +119,10 @@ int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen
         b >= 0x20 && b < 0x7F &&
         (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
       if (x < 0 || x >= width_) break;
-      if (r >= 0) {
-        Cell& c = cells_[index(x, r)];
+      if (row) {
+        Cell& c = row[x];
         if (c.width != 1) unsplit(x, r);
-        c = Cell{};
+        c = kBlank;
         c.bytes[0] = static_cast<char>(b);
         c.pen = twoPens && b == ' ' ? spacePen : pen;
       }
