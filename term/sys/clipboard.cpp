@@ -34,8 +34,14 @@ ClipboardChoice chooseClipboard() {
   return std::make_shared<const ClipboardProgram>(std::move(*program));
 }
 
+ClipboardChoice chooseClipboardWhenPasting() {
+  return std::make_shared<const ClipboardProgram>(ClipboardProgram{{}, false, true});
+}
+
 Result<ClipboardText> readClipboard(const ClipboardChoice& program, std::stop_token stop,
                                     std::size_t limit) {
+  if (program && program->chooseWhenPasting)
+    return readClipboard(chooseClipboard(), std::move(stop), limit);
   if (!program || program->argv.empty()) return Error{"no clipboard program found"};
   CaptureOptions options;
   options.stop = std::move(stop);

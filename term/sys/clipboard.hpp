@@ -1,7 +1,7 @@
 #pragma once
 // Reading the system clipboard through whichever clipboard program the host
-// has. The program is chosen once, at start, and handed to the fields that
-// paste; every paste runs it again.
+// has. The choice is handed to the fields that paste; every paste runs the
+// program again.
 
 #include <memory>
 #include <stop_token>
@@ -17,6 +17,8 @@ struct ClipboardProgram {
   std::vector<std::string> argv;
   // The Windows clipboard reader ends its output with CR LF.
   bool dropLastTwoBytes = false;
+  // No program yet: each paste chooses one first (chooseClipboardWhenPasting).
+  bool chooseWhenPasting = false;
 };
 
 // Shared by every copy of the field that holds it; null when the host has none.
@@ -24,6 +26,10 @@ using ClipboardChoice = std::shared_ptr<const ClipboardProgram>;
 
 // Looks at WAYLAND_DISPLAY and the search path.
 ClipboardChoice chooseClipboard();
+// The choice put off until a paste: looking the programs up on the search
+// path takes dozens of file-system calls, which the program's start need not
+// wait for when most sessions never paste.
+ClipboardChoice chooseClipboardWhenPasting();
 
 struct ClipboardText {
   std::string text;

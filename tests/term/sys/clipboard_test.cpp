@@ -151,6 +151,26 @@ TEST_F(FakeClipboard, PasteInsertsTheProgramsOutputCleaned) {
   EXPECT_EQ(g.text(), "xclip text");
 }
 
+TEST_F(FakeClipboard, AChoicePutOffUntilThePasteFindsTheProgramsThere) {
+  const term::ClipboardChoice later = term::chooseClipboardWhenPasting();
+  term::TextInput none = focusedField(later);
+  const auto msg = pasteInto(none);
+  ASSERT_TRUE(msg);
+  const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(err->error, "no clipboard program found");
+
+  program("xsel", "installed since");
+  term::TextInput f = focusedField(later);
+  pasteInto(f);
+  EXPECT_EQ(f.text(), "installed since");
+
+  program("xclip", "xclip now");  // each paste chooses again
+  term::TextInput g = focusedField(later);
+  pasteInto(g);
+  EXPECT_EQ(g.text(), "xclip now");
+}
+
 TEST_F(FakeClipboard, WindowsReaderLosesItsLineEnding) {
   program("clip.exe");
   program("powershell.exe", "copied\r\n");
