@@ -22,6 +22,7 @@ namespace oracle {
 void PrintTo(const Listed& l, std::ostream* os) {
   *os << '"' << l.description << '"';
   if (l.category) *os << " [" << *l.category << ']';
+  if (!l.aliases.empty()) *os << " aliases: " << l.aliases;
 }
 
 namespace {
@@ -93,6 +94,9 @@ class RandomFiles {
         case 2:
           out += "v" + std::to_string(next_++) + " := \"1\"\n";
           break;
+        case 4:
+          out += alias();
+          break;
         case 3:
           if (mayImport)
             out += one({"import \"../else/c.just\"\n", "import? \"../else/c.just\"\n",
@@ -115,6 +119,14 @@ class RandomFiles {
   std::string comment() {
     return one(
         {"# a comment\n", "#\n", "#   spaced words  \n", "## twice\n", "# Usage: ujust thing\n"});
+  }
+
+  // Alias names are numbered, since `just` refuses one defined twice.
+  std::string alias() {
+    std::string out = chance(20) ? "[private]\n" : "";
+    const std::string name = one({"up", "_hidden", "cl"}) + std::to_string(next_++);
+    return out + "alias " + name + one({" := ", ":=", "  :=  "}) +
+           one({"update", "clean", "x-y", "setup-aliases", "_helper"}) + one({"", " # why"}) + "\n";
   }
 
   std::string recipe() {
