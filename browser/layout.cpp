@@ -28,7 +28,8 @@ void moveDown(Layout& l, std::size_t firstRun, std::size_t endRun, int rows) {
 
 void moveBrowserPanelDown(Layout& l, std::size_t firstRun, std::size_t endRun, int rows) {
   moveDown(l, firstRun, endRun, rows);
-  for (auto* b : {&l.header, &l.list, &l.footer, &l.searchField}) moveDown(*b, rows);
+  for (auto* b : {&l.header, &l.list, &l.footer, &l.searchField, &l.finderField})
+    moveDown(*b, rows);
   for (auto* z : {&l.leftTab, &l.rightTab, &l.textInput, &l.mainViewport}) moveDown(*z, rows);
   for (ListRow& r : l.listRows) {
     r.zone.startY += rows;

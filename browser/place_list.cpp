@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/panel_text.hpp"
+#include "browser/place_finder.hpp"
 #include "browser/place_panels.hpp"
 #include "browser/place_runs.hpp"
 #include "catalogue/loader.hpp"
@@ -77,7 +78,9 @@ Box placeList(const model& m, Layout& l, int x, int y) {
   // (or the notice when nothing was loaded at all).
   const std::size_t lineCount = std::max<std::size_t>(1, list.size());
   const auto [top, bottom] = vp.drawnLines(lineCount, vp.offsetForContent(lineCount));
-  if (list.empty()) {
+  if (m.showFinder) {
+    placeFinderRows(m, l, room.x, innerY, room.contentCells, top, std::min(bottom, top + rows));
+  } else if (list.empty()) {
     if (!m.categories || m.categories->empty())
       addText(l, addText(l, room.x, innerY, "  No recipes found in ", Ink::Item), innerY,
               catalogue::kRecipeDirectory, Ink::Item);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "browser/dry_run_schedule.hpp"
+#include "browser/finder_step.hpp"
+#include "browser/key_routes.hpp"
 #include "browser/layout.hpp"
 #include "browser/search.hpp"
 
@@ -40,6 +42,7 @@ struct KeyOutcome {
 };
 
 KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
+  if (std::optional<Cmd> routed = routeKey(m, key)) return {Flow::Return, std::move(*routed)};
   const std::string& k = key.text;
   const bool focused = m.textInput.focused;
   if (k == "q" || k == "ctrl+c") return {Flow::Return, Cmd::quit()};
@@ -84,6 +87,7 @@ struct MouseOutcome {
 };
 
 MouseOutcome handleMouse(model& m, const model& drawn, const term::MouseMsg& mouse) {
+  if (overlayTakesMouse(m, mouse)) return {Flow::Return, Cmd::none(), Cmd::none()};
   const Layout l = zonesOnScreen(drawn);
   const int x = mouse.x;
   const int y = mouse.y;
@@ -203,7 +207,7 @@ Cmd handle(model& m, const model& drawn, const term::Msg& msg) {
   } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
     handleWindowSize(m, drawn, *size);
   }
-  Cmd searchCmd = searchStep(m, msg);
+  Cmd searchCmd = m.showFinder ? finderStep(m, msg) : searchStep(m, msg);
   return Cmd::batch({std::move(codeCmd), std::move(searchCmd)});
 }
 

@@ -14,7 +14,7 @@ struct recipe {
   std::int64_t similarity = 0;   // 0 in the catalogue; the match rank in search results
   // Its public aliases in name order, each followed by one space ("" for
   // none): the other names `ujust` runs it by.
-  std::string_view aliases;
+  std::string_view aliases = {};
 
   bool operator==(const recipe&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/dry_run.hpp"
+#include "browser/place_keys_overlay.hpp"
 
 namespace render {
 
@@ -45,6 +46,8 @@ void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
   paint(l, p, canvas);
   if (l.searchField)
     m.textInput.draw(canvas, l.searchField->x, l.searchField->y, m.colors.colour());
+  if (l.finderField)
+    m.finderInput.draw(canvas, l.finderField->x, l.finderField->y, m.colors.colour());
   if (l.codeText) {
     if (m.dryRun.slow) {
       drawRunningNotice(m, canvas, l.codeText->x, l.codeText->y);
@@ -52,6 +55,9 @@ void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
       m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
     }
   }
+  // Over everything, in the rows the terminal shows.
+  if (m.showKeys && l.panels)
+    paint(browser::keysOverlay(m, 1, std::max(0, l.rows - canvas.height()) + 1), p, canvas);
 }
 
 }  // namespace render

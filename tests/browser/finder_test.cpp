@@ -101,9 +101,10 @@ TEST(Finder, NeverFindsLessThanTheNameSearch) {
   for (const char* query : {"upd", "tgl", "ebk", "s", "hg", "U"}) {
     const std::vector<std::string> names = found(cat, index, query);
     for (const auto& r : cat.allRecipes) {
-      if (fuzzyRank(query, r.name) >= 0)
+      if (fuzzyRank(query, r.name) >= 0) {
         EXPECT_NE(std::find(names.begin(), names.end(), r.name), names.end())
             << query << " misses " << r.name;
+      }
     }
   }
 }

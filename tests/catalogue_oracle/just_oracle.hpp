@@ -16,7 +16,7 @@ struct Listed {
   // The category the recipe's own [group] attribute gives it, when it has one.
   std::optional<std::string> category;
   // Its public aliases in name order, each followed by a space.
-  std::string aliases;
+  std::string aliases = {};
   bool operator==(const Listed&) const = default;
 };
 

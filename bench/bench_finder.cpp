@@ -1,0 +1,71 @@
+// A keystroke in the finder against one in the name search, over the pty
+// benchmark's recipes (2,000, one-line descriptions) and over 100,000: the
+// whole message, Update and the frame drawn. The finder looks through names,
+// aliases, descriptions and categories where the name search walks the
+// names; its keystroke should cost no more, and stay under 30 ms at 100,000.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/pty/recipe_set.hpp"
+#include "browser/model.hpp"
+#include "catalogue/catalogue_builder.hpp"
+#include "render/view.hpp"
+#include "term/screen/canvas.hpp"
+
+namespace {
+
+term::Msg key(const char* text) {
+  return term::KeyMsg{text, text, false, false};
+}
+
+// The recipes as the pty benchmark writes them, in an 80x40 terminal.
+browser::model benchModel(std::size_t recipes) {
+  catalogue::CatalogueBuilder builder;
+  for (const std::string& name : ptybench::recipeNames(recipes))
+    builder.add("General", name, "Runs " + name + " for the benchmark");
+  browser::model m = browser::initialModelFrom(std::move(builder).finish());
+  m.colors = {term::ColorProfile::TrueColor, true};
+  return m.Update(term::WindowSizeMsg{80, 40}).first;
+}
+
+// `open` opens the field; then "nvidi" is typed, and each measured message
+// alternately types a last "a" and takes it back, so that every message
+// changes the query: one narrows the last results, the other looks again.
+void keystrokes(benchmark::State& state, const char* open) {
+  browser::model m = benchModel(static_cast<std::size_t>(state.range(0)));
+  m = m.Update(key(open)).first;
+  for (const char* c : {"n", "v", "i", "d", "i"}) m = m.Update(key(c)).first;
+  const term::Msg type = key("a");
+  const term::Msg erase = term::KeyMsg{"backspace", "", false, false};
+  const render::Palette palette = render::makePalette(m.colors);
+  term::Canvas canvas(80, 40);
+  bool typing = true;
+  for (auto _ : state) {
+    m = m.Update(typing ? type : erase).first;
+    typing = !typing;
+    canvas.clear();
+    render::draw(m, palette, canvas);
+    benchmark::DoNotOptimize(canvas);
+  }
+}
+
+void BM_NameSearchKeystroke(benchmark::State& state) {
+  keystrokes(state, "s");
+}
+BENCHMARK(BM_NameSearchKeystroke)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FinderKeystroke(benchmark::State& state) {
+  keystrokes(state, "/");
+}
+BENCHMARK(BM_FinderKeystroke)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The first "/": the catalogue's texts folded into the finder's index.
+void BM_FinderFirstOpening(benchmark::State& state) {
+  const browser::model m = benchModel(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(m.Update(key("/")).first);
+}
+BENCHMARK(BM_FinderFirstOpening)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "browser/finder_step.hpp"
+
+#include <memory>
+#include <string>
+
+#include "browser/finder.hpp"
+#include "browser/page_keys.hpp"
+#include "browser/update.hpp"
+
+namespace browser {
+namespace {
+
+using term::Cmd;
+
+// Finds again when the field's text changed; the highlight goes to the best.
+void refind(model& m) {
+  std::string text = m.finderInput.text();
+  if (m.finderResults && m.finderResults->query == text) return;
+  m.finderResults = std::make_shared<const FinderResults>(
+      findRecipes(*m.finderIndex, *m.allRecipes, text, m.finderResults.get()));
+  m.selectedRecipe = 0;
+}
+
+}  // namespace
+
+void openFinder(model& m) {
+  if (!m.allRecipes) return;
+  if (!m.finderIndex) {
+    static const std::vector<std::string> none;
+    static const std::map<std::string, std::vector<std::uint32_t>> noCategories;
+    m.finderIndex = std::make_shared<const FinderIndex>(
+        *m.allRecipes, m.categories ? *m.categories : none,
+        m.recipesByCat ? *m.recipesByCat : noCategories, m.recentRuns ? *m.recentRuns : none);
+  }
+  m.showSearch = false;
+  m.textInput.blur();
+  m.showFinder = true;
+  m.finderInput.prompt = kFinderPrompt;
+  m.finderInput.visibleWidth = kFinderTextCells;
+  m.finderInput.value.clear();
+  m.finderInput.pos = 0;
+  m.finderInput.windowStart = 0;
+  m.finderInput.windowEnd = 0;
+  (void)m.finderInput.focus();  // steady until the first key, as the search field
+  m.finderResults.reset();
+  refind(m);
+}
+
+void closeFinder(model& m) {
+  m.showFinder = false;
+  m.finderInput.blur();
+  m.selectedRecipe = 0;
+}
+
+Cmd finderKey(model& m, const term::KeyMsg& key) {
+  const std::string& k = key.text;
+  if (k == "ctrl+c") return Cmd::quit();
+  if (k == "enter") return runRecipe(m) ? Cmd::quit() : Cmd::none();
+  if (k == "esc") {
+    closeFinder(m);
+  } else if (k == "up" || k == "down") {
+    changeRecipeScroll(m, k == "up" ? Direction::Up : Direction::Down);
+  } else if (isPageKey(k)) {
+    pageMove(m, k);
+  } else {
+    // As in the search: the list follows the highlight before the text changes.
+    updateModel(m);
+    Cmd cmd = m.finderInput.update(key);
+    refind(m);
+    return cmd;
+  }
+  updateModel(m);
+  return Cmd::none();
+}
+
+Cmd finderStep(model& m, const term::Msg& msg) {
+  if (!m.showFinder || std::holds_alternative<term::KeyMsg>(msg)) return Cmd::none();
+  Cmd cmd = m.finderInput.update(msg);
+  refind(m);
+  return cmd;
+}
+
+}  // namespace browser
