@@ -63,13 +63,10 @@ Cmd finderKey(model& m, const term::KeyMsg& key) {
   } else if (isPageKey(k)) {
     pageMove(m, k);
   } else {
-    // As in the search: the list follows the highlight before the text changes.
-    updateModel(m);
     Cmd cmd = m.finderInput.update(key);
     refind(m);
     return cmd;
   }
-  updateModel(m);
   return Cmd::none();
 }
 

@@ -25,7 +25,6 @@ std::optional<term::Cmd> routeKey(model& m, const term::KeyMsg& key) {
   // Home and End in the search field move its cursor.
   if (isPageKey(k) && !(typing && (k == "home" || k == "end"))) {
     pageMove(m, k);
-    updateModel(m);
     return term::Cmd::none();
   }
   return std::nullopt;

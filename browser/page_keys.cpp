@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "browser/layout.hpp"
 #include "browser/update.hpp"
 
 namespace browser {
@@ -37,14 +38,9 @@ void pageMove(model& m, std::string_view key) {
   if (!listPanelVisible(m)) return;
   const auto count = static_cast<std::int64_t>(currentRecipes(m).size());
   if (count == 0) return;
-  term::Viewport& v = m.mainViewport;
-  const int page = rowsInside(v);
-  m.selectedRecipe = moved(key, m.selectedRecipe, page, count - 1);
-  // The list's follow rule moves one row a message: a jump is followed here
-  // at once, as little as brings the highlight into view.
-  const std::int64_t top =
-      std::clamp<std::int64_t>(v.yOffset, m.selectedRecipe - page + 1, m.selectedRecipe);
-  v.yOffset = static_cast<int>(std::max<std::int64_t>(0, top));
+  // The list's rows as the frame lays them out; the frame then shows the
+  // highlighted row.
+  m.selectedRecipe = moved(key, m.selectedRecipe, std::max(1, listWindow(m).rows), count - 1);
 }
 
 }  // namespace browser

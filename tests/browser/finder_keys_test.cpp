@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "tests/browser/fixtures.hpp"
 
@@ -107,7 +108,7 @@ TEST(PagingKeys, MoveTheHighlightAPageAndKeepItInView) {
   struct Case {
     std::vector<std::string> keys;
     std::int64_t selected;
-    int offset;
+    std::int64_t offset;  // the first row shown
   };
   const Case cases[] = {
       {{"pgdown"}, 8, 1}, {{"pgdown", "pgdown", "pgup"}, 8, 8},
@@ -118,7 +119,7 @@ TEST(PagingKeys, MoveTheHighlightAPageAndKeepItInView) {
     model m = sized(30);
     for (const std::string& k : c.keys) m = send(m, k).m;
     EXPECT_EQ(m.selectedRecipe, c.selected) << c.keys.size() << " keys from " << c.keys.front();
-    EXPECT_EQ(m.mainViewport.yOffset, c.offset) << c.keys.size() << " keys from " << c.keys.front();
+    EXPECT_EQ(listWindow(m).first, c.offset) << c.keys.size() << " keys from " << c.keys.front();
   }
   // In the finder too; Home and End move the search field's cursor instead.
   EXPECT_EQ(send(send(sized(30), "/").m, "end").m.selectedRecipe, 30);
