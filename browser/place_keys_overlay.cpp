@@ -31,7 +31,7 @@ constexpr KeyLine kKeyLines[] = {
 
 constexpr std::string_view kTitle = " Keys ";
 constexpr std::string_view kClosing = "Any key closes this list.";
-constexpr int kKeyCells = 16;
+constexpr int kKeyCells = 17;
 
 }  // namespace
 

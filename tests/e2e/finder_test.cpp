@@ -118,6 +118,25 @@ TEST(Finder, ANameWordRanksBeforeFuzzyNames) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+TEST(Finder, ClicksAndTheWheelChooseAsInTheList) {
+  Finder f;
+  Session s(f.options());
+  ASSERT_TRUE(s.waitForScreen());
+  find(s, "grub");
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "hide-grub"; })) << s.screen();
+  // The wheel over the list moves the highlight (SGR report, 1-based cells).
+  s.send("\033[<65;10;10M");
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "unhide-grub"; })) << s.screen();
+  s.send("\033[<64;10;10M");
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "hide-grub"; })) << s.screen();
+  // A click on a name highlights it; a second click runs it.
+  s.click(4, kFirstListRow + 1);
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "unhide-grub"; })) << s.screen();
+  s.click(4, kFirstListRow + 1);
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(f.ujust.args(), std::vector<std::string>{"unhide-grub"});
+}
+
 TEST(Finder, TypesQAndSaysWhenNothingMatches) {
   Finder f;
   Session s(f.options());
