@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/typing_and_erasing.hpp"
 #include "browser/model.hpp"
 #include "browser/search.hpp"
 #include "catalogue/catalogue_builder.hpp"
@@ -52,19 +53,8 @@ void BM_SearchKeystrokeUpdateAndView(benchmark::State& state) {
   browser::model m = sizedModel(static_cast<int>(state.range(0)));
   m = m.Update(term::KeyMsg{"s", "s", false, false}).first;
   m = m.Update(term::KeyMsg{"r", "r", false, false}).first;
-  const term::Msg type = term::KeyMsg{"9", "9", false, false};
-  const term::Msg erase = term::KeyMsg{"backspace", "", false, false};
-  const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(80, 40);
-  bool typing = true;
-  for (auto _ : state) {
-    // Alternating "r9" and "r": each message changes the query and rebuilds the results.
-    m = m.Update(typing ? type : erase).first;
-    typing = !typing;
-    canvas.clear();
-    render::draw(m, palette, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  // Alternating "r9" and "r": each message changes the query and rebuilds the results.
+  benchfix::typeAndErase(state, std::move(m), term::KeyMsg{"9", "9", false, false});
 }
 BENCHMARK(BM_SearchKeystrokeUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "bench/pty/recipe_set.hpp"
+#include "bench/typing_and_erasing.hpp"
 #include "browser/model.hpp"
 #include "catalogue/catalogue_builder.hpp"
-#include "render/view.hpp"
-#include "term/screen/canvas.hpp"
 
 namespace {
 
@@ -37,18 +36,7 @@ void keystrokes(benchmark::State& state, const char* open) {
   browser::model m = benchModel(static_cast<std::size_t>(state.range(0)));
   m = m.Update(key(open)).first;
   for (const char* c : {"n", "v", "i", "d", "i"}) m = m.Update(key(c)).first;
-  const term::Msg type = key("a");
-  const term::Msg erase = term::KeyMsg{"backspace", "", false, false};
-  const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(80, 40);
-  bool typing = true;
-  for (auto _ : state) {
-    m = m.Update(typing ? type : erase).first;
-    typing = !typing;
-    canvas.clear();
-    render::draw(m, palette, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  benchfix::typeAndErase(state, std::move(m), key("a"));
 }
 
 void BM_NameSearchKeystroke(benchmark::State& state) {
