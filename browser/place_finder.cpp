@@ -7,6 +7,7 @@
 #include "browser/finder.hpp"
 #include "browser/finder_step.hpp"
 #include "browser/place_runs.hpp"
+#include "catalogue/loader.hpp"
 #include "term/text/shown_text.hpp"
 #include "term/text/width.hpp"
 
@@ -127,6 +128,11 @@ void placeFinderRows(const model& m, Layout& l, int x, int y, int cells, int top
   const RecipeRows list = currentRecipes(m);
   const int limit = x + cells;
   const std::string_view query = m.finderResults ? m.finderResults->query : std::string_view();
+  if (list.empty() && (!m.allRecipes || m.allRecipes->empty())) {
+    addText(l, addText(l, x, y, "  No recipes found in ", Ink::Item), y,
+            catalogue::kRecipeDirectory, Ink::Item);
+    return;
+  }
   if (list.empty()) {
     int at = addText(l, x, y, "  No recipe matches ", Ink::Item);
     at = addEmphasised(l, at, y, limit, "\"", {}, Ink::Item);

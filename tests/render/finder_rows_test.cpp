@@ -79,6 +79,14 @@ TEST(FinderRows, SayWhyEachRecipeMatched) {
   }
 }
 
+TEST(FinderRows, WithoutRecipesSaysWhereTheyWereLookedFor) {
+  browser::model m = sizedModel(makeCatalogue({}), 80, 24);
+  m = m.Update(term::KeyMsg{"/", "/", false, false}).first;
+  ASSERT_TRUE(m.showFinder);
+  EXPECT_EQ(lines(plain(listView(m))).front(),
+            padded("  No recipes found in " + std::string(catalogue::kRecipeDirectory)));
+}
+
 TEST(FinderRows, TheFieldRowCountsMatchesOutOfAll) {
   for (const int width : {80, 160}) {
     const std::vector<std::string> header = lines(plain(headerView(typed(width, kNoColour, "t"))));
