@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/typing_and_erasing.hpp"
+#include "bench/alternating_messages.hpp"
 #include "browser/model.hpp"
 #include "browser/search.hpp"
 #include "catalogue/catalogue_builder.hpp"
@@ -32,20 +32,8 @@ browser::model sizedModel(int recipes) {
 }
 
 void BM_DownKeyUpdateAndView(benchmark::State& state) {
-  const browser::model start = sizedModel(static_cast<int>(state.range(0)));
-  const term::Msg down = term::KeyMsg{"down", "", false, false};
-  const term::Msg up = term::KeyMsg{"up", "", false, false};
-  browser::model m = start;
-  const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(80, 40);
-  bool goingDown = true;
-  for (auto _ : state) {
-    m = m.Update(goingDown ? down : up).first;
-    goingDown = !goingDown;
-    canvas.clear();
-    render::draw(m, palette, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  benchfix::alternate(state, sizedModel(static_cast<int>(state.range(0))),
+                      term::KeyMsg{"down", "", false, false}, term::KeyMsg{"up", "", false, false});
 }
 BENCHMARK(BM_DownKeyUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

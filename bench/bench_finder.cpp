@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "bench/alternating_messages.hpp"
 #include "bench/pty/recipe_set.hpp"
-#include "bench/typing_and_erasing.hpp"
 #include "browser/model.hpp"
 #include "catalogue/catalogue_builder.hpp"
 
