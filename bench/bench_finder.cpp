@@ -10,7 +10,9 @@
 
 #include "bench/alternating_messages.hpp"
 #include "bench/pty/recipe_set.hpp"
+#include "browser/finder.hpp"
 #include "browser/model.hpp"
+#include "browser/search.hpp"
 #include "catalogue/catalogue_builder.hpp"
 
 namespace {
@@ -48,6 +50,27 @@ void BM_FinderKeystroke(benchmark::State& state) {
   keystrokes(state, "/");
 }
 BENCHMARK(BM_FinderKeystroke)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The worst keystroke: one whose query extends no earlier one, so every
+// recipe is looked at ("nvidia" looked for in all), against the name
+// search's rebuild for the same query.
+void BM_NameSearchRebuildOverAll(benchmark::State& state) {
+  browser::model m = benchModel(static_cast<std::size_t>(state.range(0)));
+  m.searchQuery = "nvidia";
+  for (auto _ : state) {
+    browser::updateFilteredRecipe(m);
+    benchmark::DoNotOptimize(m.filteredRecipe);
+  }
+}
+BENCHMARK(BM_NameSearchRebuildOverAll)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FinderLookOverAll(benchmark::State& state) {
+  const browser::model m =
+      benchModel(static_cast<std::size_t>(state.range(0))).Update(key("/")).first;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(browser::findRecipes(*m.finderIndex, *m.allRecipes, "nvidia"));
+}
+BENCHMARK(BM_FinderLookOverAll)->Arg(2000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The first "/": the catalogue's texts folded into the finder's index.
 void BM_FinderFirstOpening(benchmark::State& state) {

@@ -48,6 +48,21 @@ Hit nameHit(std::string_view name, std::string_view word, Hit base) {
   return Hit::None;
 }
 
+// Whether the name search would find the name for this word. An ASCII word
+// is looked for character by character in the folded name, which is the
+// name search's greedy walk without its count.
+bool fuzzyMatch(std::string_view foldedName, const FinderWord& word, std::string_view name) {
+  if (word.bytes > name.size()) return false;
+  if (!word.ascii) return fuzzyWalk(word.chars, name) >= 0;
+  std::size_t at = 0;
+  for (const char c : word.folded) {
+    at = foldedName.find(c, at);
+    if (at == std::string_view::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<FinderWord> finderWords(std::string_view query) {
@@ -62,6 +77,8 @@ std::vector<FinderWord> finderWords(std::string_view query) {
     appendFolded(w.folded, text);
     w.chars = foldedChars(text);
     w.bytes = text.size();
+    w.ascii = std::all_of(text.begin(), text.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     words.push_back(std::move(w));
   }
   return words;
@@ -129,7 +146,9 @@ Hit FinderIndex::match(std::uint32_t r, const FinderWord& word, std::string_view
   const std::string_view w = word.folded;
   // Most recipes hold the word nowhere: one search of all their texts says so.
   if (all.find(w) == std::string_view::npos) {
-    return word.bytes <= name.size() && fuzzyWalk(word.chars, name) >= 0 ? Hit::Fuzzy : Hit::None;
+    return fuzzyMatch(std::string_view(text_.data() + f.name, f.aliases - f.name - 1), word, name)
+               ? Hit::Fuzzy
+               : Hit::None;
   }
   const auto part = [&](std::uint32_t from, std::uint32_t to) {
     return std::string_view(text_.data() + from, to - from - 1);  // without its end

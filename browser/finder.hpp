@@ -38,6 +38,7 @@ struct FinderWord {
   std::string folded;     // UTF-8
   std::u32string chars;   // for the name search's walk
   std::size_t bytes = 0;  // before folding: the name search's length rule
+  bool ascii = true;      // then the walk may go by bytes
 };
 
 // The query's words: split at white space, empty ones dropped.
@@ -83,6 +84,12 @@ struct FinderResults {
   std::string query;
   // Shared with the index while nothing is typed.
   std::shared_ptr<const std::vector<std::uint32_t>> order;
+  // The results this query narrowed (it extends their query), kept so that
+  // Backspace goes back to them without looking again; at most
+  // kMaxResultsKept of them, the latest.
+  std::shared_ptr<const FinderResults> narrowed;
+  int kept = 0;  // how many stand behind these
+  static constexpr int kMaxResultsKept = 32;
 };
 
 // Every recipe that matches `query`, best first: by the weakest hit among

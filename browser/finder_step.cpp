@@ -16,9 +16,21 @@ using term::Cmd;
 void refind(model& m) {
   std::string text = m.finderInput.text();
   if (m.finderResults && m.finderResults->query == text) return;
-  m.finderResults = std::make_shared<const FinderResults>(
-      findRecipes(*m.finderIndex, *m.allRecipes, text, m.finderResults.get()));
   m.selectedRecipe = 0;
+  // Back to a query typed before this one (Backspace): its results again.
+  for (std::shared_ptr<const FinderResults> r = m.finderResults; r; r = r->narrowed) {
+    if (r->query == text) {
+      m.finderResults = std::move(r);
+      return;
+    }
+  }
+  FinderResults found = findRecipes(*m.finderIndex, *m.allRecipes, text, m.finderResults.get());
+  if (m.finderResults && text.starts_with(m.finderResults->query) &&
+      m.finderResults->kept < FinderResults::kMaxResultsKept) {
+    found.kept = m.finderResults->kept + 1;
+    found.narrowed = std::move(m.finderResults);
+  }
+  m.finderResults = std::make_shared<const FinderResults>(std::move(found));
 }
 
 }  // namespace

@@ -75,6 +75,18 @@ TEST(FinderKeys, OpenTypeMoveCloseAndQuit) {
   EXPECT_TRUE(none.m.showFinder);
 }
 
+TEST(FinderKeys, BackspaceTakesTheEarlierResultsAgain) {
+  model m = send(send(sized(30), "/").m, "r").m;
+  const auto afterR = m.finderResults;
+  m = send(send(m, "e").m, "c").m;
+  EXPECT_EQ(currentRecipes(m).size(), 30u);
+  m = send(send(m, "backspace").m, "backspace").m;
+  EXPECT_EQ(m.finderResults, afterR);
+  m = send(m, "backspace").m;
+  EXPECT_EQ(currentRecipes(m).size(), 31u);
+  EXPECT_EQ(highlighted(m), "quux");  // everything by name
+}
+
 TEST(FinderKeys, SlashOpensNothingWhereItCannot) {
   // Typed into a focused search field.
   model m = send(send(sized(3), "s").m, "/").m;
