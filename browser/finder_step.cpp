@@ -35,8 +35,8 @@ void refind(model& m) {
 
 }  // namespace
 
-void openFinder(model& m) {
-  if (!m.allRecipes) return;
+Cmd openFinder(model& m) {
+  if (!m.allRecipes) return Cmd::none();
   if (!m.finderIndex) {
     static const std::vector<std::string> none;
     static const std::map<std::string, std::vector<std::uint32_t>> noCategories;
@@ -45,7 +45,7 @@ void openFinder(model& m) {
         m.recipesByCat ? *m.recipesByCat : noCategories, m.recentRuns ? *m.recentRuns : none);
   }
   m.showSearch = false;
-  m.textInput.blur();
+  Cmd searchBlur = m.textInput.blur();
   m.showFinder = true;
   m.finderInput.prompt = kFinderPrompt;
   m.finderInput.visibleWidth = kFinderTextCells;
@@ -53,24 +53,24 @@ void openFinder(model& m) {
   m.finderInput.pos = 0;
   m.finderInput.windowStart = 0;
   m.finderInput.windowEnd = 0;
-  (void)m.finderInput.focus();  // steady until the first key, as the search field
+  Cmd blink = m.finderInput.focus();
   m.finderResults.reset();
   refind(m);
+  return Cmd::batch({std::move(searchBlur), std::move(blink)});
 }
 
-void closeFinder(model& m) {
+Cmd closeFinder(model& m) {
   m.showFinder = false;
-  m.finderInput.blur();
   m.selectedRecipe = 0;
+  return m.finderInput.blur();
 }
 
 Cmd finderKey(model& m, const term::KeyMsg& key) {
   const std::string& k = key.text;
   if (k == "ctrl+c") return Cmd::quit();
   if (k == "enter") return runRecipe(m) ? Cmd::quit() : Cmd::none();
-  if (k == "esc") {
-    closeFinder(m);
-  } else if (k == "up" || k == "down") {
+  if (k == "esc") return closeFinder(m);
+  if (k == "up" || k == "down") {
     changeRecipeScroll(m, k == "up" ? Direction::Up : Direction::Down);
   } else if (isPageKey(k)) {
     pageMove(m, k);

@@ -15,9 +15,11 @@ inline constexpr std::string_view kFinderPrompt = "/ ";
 inline constexpr int kFinderTextCells = 55;
 
 // Opens it, empty and focused, the recipes run lately first. The first
-// opening folds the catalogue's texts for every query after.
-void openFinder(model& m);
-void closeFinder(model& m);
+// opening folds the catalogue's texts for every query after. Returns the
+// fields' commands: the search field's blink cancelled, the finder's started.
+term::Cmd openFinder(model& m);
+// Returns the command that cancels the finder field's blink.
+term::Cmd closeFinder(model& m);
 
 // A key while the finder is open.
 term::Cmd finderKey(model& m, const term::KeyMsg& key);

@@ -18,10 +18,7 @@ std::optional<term::Cmd> routeKey(model& m, const term::KeyMsg& key) {
     m.showKeys = true;
     return term::Cmd::none();
   }
-  if (!typing && k == "/" && listPanelVisible(m)) {
-    openFinder(m);
-    return term::Cmd::none();
-  }
+  if (!typing && k == "/" && listPanelVisible(m)) return openFinder(m);
   // Home and End in the search field move its cursor.
   if (isPageKey(k) && !(typing && (k == "home" || k == "end"))) {
     pageMove(m, k);

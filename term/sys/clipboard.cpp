@@ -34,16 +34,17 @@ ClipboardChoice chooseClipboard() {
   return std::make_shared<const ClipboardProgram>(std::move(*program));
 }
 
-Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop) {
+Result<ClipboardText> readClipboard(const ClipboardChoice& program, std::stop_token stop,
+                                    std::size_t limit) {
   if (!program || program->argv.empty()) return Error{"no clipboard program found"};
   CaptureOptions options;
   options.stop = std::move(stop);
+  options.maxOutputBytes = limit;
   ProcessResult run = runCaptured(program->argv, options);
   const std::string& name = program->argv[0];
-  // Only the first part of a longer text was read (and the program was then
-  // stopped, so its outcome says nothing); pasting that would be a paste the
-  // user did not ask for.
-  if (run.truncated) return Error{name + ": clipboard text longer than 4 MiB"};
+  // Only the first part of a longer text was read, and the program was then
+  // ended, so its outcome says nothing; the part is what there is.
+  if (run.truncated) return ClipboardText{std::move(run.output), true};
   switch (run.outcome) {
     case ProcessResult::Outcome::NotFound:
       return Error{"exec: \"" + name + "\": executable file not found in $PATH"};
@@ -59,7 +60,7 @@ Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_toke
   }
   std::string text = std::move(run.output);
   if (program->dropLastTwoBytes && text.size() > 1) text.resize(text.size() - 2);
-  return text;
+  return ClipboardText{std::move(text), false};
 }
 
 }  // namespace term

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "term/sys/process.hpp"
 #include "term/sys/result.hpp"
 
 namespace term {
@@ -24,8 +25,15 @@ using ClipboardChoice = std::shared_ptr<const ClipboardProgram>;
 // Looks at WAYLAND_DISPLAY and the search path.
 ClipboardChoice chooseClipboard();
 
-// Runs the clipboard program and returns its standard output.
+struct ClipboardText {
+  std::string text;
+  bool cut = false;  // the clipboard held more than the limit; the rest was not read
+};
+
+// Runs the clipboard program and returns its standard output, at most
+// `limit` bytes of it (the program is ended once that much came).
 // Stops early (as a failure) when `stop` is requested.
-Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop = {});
+Result<ClipboardText> readClipboard(const ClipboardChoice& program, std::stop_token stop = {},
+                                    std::size_t limit = kDefaultOutputLimit);
 
 }  // namespace term

@@ -197,6 +197,7 @@ struct ChildPlan {
   std::vector<char*> argv;
   std::vector<char*> envp;
   std::string recipes;
+  std::string systemJustfile;  // empty: none
 };
 
 // The program's environment: the test's own, with the terminal and colour
@@ -237,6 +238,7 @@ ChildPlan::ChildPlan(const Options& options) {
   for (auto& s : envStore) envp.push_back(s.data());
   envp.push_back(nullptr);
   recipes = options.recipes.value_or(sampleRecipes()).string();
+  if (options.systemJustfile) systemJustfile = options.systemJustfile->string();
 }
 
 // The pipes between the harness and the child, both ends of each; the ones a
@@ -274,8 +276,11 @@ const char* stepName(int step) {
                                       "fork the job",
                                       "own process group",
                                       "foreground",
-                                      "trace"};
-  return step >= 0 && step < 11 ? names[step] : "?";
+                                      "trace",
+                                      "hide the system's justfiles",
+                                      "make the recipe directory",
+                                      "bind the system justfile"};
+  return step >= 0 && step < 14 ? names[step] : "?";
 }
 
 // The parent of a job: waits for it and ends with its status (128 + N for a
@@ -367,6 +372,18 @@ void Session::runChild(const ChildPlan& plan, const ChildPipes& pipes) const {
   redirectStandardDescriptors(pipes);
   if (::unshare(CLONE_NEWNS) != 0) childFail(report, 3);
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) childFail(report, 4);
+  // The program looks for a root justfile beside the recipe directory first:
+  // a tmpfs over their folder, in this namespace only, hides the host's and
+  // gives room for the test's own, so nothing is made on the host for it.
+  if (::mount("tmpfs", kSystemDir, "tmpfs", 0, "mode=0755") != 0) childFail(report, 11);
+  if (::mkdir(kRecipeDir, 0755) != 0) childFail(report, 12);
+  if (!plan.systemJustfile.empty()) {
+    const int made = ::open(kSystemJustfile, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (made < 0) childFail(report, 13);
+    ::close(made);
+    if (::mount(plan.systemJustfile.c_str(), kSystemJustfile, nullptr, MS_BIND, nullptr) != 0)
+      childFail(report, 13);
+  }
   if (::mount(plan.recipes.c_str(), kRecipeDir, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
     childFail(report, 5);
   }

@@ -3,8 +3,8 @@
 // through libvterm, so that scenarios check what a user would actually see.
 //
 // Every run happens in a private mount namespace in which a chosen directory is
-// bound at the fixed recipe directory; the host's own recipes (if any) are never
-// seen and never touched.
+// bound at the fixed recipe directory, and a chosen root justfile (or none)
+// beside it; the host's own recipes (if any) are never seen and never touched.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -42,8 +42,11 @@ inline constexpr std::string_view esc = "\033";
 inline constexpr std::string_view ctrlC = "\x03";
 }  // namespace keys
 
-// The directory the program reads its recipes from.
+// The directory the program reads its recipes from, the folder that holds it,
+// and the root justfile that main-based images keep beside it.
 inline constexpr const char* kRecipeDir = "/usr/share/ublue-os/just";
+inline constexpr const char* kSystemDir = "/usr/share/ublue-os";
+inline constexpr const char* kSystemJustfile = "/usr/share/ublue-os/justfile";
 
 std::filesystem::path sourceDir();
 std::filesystem::path binaryPath();
@@ -102,6 +105,9 @@ struct Options {
   int rows = 24;
   // Bound at the recipe directory; defaults to the sample recipes.
   std::optional<std::filesystem::path> recipes{};
+  // Bound at the system's root justfile beside the recipe directory; without
+  // it there is none (the host's is hidden).
+  std::optional<std::filesystem::path> systemJustfile{};
   // Variables to set (a value) or remove (nullopt) in the inherited environment.
   // TERM is xterm-256color unless set here.
   std::map<std::string, std::optional<std::string>> env{};

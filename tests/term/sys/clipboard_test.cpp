@@ -172,10 +172,7 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     const char* body;  // the program's script instead of printing and exiting
     const char* error;
   } cases[] = {{"no clipboard program", false, 0, nullptr, "no clipboard program found"},
-               {"program exits with status 1", true, 1, nullptr, "xclip: exit status 1"},
-               {"text beyond the 4 MiB that are read", true, 0,
-                "/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a",
-                "xclip: clipboard text longer than 4 MiB"}};
+               {"program exits with status 1", true, 1, nullptr, "xclip: exit status 1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
@@ -192,6 +189,22 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     EXPECT_EQ(f.lastError, err->error);
     EXPECT_EQ(f.text(), "");
   }
+}
+
+// A clipboard that holds more than the field takes: its first 64 KiB are
+// pasted, the rest is not even read, and the field says it was cut.
+TEST_F(FakeClipboard, ALongTextIsCutToWhatTheFieldHolds) {
+  std::ofstream(fs::path(dir_) / "xclip")
+      << "#!/bin/sh\n/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a\n";
+  fs::permissions(fs::path(dir_) / "xclip", fs::perms::owner_all);
+  term::TextInput f = focusedField(term::chooseClipboard());
+  const auto msg = pasteInto(f);
+  ASSERT_TRUE(msg);
+  const auto* paste = term::customAs<term::PasteMsg>(*msg);
+  ASSERT_NE(paste, nullptr);
+  EXPECT_TRUE(paste->cut);
+  EXPECT_EQ(f.text(), std::string(term::kMaxTextBytes, 'a'));
+  EXPECT_NE(f.lastError.find("64 KiB"), std::string::npos) << f.lastError;
 }
 
 TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {
