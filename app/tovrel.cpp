@@ -3,16 +3,20 @@
 #include <malloc.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/build_info.hpp"
 #include "app/go_back_prompt.hpp"
 #include "app/launch.hpp"
 #include "app/return_place.hpp"
+#include "app/run_history.hpp"
 #include "app/standard_descriptors.hpp"
 #include "browser/model.hpp"
 #include "render/screen.hpp"
@@ -63,6 +67,14 @@ int main(int argc, char** argv) {
   initial.textInput.clipboard = term::chooseClipboardWhenPasting();
   initial.processRunner = browser::systemProcessRunner();
   initial.colors = colorQuery.settle();
+  const std::string history = app::historyPath();
+  // Read again for each browser that --stay brings back, so that its finder
+  // puts the recipe just run first.
+  const auto loadRecentRuns = [&history](browser::model& m) {
+    m.recentRuns = std::make_shared<const std::vector<std::string>>(
+        browser::recentFirst(app::loadHistory(history)));
+  };
+  loadRecentRuns(initial);
   whileStarting.disarm();
   // What the browser is made of again with --stay, but for the recipes.
   const term::ClipboardChoice clipboard = initial.textInput.clipboard;
@@ -88,6 +100,9 @@ int main(int argc, char** argv) {
 
     const browser::model& chosen = finished.model;
     if (chosen.chosenRecipe.empty()) return status;
+    // Recorded before the launch, which may not come back; a run with
+    // arguments counts as a run of the recipe.
+    app::recordRun(history, chosen.chosenRecipe, static_cast<std::int64_t>(std::time(nullptr)));
     status = app::launchRecipe(chosen.chosenRecipe, chosen.chosenArguments);
     if (!stay) return status;
     const std::string announced = app::announcedRecipe(chosen.chosenRecipe, chosen.chosenArguments);
@@ -97,6 +112,7 @@ int main(int argc, char** argv) {
     initial.textInput.clipboard = clipboard;
     initial.processRunner = runner;
     initial.colors = colors;
+    loadRecentRuns(initial);
     app::returnTo(initial, app::placeOf(chosen));
     options.typeAhead.clear();
   }

@@ -9,7 +9,10 @@ namespace browser {
 std::optional<term::Cmd> argumentFormStep(model& m, const term::Msg& msg, term::Cmd& fieldCmd) {
   const auto* key = std::get_if<term::KeyMsg>(&msg);
   if (!m.argumentForm) {
-    if (key == nullptr || key->text != "a" || m.textInput.focused || !listPanelVisible(m))
+    // In the search field or the finder "a" is a letter typed, and over the
+    // keys overlay it only closes the overlay.
+    if (key == nullptr || key->text != "a" || m.textInput.focused || m.showFinder || m.showKeys ||
+        !listPanelVisible(m))
       return std::nullopt;
     const recipe* r = highlightedRecipe(m);
     if (r == nullptr) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/dry_run.hpp"
+#include "browser/place_keys_overlay.hpp"
 
 namespace render {
 
@@ -50,6 +51,8 @@ browser::Layout draw(const browser::model& m, const Palette& p, term::Canvas& ca
     const browser::ArgumentForm& form = *m.argumentForm;
     form.fields[form.focus].input.draw(canvas, l.formField->x, l.formField->y, m.colors.colour());
   }
+  if (l.finderField)
+    m.finderInput.draw(canvas, l.finderField->x, l.finderField->y, m.colors.colour());
   if (l.codeText) {
     if (m.dryRun.slow) {
       drawRunningNotice(m, canvas, l.codeText->x, l.codeText->y);
@@ -57,6 +60,8 @@ browser::Layout draw(const browser::model& m, const Palette& p, term::Canvas& ca
       m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
     }
   }
+  // Over everything.
+  if (m.showKeys && l.panels) paint(browser::keysOverlay(m, 1, 1), p, canvas);
   return l;
 }
 

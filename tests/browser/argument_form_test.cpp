@@ -205,5 +205,39 @@ TEST_F(FormThroughUpdate, AInTheSearchFieldIsALetter) {
   EXPECT_EQ(m_.searchQuery, "a");
 }
 
+TEST_F(FormThroughUpdate, AInTheFinderIsALetterAndEscThenOpensTheForm) {
+  highlight("toggle-ssh");
+  send(key("/"));
+  ASSERT_TRUE(m_.showFinder);
+  send(typed("a"));
+  EXPECT_FALSE(m_.argumentForm);
+  EXPECT_EQ(m_.finderInput.text(), "a");
+  send(key("esc"));
+  ASSERT_FALSE(m_.showFinder);
+  send(key("a"));
+  EXPECT_TRUE(m_.argumentForm);
+}
+
+// While the form is open it has every key: the finder and the keys overlay
+// cannot open over it, their keys are letters of the value.
+TEST_F(FormThroughUpdate, TheFormTypesTheFinderAndOverlayKeys) {
+  highlight("toggle-ssh");
+  send(key("a"));
+  send(typed("/"));
+  send(typed("?"));
+  ASSERT_TRUE(m_.argumentForm);
+  EXPECT_FALSE(m_.showFinder);
+  EXPECT_FALSE(m_.showKeys);
+  EXPECT_EQ(value(0), "/?");
+}
+
+TEST_F(FormThroughUpdate, AOverTheKeysOverlayOnlyClosesIt) {
+  send(key("?"));
+  ASSERT_TRUE(m_.showKeys);
+  send(key("a"));
+  EXPECT_FALSE(m_.showKeys);
+  EXPECT_FALSE(m_.argumentForm);
+}
+
 }  // namespace
 }  // namespace browser

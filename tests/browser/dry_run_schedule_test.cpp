@@ -177,8 +177,8 @@ TEST_F(DryRunSchedule, RunsWhenThePanelOpensAndWhenTheHighlightMovesToAnotherRec
 // answer shows only the refusal: the dry run of such a recipe says yes.
 TEST(DryRunOfAConfirmRecipe, SaysYesToTheQuestion) {
   auto runner = std::make_shared<testing::FakeProcessRunner>();
-  model m =
-      initialModelFrom(fixtures::makeCatalogue({{"Apps", {{"alpha", ""}, {"wipe", "", 0, true}}}}));
+  model m = initialModelFrom(
+      fixtures::makeCatalogue({{"Apps", {{"alpha", ""}, {"wipe", "", 0, "", true}}}}));
   m.processRunner = runner;
   const auto send = [&](const Msg& msg) {
     auto [next, cmd] = m.Update(msg);

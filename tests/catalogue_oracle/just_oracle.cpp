@@ -165,6 +165,19 @@ std::optional<Listing> justListingOfRoot(const std::filesystem::path& root, std:
                        ownGroup(recipe), parametersOf(recipe)};
     }
   }
+  // Aliases come in name order; those of recipes not listed are not shown.
+  if (const JsonValue* aliases = dump.find("aliases")) {
+    for (const auto& [name, alias] : aliases->members) {
+      const JsonValue* target = alias.find("target");
+      const JsonValue* attributes = alias.find("attributes");
+      bool isPrivate = name.starts_with('_');
+      if (attributes != nullptr)
+        for (const JsonValue& a : attributes->items) isPrivate = isPrivate || a.text == "private";
+      if (target == nullptr || isPrivate) continue;
+      if (auto listed = listing.find(target->text); listed != listing.end())
+        listed->second.aliases += name + ' ';
+    }
+  }
   return listing;
 }
 
@@ -178,7 +191,7 @@ Listing catalogueListing(const catalogue::Catalogue& cat, const Listing& ownGrou
       const bool compared = theirs != ownGroups.end() && theirs->second.category.has_value();
       listing[name] = {std::string(r.description),
                        compared ? std::optional<std::string>(category) : std::nullopt,
-                       parametersOf(r)};
+                       parametersOf(r), std::string(r.aliases)};
     }
   }
   return listing;

@@ -18,6 +18,8 @@ struct Listed {
   // Its parameters in order: "+" or "*" for a variadic one, the name, and
   // for a default "=" and then its string in quotes, or "(expression)".
   std::string parameters;
+  // Its public aliases in name order, each followed by a space.
+  std::string aliases = {};
   bool operator==(const Listed&) const = default;
 };
 

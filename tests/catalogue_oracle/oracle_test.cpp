@@ -24,6 +24,7 @@ void PrintTo(const Listed& l, std::ostream* os) {
   *os << '"' << l.description << '"';
   if (l.category) *os << " [" << *l.category << ']';
   if (!l.parameters.empty()) *os << " (" << l.parameters << ')';
+  if (!l.aliases.empty()) *os << " aliases: " << l.aliases;
 }
 
 namespace {

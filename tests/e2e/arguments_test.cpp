@@ -107,6 +107,51 @@ TEST(Stay, BackToTheBrowserOnTheRecipeThenASecondOneAndItsStatus) {
   EXPECT_EQ(ujust.args(), (Args{"charlie"}));
 }
 
+// Each launch is in the history before it starts: a plain run, and a run
+// from the form under the recipe's name alone; the browser that --stay
+// brings back reads the history again, so its finder lists the run first.
+TEST(Stay, EachLaunchIsRecordedAndTheFinderSeesIt) {
+  TempDir recipes;
+  recipes.write("00-test.just", kToggleSsh);
+  TempDir state;
+  FakeUjust ujust("");
+  Session s({.args = {"--stay"},
+             .recipes = recipes.path(),
+             .env = {{"XDG_STATE_HOME", state.path().string()}},
+             .pathFirst = ujust.binDir()});
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "toggle-ssh"; })) << s.screen();
+  s.send(keys::down);
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "with-flags"; })) << s.screen();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.waitForText(kPrompt)) << s.screen();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "with-flags"; })) << s.screen();
+  s.send(keys::up);
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "toggle-ssh"; })) << s.screen();
+  s.send("/");
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "with-flags"; })) << s.screen();
+  s.send(keys::esc);
+  ASSERT_TRUE(s.waitFor([&] { return highlightedName(s) == "toggle-ssh"; })) << s.screen();
+
+  s.send("a");
+  ASSERT_TRUE(s.waitForText("Arguments for toggle-ssh")) << s.screen();
+  s.send("status");
+  ASSERT_TRUE(s.waitForText("Runs: ujust toggle-ssh status")) << s.screen();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.waitForText("Recipe toggle-ssh status ended with status 0.")) << s.screen();
+  ASSERT_TRUE(s.waitForText(kPrompt)) << s.screen();
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(ujust.args(), (Args{"toggle-ssh", "status"}));
+  const std::string history = readFile(state.path() / "ujust-tovrel" / "history");
+  const auto plain = history.find(" with-flags\n");
+  const auto withArguments = history.find(" toggle-ssh\n");
+  EXPECT_NE(plain, std::string::npos) << history;
+  EXPECT_NE(withArguments, std::string::npos) << history;
+  EXPECT_LT(plain, withArguments) << history;
+  EXPECT_EQ(history.find("status"), std::string::npos) << history;
+}
+
 // Whatever ends the program at the question leaves the terminal's modes as
 // they were before it started: Ctrl+C (a key there: the recipe's status), a
 // signal (its own status).
