@@ -37,10 +37,15 @@ bench: build
 # The program against fzf, fzy and peco in 80x24 pseudo-terminals (as root: the
 # generated recipes are bound at the recipe directory in a private mount namespace).
 # Options go in PTY_BENCH_ARGS, e.g. PTY_BENCH_ARGS="--repeats 3 --json pty.json".
+# Two quick rounds come first (the browser alone, then with the code panel open):
+# they end the run at once, with the problem shown, when the benchmark no longer
+# recognises the browser's frames, before minutes of measuring.
 PTY_BENCH_ARGS ?=
 bench-pty: configure
 	@scripts/setup-bench-peers.sh
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ujust-tovrel pty_bench
+	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel --programs ujust-tovrel --repeats 1 --cpu-moves 40
+	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel --code-panel --repeats 1 --cpu-moves 40
 	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel $(PTY_BENCH_ARGS)
 
 fuzz: deps
