@@ -4,7 +4,8 @@
 //
 // Every run happens in a private mount namespace in which a chosen directory is
 // bound at the fixed recipe directory; the host's own recipes (if any) are never
-// seen and never touched.
+// seen and never touched, and nothing is made on the host for the mount
+// (tests/fixtures/recipe_namespace.hpp).
 
 #include <sys/types.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "term/sys/owned_fd.hpp"
+#include "tests/fixtures/pseudo_terminal.hpp"
 
 struct VTerm;
 struct VTermScreen;
@@ -228,9 +230,11 @@ class Session {
   Options options_;
   int rows_;
   int cols_;
-  term::OwnedFd master_;
+  // Its slave side stays open here so that output is never lost when the child ends.
+  fixtures::PseudoTerminal terminal_;
   termios settingsAtStart_{};
-  term::OwnedFd slave_;      // kept open so that output is never lost when the child ends
+  // The folder the recipe namespace's writable layer is mounted over.
+  TempDir scratch_;
   term::OwnedFd stdinPipe_;  // our end of the child's standard input (noTerminal)
   term::OwnedFd outPipe_;    // our end of the child's standard output (Pipe or noTerminal)
   bool stdoutPiped_ = false;
