@@ -139,9 +139,8 @@ constexpr auto kDrainAfterExit = std::chrono::milliseconds(50);
 // One read takes at most this much.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-int millisUntil(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+int millisUntil(Clock::time_point deadline, Clock::time_point now) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
   if (left <= 0) return 0;
   // Round up so that a poll does not wake a hair before the deadline and spin.
   return left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
@@ -236,7 +235,7 @@ class Collector {
         result_(result),
         limited_(options.timeout.has_value()),
         stoppable_(options.stop.stop_possible()),
-        deadline_(limited_ ? Clock::now() + *options.timeout : Clock::time_point{}),
+        deadline_(limited_ ? options.now() + *options.timeout : Clock::time_point{}),
         pidFd_(openPidFd(pid)),
         stopWake_(options.stop) {}
   Collector(const Collector&) = delete;
@@ -258,7 +257,7 @@ class Collector {
           result_.coreDumped = false;
           return;
       }
-      if ((limited_ && Clock::now() >= deadline_) ||
+      if ((limited_ && options_.now() >= deadline_) ||
           (stoppable_ && options_.stop.stop_requested())) {
         return killAndReap(/*timedOut=*/true);
       }
@@ -282,7 +281,7 @@ class Collector {
   // Waits until the pipe has something, the child has ended or it is time to
   // look at the deadline or the stop request; false when nothing happened.
   bool waitForActivity() {
-    int wait = limited_ ? millisUntil(deadline_) : -1;
+    int wait = limited_ ? millisUntil(deadline_, options_.now()) : -1;
     wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
     if (!pidFd_.valid()) wait = std::min(wait, kExitCheckMillis);
     pollfd fds[3];
@@ -345,11 +344,14 @@ class Collector {
 }  // namespace
 
 std::string lookPath(const std::string& name) {
+  const char* env = std::getenv("PATH");
+  if (env == nullptr) return name.find('/') != std::string::npos ? name : std::string();
+  return lookPathIn(name, env);
+}
+
+std::string lookPathIn(const std::string& name, std::string_view path) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) return name;
-  const char* env = std::getenv("PATH");
-  if (env == nullptr) return {};
-  const std::string_view path(env);
   std::size_t start = 0;
   while (true) {
     const std::size_t colon = path.find(':', start);
