@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build build-app run test test-sanitize bench bench-pty fuzz format rpm clean
+.PHONY: deps configure build build-app run test test-sanitize bench bench-pty fuzz format rpm dist clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -62,8 +62,20 @@ rpm:
 	@packaging/rpm/build.sh rpm $(BUILD_DIR)/rpm
 	@rpmlint --rpmlintrc packaging/rpm/ujust-tovrel.rpmlintrc $(BUILD_DIR)/rpm/ujust-tovrel.spec $(BUILD_DIR)/rpm/*.rpm
 
+# The static program of a Release build, its man page, the README and the
+# licence, with their SHA-256 sums, packed as
+# $(DIST_DIR)/ujust-tovrel-VERSION-x86_64-linux.tar.gz for installing into ~/.local
+# (README, "Installing"). The version line names the package version.
+DIST_DIR ?= build-dist
+dist: deps
+	@cmake -S . -B $(DIST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVREL_STATIC=ON \
+	  -DTOVREL_TESTS=OFF -DTOVREL_BENCH=OFF -DTOVREL_E2E=OFF -DTOVREL_WERROR=$(WERROR) \
+	  -DTOVREL_VERSION="$$(packaging/rpm/version.sh)" >/dev/null
+	@cmake --build $(DIST_DIR) -j $(JOBS) --target ujust-tovrel man
+	@packaging/dist/pack.sh $(DIST_DIR)/app/ujust-tovrel $(DIST_DIR)/docs/ujust-tovrel.1 $(DIST_DIR)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SAN_DIR) build-fuzz
+	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(DIST_DIR) build-fuzz
