@@ -206,7 +206,8 @@ struct ChildFailure {
   int error;
 };
 
-// Steps of the recipe namespace count from here.
+// Steps of the recipe namespace count from here; 3 to 5, once its steps, are
+// left unnamed.
 constexpr int kNamespaceStep = 100;
 
 std::string stepName(int step) {
