@@ -17,7 +17,7 @@ namespace {
 browser::model listModel(int recipes, int width, int height) {
   browser::model m = benchfix::oneCategoryModel(recipes, width, height);
   // Somewhere in the middle, highlight in view.
-  m.mainViewport.yOffset = recipes / 2;
+  m.listTop = recipes / 2;
   m.selectedRecipe = recipes / 2 + 3;
   return m;
 }

@@ -1,8 +1,6 @@
 #include "browser/layout.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 #include <string>
 
 #include "browser/panel_text.hpp"
@@ -12,34 +10,8 @@
 namespace browser {
 namespace {
 
-void moveDown(std::optional<Zone>& z, int rows) {
-  if (!z) return;
-  z->startY += rows;
-  z->endY += rows;
-}
-
-void moveDown(std::optional<Box>& b, int rows) {
-  if (b) b->y += rows;
-}
-
-void moveDown(Layout& l, std::size_t firstRun, std::size_t endRun, int rows) {
-  for (std::size_t i = firstRun; i < endRun; ++i) l.runs[i].y += rows;
-}
-
-void moveBrowserPanelDown(Layout& l, std::size_t firstRun, std::size_t endRun, int rows) {
-  moveDown(l, firstRun, endRun, rows);
-  for (auto* b : {&l.header, &l.list, &l.footer, &l.searchField}) moveDown(*b, rows);
-  for (auto* z : {&l.leftTab, &l.rightTab, &l.textInput, &l.mainViewport}) moveDown(*z, rows);
-  for (ListRow& r : l.listRows) {
-    r.zone.startY += rows;
-    r.zone.endY += rows;
-  }
-}
-
-void moveCodePanelDown(Layout& l, std::size_t firstRun, std::size_t endRun, int rows) {
-  moveDown(l, firstRun, endRun, rows);
-  for (auto* b : {&l.codeTitle, &l.codeText}) moveDown(*b, rows);
-  for (auto* z : {&l.backButton, &l.codeViewport}) moveDown(*z, rows);
+bool browserPanelShown(const model& m) {
+  return !m.showCode || m.dualView;
 }
 
 }  // namespace
@@ -54,9 +26,28 @@ std::string_view Layout::keep(std::string text) {
   return kept_.emplace_front(std::move(text));
 }
 
-PanelRows panelRows(const model& m) {
-  Layout scratch;
-  return {placeHeader(m, scratch, 0, 0).height, placeFooter(m, scratch, 0, 0).height, kTitleRows};
+bool frameFits(std::int64_t width, std::int64_t height) {
+  return width >= kPanelCells && height >= kHeaderRows + kMinListRows + kMinFooterRows;
+}
+
+ListWindow listWindow(const model& m) {
+  if (!m.ready || m.tooSmall || !browserPanelShown(m)) return {m.listTop, 0};
+  const int height = static_cast<int>(m.height);
+  // The footer takes what it needs as long as the list keeps its fewest rows.
+  const int rows = height - kHeaderRows - footerRows(m, height - kHeaderRows - kMinListRows);
+  const auto count = static_cast<std::int64_t>(currentRecipes(m).size());
+  std::int64_t first = std::max<std::int64_t>(0, m.listTop);
+  // A list that shrank under its first row shows its last page.
+  if (first > std::max<std::int64_t>(0, count - 1)) first = std::max<std::int64_t>(0, count - rows);
+  const std::int64_t highlighted = m.selectedRecipe;
+  if (highlighted >= 0 && highlighted < count) {
+    if (highlighted < first) {
+      first = highlighted;
+    } else if (highlighted >= first + rows) {
+      first = highlighted - rows + 1;
+    }
+  }
+  return {first, rows};
 }
 
 Layout layout(const model& m) {
@@ -74,40 +65,27 @@ Layout layout(const model& m) {
     return l;
   }
   l.panels = true;
-  // Room for the runs of the panels and of a screenful of list rows.
-  const auto listRows = static_cast<std::size_t>(std::max(0, m.mainViewport.height));
+  const int height = static_cast<int>(m.height);
+  const bool browserShown = browserPanelShown(m);
+  const bool codeShown = m.showCode;
+  l.window = listWindow(m);
+  // Room for the runs of the panels and of the list's rows.
+  const auto listRows = static_cast<std::size_t>(std::max(0, l.window.rows));
   l.runs.reserve(listRows * 2 + 160);
   l.listRows.reserve(listRows);
 
-  const bool browserShown = !m.showCode || m.dualView;
-  const bool codeShown = m.showCode;
-  int browserRows = 0, browserCells = 0;
-  const std::size_t browserRuns = l.runs.size();
   if (browserShown) {
+    // Header, list and footer stack to the terminal's height.
     l.header = placeHeader(m, l, 0, 0);
-    l.list = placeList(m, l, 0, l.header->height);
-    l.footer = placeFooter(m, l, 0, l.header->height + l.list->height);
-    browserRows = l.header->height + l.list->height + l.footer->height;
-    browserCells = std::max({l.header->width, l.list->width, l.footer->width});
+    l.list = placeList(m, l, 0, l.header->height, l.window);
+    const int footerTop = l.header->height + l.list->height;
+    l.footer = placeFooter(m, l, 0, footerTop, height - footerTop);
   }
-  const std::size_t codeRuns = l.runs.size();
-  // The code panel stands right of the browser panel's widest row.
-  const int codeX = browserShown && codeShown ? browserCells : 0;
-  int codeRows = 0;
-  if (codeShown) codeRows = placeCodePanel(m, l, codeX, 0).height;
-
-  // Side by side, the shorter panel is centred against the taller, an odd
-  // extra row going above it.
-  if (browserShown && codeShown) {
-    const int above = static_cast<int>(std::lround(std::abs(browserRows - codeRows) * 0.5));
-    if (browserRows < codeRows) {
-      moveBrowserPanelDown(l, browserRuns, codeRuns, above);
-    } else {
-      moveCodePanelDown(l, codeRuns, l.runs.size(), above);
-    }
-  }
-  l.rows = std::max(browserRows, codeRows);
-  l.cells = codeShown ? codeX + kCodePanelCells : browserCells;
+  // The code panel stands right of the browser panel.
+  const int codeX = browserShown && codeShown ? kPanelCells : 0;
+  if (codeShown) placeCodePanel(m, l, codeX, 0, height);
+  l.rows = height;
+  l.cells = codeShown ? codeX + kCodePanelCells : kPanelCells;
   return l;
 }
 

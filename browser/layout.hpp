@@ -1,13 +1,14 @@
 #pragma once
-// The frame as data: what is drawn where, worked out once from the model (and
-// the terminal size it holds). Drawing only puts these runs into cells, and
-// Update resolves clicks against the zones of the same frame; nothing is
-// marked in the text and nothing is scanned out of it.
+// The frame as data: what is drawn where, worked out once per frame from the
+// model and the terminal size it holds. Drawing only puts these runs into
+// cells, and Update resolves clicks against the zones of the frame that was
+// drawn; nothing is marked in the text and nothing is scanned out of it.
 //
-// Coordinates are frame coordinates, counted from the top-left cell of the
-// whole frame: when a frame is taller than the terminal (a footer that grew
-// since the last resize) the terminal shows its last rows, and the zones then
-// lie below the cells they cover, as they always have.
+// A frame with panels is exactly as tall as the terminal and no panel is wider
+// than its box: the list gives up rows to a footer that grows, the footer's
+// description is cut when even the list's fewest rows would not fit, and text
+// wider than its line is broken at the panel's edge or cut with "…". So frame
+// cells are screen cells, and a zone lies on the cells it names.
 
 #include <cstdint>
 #include <forward_list>
@@ -64,6 +65,12 @@ struct Run {
   std::string_view text;      // the text, or the glyph
 };
 
+// Where the list stands: the entry on its first row, and its rows.
+struct ListWindow {
+  std::int64_t first = 0;
+  int rows = 0;
+};
+
 // An entry of the current list as drawn: its index and the zone of its text.
 struct ListRow {
   std::int64_t entry = 0;
@@ -93,8 +100,11 @@ struct Layout {
   std::optional<Box> searchField, codeText;
 
   std::optional<Zone> leftTab, rightTab, textInput, mainViewport, backButton, codeViewport;
-  // The entries of the current list drawn whole, top to bottom.
+  // The entries of the current list drawn, top to bottom, one row each.
   std::vector<ListRow> listRows;
+  // The list's window onto the current list: the first entry shown and the
+  // rows it has (0 when the list is not shown).
+  ListWindow window;
 
   // The zone of entry j of the current list, when it is drawn whole.
   std::optional<Zone> recipeZone(std::int64_t j) const;
@@ -107,14 +117,23 @@ struct Layout {
   std::forward_list<std::string> kept_;  // nodes never move
 };
 
+// The frame of this model on its terminal.
 Layout layout(const model& m);
 
-// The rows the panels around the viewports take, as drawn from this model.
-struct PanelRows {
-  int header = 0;      // title, tab or search row(s), divider, help lines, divider
-  int footer = 0;      // divider, the box with name and description, bottom edge
-  int codeHeader = 0;  // the code panel's title
-};
-PanelRows panelRows(const model& m);
+// The smallest terminal that holds a frame with panels: the browser panel's
+// width, and its header, the list's fewest rows and the footer's fewest.
+inline constexpr int kHeaderRows = 8;
+inline constexpr int kMinListRows = 4;
+inline constexpr int kMinFooterRows = 8;
+inline constexpr int kPanelCells = 80;
+bool frameFits(std::int64_t width, std::int64_t height);
+
+// The list's window in the frame of this model: its rows are what the
+// terminal leaves between the header and the footer as the footer stands for
+// the highlighted recipe, and its first entry is the model's listTop moved
+// just far enough to show the highlighted row (or the last page of a list
+// that shrank under it). The layout places the list by it, and Update keeps
+// listTop where it puts the list.
+ListWindow listWindow(const model& m);
 
 }  // namespace browser

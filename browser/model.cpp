@@ -1,5 +1,7 @@
 #include "browser/model.hpp"
 
+#include "browser/layout.hpp"
+
 #include <utility>
 
 namespace browser {
@@ -46,19 +48,10 @@ const recipe* highlightedRecipe(const model& m) {
 }
 
 void scrollViewport(model& m) {
-  const auto n = static_cast<std::int64_t>(currentRecipes(m).size());
-  const std::int64_t h = m.mainViewport.height;
-  const std::int64_t y = m.mainViewport.yOffset;
-  if (h >= n) return;
-  std::int64_t offset = y;
-  if (m.selectedRecipe < y) offset = y - 1;
-  if (m.selectedRecipe > y + h - 1) offset += 1;
-  // The offset never goes below 0 (its only writer besides creation is here).
-  m.mainViewport.yOffset = static_cast<int>(offset < 0 ? 0 : offset);
-}
-
-void updateModel(model& m) {
-  scrollViewport(m);
+  const ListWindow window = listWindow(m);
+  // Where no list is drawn (the code panel alone, the too-small notice) it
+  // stays where it was.
+  if (window.rows > 0) m.listTop = window.first;
 }
 
 bool runRecipe(model& m) {

@@ -23,6 +23,8 @@
 
 namespace browser {
 
+struct Layout;
+
 // The code panel's dry run as the browser last asked for it.
 struct DryRunState {
   // Counts the requests: a result carries the one it answers.
@@ -46,7 +48,9 @@ struct model {
   bool showCode = false;
   bool dualView = false;
   bool ready = false;
-  term::Viewport mainViewport;
+  // The entry on the list's first row as last drawn; the next frame moves it
+  // just far enough to show the highlighted row (listWindow in layout.hpp).
+  std::int64_t listTop = 0;
   term::Viewport codeViewport;
   std::int64_t height = 0;
   std::int64_t width = 80;
@@ -71,7 +75,10 @@ struct model {
   DryRunState dryRun;
 
   term::Cmd Init() const;
-  std::pair<model, term::Cmd> Update(const term::Msg& msg) const;
+  // `onScreen`: the layout of the frame on the screen, which clicks are
+  // resolved through; without one, the frame drawn from this model (or, while
+  // the too-small notice stands, from the last one with panels).
+  std::pair<model, term::Cmd> Update(const term::Msg& msg, const Layout* onScreen = nullptr) const;
 };
 
 // Builds the initial model from the fixed recipe directory.
@@ -85,10 +92,9 @@ RecipeRows currentRecipes(const model& m);
 // The highlighted entry, or nullptr when selectedRecipe names none.
 const recipe* highlightedRecipe(const model& m);
 
-// After a key or mouse message: the list follows the highlight. (The code
-// panel follows it too, once the whole message has been handled; see
-// dry_run_schedule.hpp.)
-void updateModel(model& m);
+// After every message: the list scrolls just far enough to show the
+// highlighted row in the frame this model is drawn as. (The code panel
+// follows the highlight too; see dry_run_schedule.hpp.)
 void scrollViewport(model& m);
 // Stores the highlighted name in m.chosenRecipe; returns false (and changes
 // nothing) when selectedRecipe names no entry.

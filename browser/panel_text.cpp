@@ -23,10 +23,6 @@ std::vector<std::string_view> cellLines(std::string_view shown, int cells, bool 
   return lines;
 }
 
-std::vector<std::string_view> tabCellLines(std::string_view shown, int cells, bool underlined) {
-  return cellLines(shown, cells, !underlined);
-}
-
 std::vector<std::vector<std::string_view>> byteLines(std::string_view text, int limit) {
   const term::WrapRun run{.text = text};
   std::vector<std::vector<std::string_view>> lines;

@@ -29,11 +29,6 @@ std::string_view categoryAt(const model& m, std::int64_t i);
 // `spacesBreak` false no space breaks a line, as if it were underlined.
 std::vector<std::string_view> cellLines(std::string_view shown, int cells, bool spacesBreak = true);
 
-// A category name as its tab cell shows it (`shown`: the name made fit for
-// cells): wrapped to the cell's width, a line per row. The active tab is
-// underlined where attributes show, and underlined spaces do not break lines.
-std::vector<std::string_view> tabCellLines(std::string_view shown, int cells, bool underlined);
-
 // The words of `text` (the runs between Unicode white space) that the byte
 // rules (term::WrapRules::Bytes) put on each line: line 0 is empty when the
 // first word has `limit` bytes or more; no line at all when the text has no

@@ -1,5 +1,5 @@
-// The list viewport. A frame costs what its visible rows cost: only the rows
-// of the window that the viewport shows are placed.
+// The list panel. A frame costs what its visible rows cost: only the rows of
+// the window the layout gives the list are placed.
 
 #include <algorithm>
 #include <string>
@@ -18,91 +18,47 @@ constexpr std::string_view kHighlight = "▶ ";
 constexpr std::string_view kPlain = "  ";
 constexpr int kPrefixCells = 2;
 
-struct RowRoom {
-  int x = 0, y = 0;
-  int rows = 0;          // rows left in the viewport from y on
-  int contentCells = 0;  // the viewport's text width, which wider rows wrap at
-  bool cut = false;      // rows are first cut at the terminal's width
-  int cutCells = 0;
-};
-
-// One entry's text from row y on, wrapped at the viewport's width when wider
-// (cut first at the terminal's width when any visible row is wider than
-// that). Returns the rows it took, at most `room.rows`, and records its zone
-// when it fits whole.
-int placeRow(Layout& l, const RowRoom& room, std::int64_t entry, std::string_view prefix,
-             std::string_view name, Ink ink) {
-  if (!room.cut && term::shownAsIs(name) &&
-      kPrefixCells + static_cast<int>(name.size()) <= room.contentCells) {
-    const int end = addText(l, addText(l, room.x, room.y, prefix, kPrefixCells, ink), room.y, name,
-                            static_cast<int>(name.size()), ink);
-    l.listRows.push_back({entry, Zone{room.x, room.y, end - 1, room.y}});
-    return 1;
+// One entry's row: its prefix and name, cut with "…" when wider than the
+// list's text. Records its zone.
+void placeRow(Layout& l, int x, int y, int cells, std::int64_t entry, std::string_view prefix,
+              std::string_view name, Ink ink) {
+  int end = 0;
+  if (term::shownAsIs(name) && kPrefixCells + static_cast<int>(name.size()) <= cells) {
+    end = addText(l, addText(l, x, y, prefix, kPrefixCells, ink), y, name,
+                  static_cast<int>(name.size()), ink);
+  } else {
+    end = addText(
+        l, x, y,
+        cutWithEllipsis(l, term::shownText(std::string(prefix) + std::string(name)), cells), ink);
   }
-  std::string text = term::shownText(std::string(prefix) + std::string(name));
-  if (room.cut) text = term::cutToWidth(text, room.cutCells);
-  const std::string_view kept = l.keep(std::move(text));
-  const std::vector<std::string_view> lines = term::displayWidth(kept) > room.contentCells
-                                                  ? cellLines(kept, room.contentCells)
-                                                  : std::vector<std::string_view>{kept};
-  int drawn = 0;
-  int end = room.x;
-  for (std::string_view line : lines) {
-    if (drawn == room.rows) break;
-    end = addText(l, room.x, room.y + drawn, line, ink);
-    ++drawn;
-  }
-  // A row pushed below the viewport's last row by wrapped rows above it is
-  // not drawn whole and takes no clicks.
-  if (drawn == static_cast<int>(lines.size()))
-    l.listRows.push_back({entry, Zone{room.x, room.y, end - 1, room.y + drawn - 1}});
-  return drawn;
+  l.listRows.push_back({entry, Zone{x, y, end - 1, y}});
 }
 
 }  // namespace
 
-Box placeList(const model& m, Layout& l, int x, int y) {
+Box placeList(const model& m, Layout& l, int x, int y, const ListWindow& window) {
   const RecipeRows list = currentRecipes(m);
-  const term::Viewport& vp = m.mainViewport;
-  const term::Style& frame = vp.frameStyle;
-  const int frameCells = frame.width > 0 && frame.width < vp.width ? frame.width : vp.width;
-  RowRoom room;
-  room.contentCells = std::max(0, frameCells - frame.horizontalFrameSize());
-  const int rows = std::max(1, vp.height - frame.verticalFrameSize());
-  room.x = x + (frame.left() ? 1 : 0);
-  const int innerY = y + (frame.top() ? 1 : 0);
-  if (vp.height > 0) l.mainViewport = Zone{x, y, x + 79, y + vp.height - 1};
-
-  // The content always has at least one line: an empty list is one empty row
-  // (or the notice when nothing was loaded at all).
-  const std::size_t lineCount = std::max<std::size_t>(1, list.size());
-  const auto [top, bottom] = vp.drawnLines(lineCount, vp.offsetForContent(lineCount));
+  const int rows = window.rows;
+  const int cells = kPanelCells - 2;
+  const int textX = x + 1;
+  if (rows > 0) l.mainViewport = Zone{x, y, x + kPanelCells - 1, y + rows - 1};
   if (list.empty()) {
     if (!m.categories || m.categories->empty())
-      addText(l, addText(l, room.x, innerY, "  No recipes found in ", Ink::Item), innerY,
+      addText(l, addText(l, textX, y, "  No recipes found in ", Ink::Item), y,
               catalogue::kRecipeDirectory, Ink::Item);
   } else {
-    // Rows are cut when any of those drawn is wider than the terminal.
-    room.cutCells = vp.width - frame.horizontalFrameSize();
-    for (int j = top; j < bottom && room.cutCells != 0 && !room.cut; ++j) {
-      const std::string_view name = list[static_cast<std::size_t>(j)].name;
-      const int cells =
-          term::shownAsIs(name) ? static_cast<int>(name.size()) : term::displayWidth(name);
-      room.cut = kPrefixCells + cells > room.cutCells;
-    }
-    int row = 0;
-    for (int j = top; j < bottom && row < rows; ++j) {
+    const auto end =
+        std::min<std::int64_t>(static_cast<std::int64_t>(list.size()), window.first + rows);
+    for (std::int64_t j = window.first; j < end; ++j) {
       const bool highlighted = m.selectedRecipe == j;
-      room.y = innerY + row;
-      room.rows = rows - row;
-      row += placeRow(l, room, j, highlighted ? kHighlight : kPlain,
-                      list[static_cast<std::size_t>(j)].name,
-                      highlighted ? Ink::SelectedName : Ink::Item);
+      placeRow(l, textX, y + static_cast<int>(j - window.first), cells, j,
+               highlighted ? kHighlight : kPlain, list[static_cast<std::size_t>(j)].name,
+               highlighted ? Ink::SelectedName : Ink::Item);
     }
   }
-  if (frame.left()) addGlyphColumn(l, x, innerY, rows, "│");
-  if (frame.right()) addGlyphColumn(l, room.x + room.contentCells, innerY, rows, "│");
-  return {x, y, room.contentCells + frame.horizontalFrameSize(), rows + frame.verticalFrameSize()};
+  addGlyphColumn(l, x, y, rows, "│");
+  addGlyphColumn(l, x + kPanelCells - 1, y, rows, "│");
+  return {x, y, kPanelCells, rows};
 }
 
 }  // namespace browser

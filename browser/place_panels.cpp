@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,95 +64,35 @@ Box placeTitleRow(const model& m, Layout& l, int x, int y, std::string_view show
   return {x, y, box + rule + 2, kTitleRows};
 }
 
-// The tab row's cells are written one after the other as one text: a cell of
-// several lines continues the row on its last line, and its other lines start
-// at the row's left edge. Follows where the next cell starts and where each
-// row ends.
-class TabRowPlacer {
- public:
-  TabRowPlacer(Layout& l, int left, int top) : l_(l), left_(left), top_(top), x_(left), y_(top) {}
-
-  // `lines`: the cell's lines, each centred in `cells`.
-  void cell(int cells, std::span<const std::string_view> lines, Ink ink, Ink spaceInk) {
-    int line = 0;
-    for (std::string_view part : lines) {
-      const int partCells = term::displayWidth(part);
-      const int x = line == 0 ? x_ : left_;
-      addText(l_, x + term::placeBefore(cells, partCells, 0.5), y_ + line, part, ink, spaceInk);
-      end(y_ + line, x + std::max(cells, partCells));
-      ++line;
-    }
-    line = std::max(0, line - 1);
-    if (line == 0) {
-      x_ += cells;
-    } else {
-      y_ += line;
-      x_ = left_ + cells;
-    }
-  }
-  void cell(int cells, std::string_view text, Ink ink, Ink spaceInk) {
-    cell(cells, std::span(&text, 1), ink, spaceInk);
-  }
-
-  int x() const { return x_; }
-  int y() const { return y_; }
-  int rows() const { return y_ - top_ + 1; }
-  // Cells of the widest row.
-  int widest() const {
-    int w = 0;
-    for (int e : ends_) w = std::max(w, e - left_);
-    return w;
-  }
-
- private:
-  void end(int y, int x) {
-    const auto r = static_cast<std::size_t>(y - top_);
-    if (ends_.size() <= r) ends_.resize(r + 1, left_);
-    ends_[r] = std::max(ends_[r], x);
-  }
-
-  Layout& l_;
-  int left_, top_, x_, y_;
-  std::vector<int> ends_;
-};
-
-std::vector<std::string_view> tabCell(const model& m, Layout& l, std::int64_t tab, int cells,
-                                      bool underlined) {
+// A tab cell's text: the category's name made fit for cells, cut with "…"
+// when wider than the cell, so that the tab row keeps its one line.
+std::string_view tabCell(const model& m, Layout& l, std::int64_t tab, int cells) {
   const std::string_view name = categoryAt(m, tab);
-  // A one-word name of printable ASCII that fits is its own single line.
-  if (term::shownAsIs(name) && name.find(' ') == std::string_view::npos &&
-      static_cast<int>(name.size()) <= cells)
-    return {name};
-  return tabCellLines(shownIn(l, name), cells, underlined);
+  if (term::shownAsIs(name) && static_cast<int>(name.size()) <= cells) return name;
+  return cutWithEllipsis(l, term::shownText(name), cells);
 }
 
-struct TabRow {
-  int rows = 0, cells = 0;
-};
-
-// Records the two neighbour zones.
-TabRow placeTabRow(const model& m, Layout& l, int x, int y) {
-  TabRowPlacer row(l, x + 1, y);
-  Zone left{row.x(), row.y(), 0, 0};
+// The five cells of the tab row, each text centred in its cell. Records the
+// two neighbour zones.
+void placeTabRow(const model& m, Layout& l, int x, int y) {
+  int at = x + 1;
+  const auto cell = [&](int cells, std::string_view text, Ink ink, Ink spaceInk) {
+    addText(l, at + term::placeBefore(cells, term::displayWidth(text), 0.5), y, text, ink,
+            spaceInk);
+    at += cells;
+  };
   // Both arrows are drawn even without a neighbour, so the clickable cells
   // never move.
-  row.cell(kArrowCells, "← ", Ink::Plain, Ink::Plain);
-  row.cell(kNeighbourCells, tabCell(m, l, m.currentTab - 1, kNeighbourCells, false), Ink::Plain,
-           Ink::Plain);
-  left.endX = row.x() - 1;
-  left.endY = row.y();
-  row.cell(kActiveCells, tabCell(m, l, m.currentTab, kActiveCells, m.colors.colour()),
-           Ink::ActiveTab, Ink::ActiveTabSpaces);
-  Zone right{row.x(), row.y(), 0, 0};
-  row.cell(kNeighbourCells, tabCell(m, l, m.currentTab + 1, kNeighbourCells, false), Ink::Plain,
-           Ink::Plain);
-  row.cell(kArrowCells, " →", Ink::Plain, Ink::Plain);
-  right.endX = row.x() - 1;
-  right.endY = row.y();
-  placeSides(l, x, y, row.widest(), row.rows());
-  l.leftTab = left;
-  l.rightTab = right;
-  return {row.rows(), row.widest() + 2};
+  cell(kArrowCells, "← ", Ink::Plain, Ink::Plain);
+  cell(kNeighbourCells, tabCell(m, l, m.currentTab - 1, kNeighbourCells), Ink::Plain, Ink::Plain);
+  l.leftTab = Zone{x + 1, y, at - 1, y};
+  cell(kActiveCells, tabCell(m, l, m.currentTab, kActiveCells), Ink::ActiveTab,
+       Ink::ActiveTabSpaces);
+  const int right = at;
+  cell(kNeighbourCells, tabCell(m, l, m.currentTab + 1, kNeighbourCells), Ink::Plain, Ink::Plain);
+  cell(kArrowCells, " →", Ink::Plain, Ink::Plain);
+  l.rightTab = Zone{right, y, at - 1, y};
+  placeSides(l, x, y, at - (x + 1), 1);
 }
 
 // The field draws itself; its row gets the side borders and is one zone.
@@ -163,67 +102,6 @@ int placeSearchRow(const model& m, Layout& l, int x, int y) {
   l.textInput = Zone{x, y, x + cells + 1, y};
   placeSides(l, x, y, cells, 1);
   return 1;
-}
-
-// The words of one wrapped line as runs from column x: one run when they
-// stand in the text joined by single spaces, a run a word otherwise.
-int placeWords(Layout& l, int x, int y, std::span<const std::string_view> ws, Ink ink) {
-  if (ws.empty()) return x;
-  const char* begin = ws.front().data();
-  const char* end = ws.back().data() + ws.back().size();
-  bool joined = true;
-  for (std::size_t i = 1; i < ws.size() && joined; ++i) {
-    const char* after = ws[i - 1].data() + ws[i - 1].size();
-    joined = after + 1 == ws[i].data() && *after == ' ';
-  }
-  if (joined) return addShown(l, x, y, std::string_view(begin, end - begin), ink);
-  for (std::size_t i = 0; i < ws.size(); ++i) {
-    if (i > 0) x = addText(l, x, y, " ", 1, ink);
-    x = addShown(l, x, y, ws[i], ink);
-  }
-  return x;
-}
-
-// A text wrapped by bytes to `cells` and placed as one block from (x, y):
-// when its widest line leaves room, each line is filled to the block's width
-// with blanks in the text's ink, before and after it as the position says
-// (they belong to the text, not to the box around it); otherwise the lines
-// stay as they are. Returns the cells of each line as placed.
-std::vector<int> placeWrapped(Layout& l, int x, int y, std::string_view text, int cells,
-                              double position, Ink ink) {
-  const std::vector<std::vector<std::string_view>> lines = byteLines(text, cells);
-  if (lines.empty()) {
-    // Nothing to wrap: the text stands as it is, on one line.
-    const std::string_view shown = shownIn(l, text);
-    const int width = term::displayWidth(shown);
-    const int gap = cells - width;
-    if (gap < 1) return {addText(l, x, y, shown, ink) - x};
-    const int after = position <= 0.0 ? gap : static_cast<int>(std::lround(gap * position));
-    return {addBlanks(l, addText(l, addBlanks(l, x, y, gap - after, ink), y, shown, ink), y, after,
-                      ink) -
-            x};
-  }
-  // Cells of each line: its words and a space between each two.
-  std::vector<int> widths;
-  for (const auto& words : lines) {
-    int w = -1;
-    for (std::string_view word : words) w += 1 + term::displayWidth(word);
-    widths.push_back(std::max(w, 0));  // a first line left empty
-  }
-  const int widest = *std::max_element(widths.begin(), widths.end());
-  const bool room = cells - widest >= 1;
-  std::vector<int> placed;
-  for (std::size_t line = 0; line < lines.size(); ++line) {
-    const int row = y + static_cast<int>(line);
-    const int gap = cells - widths[line];
-    const int after = position <= 0.0 ? gap : static_cast<int>(std::lround(gap * position));
-    int at = x;
-    if (room) at = addBlanks(l, at, row, gap - after, ink);
-    at = placeWords(l, at, row, lines[line], ink);
-    if (room) at = addBlanks(l, at, row, after, ink);
-    placed.push_back(at - x);
-  }
-  return placed;
 }
 
 // A help text: words joined by single spaces, measured once.
@@ -244,58 +122,168 @@ const HelpTexts& helpTexts() {
   return texts;
 }
 
-// A help line centred between the side borders; returns its rows.
-int placeHelpLine(const model& m, Layout& l, int x, int y, const HelpText& help) {
+// A help line centred between the side borders, the odd cell after it; a
+// text too long for the line is cut with "…".
+void placeHelpLine(const model& m, Layout& l, int x, int y, const HelpText& help) {
   const int limit = helpTextBytes(m);
-  const std::string_view text = help.text;
-  if (static_cast<int>(text.size()) + 1 <= limit) {
-    // Words joined by single spaces that the wrap leaves on one line: the
-    // text as it is, centred with the odd cell after it.
-    const int gap = limit - help.cells;
-    const int after = static_cast<int>(std::lround(gap * 0.5));
-    const int end = addBlanks(
-        l,
-        addText(l, addBlanks(l, x + 1, y, gap - after, Ink::Help), y, text, help.cells, Ink::Help),
-        y, after, Ink::Help);
-    placeSides(l, x, y, end - (x + 1), 1);
-    return 1;
+  std::string_view text = help.text;
+  int cells = help.cells;
+  if (static_cast<int>(text.size()) + 1 > limit) {
+    text = cutWithEllipsis(l, std::string(text), limit);
+    cells = term::displayWidth(text);
   }
-  const std::vector<int> lines = placeWrapped(l, x + 1, y, text, limit, 0.5, Ink::Help);
-  const int inner = *std::max_element(lines.begin(), lines.end());
-  placeSides(l, x, y, inner, static_cast<int>(lines.size()));
-  return static_cast<int>(lines.size());
+  const int gap = limit - cells;
+  const int after = static_cast<int>(std::lround(gap * 0.5));
+  addBlanks(l,
+            addText(l, addBlanks(l, x + 1, y, gap - after, Ink::Help), y, text, cells, Ink::Help),
+            y, after, Ink::Help);
+  placeSides(l, x, y, limit, 1);
 }
 
-// "Selected:" and the name, each line placed in the text's width as one
+// The footer box's lines: "Selected:" and the name, a blank line, and the
+// description (or another blank line), as pieces of text with their inks.
+struct FooterPiece {
+  std::string_view text;
+  int cells = 0;
+  Ink ink = Ink::FooterText;
+};
+struct FooterLine {
+  std::size_t begin = 0, end = 0;  // its pieces
+  int cells = 0;
+  bool filled = false;  // blanks in `filling` fill it to the text's width
+  Ink filling = Ink::FooterText;
+};
+struct FooterText {
+  std::vector<FooterPiece> pieces;
+  std::vector<FooterLine> lines;
+
+  void add(std::string_view text, int cells, Ink ink) {
+    pieces.push_back({text, cells, ink});
+    lines.back().end = pieces.size();
+    lines.back().cells += cells;
+  }
+  void newLine(Ink filling) { lines.push_back({pieces.size(), pieces.size(), 0, false, filling}); }
+  // Blanks fill a group of lines from `first` on when even its widest leaves
+  // room.
+  void fillFrom(std::size_t first, int limit) {
+    int widest = 0;
+    for (std::size_t i = first; i < lines.size(); ++i) widest = std::max(widest, lines[i].cells);
+    for (std::size_t i = first; i < lines.size(); ++i) lines[i].filled = limit - widest >= 1;
+  }
+};
+
+// A text on lines of its own, broken at the panel's edge where it is wider
+// than a line.
+void addBroken(FooterText& f, Layout& l, std::string_view text, int limit, Ink ink, Ink filling,
+               Ink lastFilling) {
+  const std::string_view shown = shownIn(l, text);
+  const std::vector<std::string_view> parts = cellLines(shown, limit, false);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    f.newLine(i + 1 == parts.size() ? lastFilling : filling);
+    f.add(parts[i], term::displayWidth(parts[i]), ink);
+  }
+}
+
+// "Selected:" and the name, each line filled to the text's width as one
 // block. The name's reset ends the footer's colour too: what follows the
-// name on its line is blank. Returns the cells of each line.
-std::vector<int> placeFooterTop(const model& m, Layout& l, int x, int y) {
+// name on its line is blank.
+void addFooterTop(const model& m, Layout& l, FooterText& f) {
   const int limit = footerTextBytes(m);
   const FooterTop top = footerTop(m);
-  int widest = 0;
-  for (int line = 0; line < top.lineCount(); ++line) widest = std::max(widest, top.lineCells(line));
-  const bool pad = limit - widest >= 1;
+  const std::size_t first = f.lines.size();
   const std::size_t lastWord = top.words.size() - 1;
-  std::vector<int> cells;
-  for (int line = 0; line < top.lineCount(); ++line) {
-    int at = x;
-    std::size_t last = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < top.words.size(); ++i) {
-      if (top.lines[i] != line) continue;
-      // The space before the name is the label's; spaces inside it are the name's.
-      if (any) at = addText(l, at, y + line, " ", 1, i > 1 ? Ink::SelectedName : Ink::FooterText);
-      any = true;
-      at = addShown(l, at, y + line, top.words[i], i > 0 ? Ink::SelectedName : Ink::FooterText);
-      last = i;
+  int line = -1;
+  for (std::size_t i = 0; i < top.words.size(); ++i) {
+    const Ink ink = i > 0 ? Ink::SelectedName : Ink::FooterText;
+    const Ink filling = i == 0 ? Ink::FooterText : i == lastWord ? Ink::Plain : Ink::SelectedName;
+    const std::string_view word = shownIn(l, top.words[i]);
+    const int cells = term::displayWidth(word);
+    if (cells > limit) {
+      // Alone on its line, as the wrap puts a word longer than a line.
+      addBroken(f, l, word, limit, ink, Ink::SelectedName, filling);
+      line = top.lines[i];
+      continue;
     }
-    const Ink filling = last == 0          ? Ink::FooterText
-                        : last == lastWord ? Ink::Plain
-                                           : Ink::SelectedName;
-    if (pad) at = addBlanks(l, at, y + line, limit - (at - x), filling);
-    cells.push_back(at - x);
+    if (top.lines[i] != line) {
+      f.newLine(filling);
+      line = top.lines[i];
+    } else {
+      // The space before the name is the label's; spaces inside it are the name's.
+      f.add(" ", 1, i > 1 ? Ink::SelectedName : Ink::FooterText);
+      f.lines.back().filling = filling;
+    }
+    f.add(word, cells, ink);
   }
-  return cells;
+  f.fillFrom(first, limit);
+}
+
+// The description by the byte rules; a word wider than the line is broken at
+// its edge.
+void addDescription(const model& m, Layout& l, FooterText& f, std::string_view text) {
+  const int limit = footerTextBytes(m);
+  const std::size_t first = f.lines.size();
+  const std::vector<std::vector<std::string_view>> lines = byteLines(text, limit);
+  if (lines.empty()) {
+    // Nothing to wrap: the text stands as it is, on one line.
+    const std::string_view shown = cutWithEllipsis(l, term::shownText(text), limit);
+    f.newLine(Ink::FooterText);
+    f.add(shown, term::displayWidth(shown), Ink::FooterText);
+    f.fillFrom(first, limit);
+    return;
+  }
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::vector<std::string_view>& words = lines[n];
+    if (words.size() == 1 && static_cast<int>(words[0].size()) > limit &&
+        term::displayWidth(shownIn(l, words[0])) > limit) {
+      // The empty line the wrap leaves before a first word this long goes:
+      // the word fills the lines from the first.
+      if (n == 1 && lines[0].empty()) f.lines.pop_back();
+      addBroken(f, l, words[0], limit, Ink::FooterText, Ink::FooterText, Ink::FooterText);
+      continue;
+    }
+    f.newLine(Ink::FooterText);
+    if (words.empty()) continue;
+    // Words that stand in the text joined by single spaces are one piece.
+    const char* begin = words.front().data();
+    const char* end = words.back().data() + words.back().size();
+    bool joined = true;
+    for (std::size_t i = 1; i < words.size() && joined; ++i) {
+      const char* after = words[i - 1].data() + words[i - 1].size();
+      joined = after + 1 == words[i].data() && *after == ' ';
+    }
+    std::string_view shown;
+    if (joined) {
+      shown = shownIn(l, std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    } else {
+      std::string line;
+      for (std::string_view w : words) {
+        if (!line.empty()) line += ' ';
+        line += shownIn(l, w);
+      }
+      shown = l.keep(std::move(line));
+    }
+    f.add(shown, term::displayWidth(shown), Ink::FooterText);
+  }
+  f.fillFrom(first, limit);
+}
+
+FooterText footerText(const model& m, Layout& l) {
+  FooterText f;
+  addFooterTop(m, l, f);
+  f.newLine(Ink::FooterText);  // between name and description
+  const recipe* r = highlightedRecipe(m);
+  if (r && !r->description.empty()) {
+    addDescription(m, l, f, r->description);
+  } else {
+    f.newLine(Ink::FooterText);
+  }
+  return f;
+}
+
+// The box's rows for `lines` lines of text, within `maxRows` rows of footer
+// (and at least one, on a terminal too small for any frame).
+int footerBoxRows(std::size_t lines, int maxRows) {
+  return std::max(1, std::min(std::max(kFooterBoxRows, static_cast<int>(lines)), maxRows - 2));
 }
 
 }  // namespace
@@ -309,39 +297,64 @@ Box placeHeader(const model& m, Layout& l, int x, int y) {
     row += placeSearchRow(m, l, x, row);
     cells = std::max(cells, l.searchField->width + 2);
   } else {
-    const TabRow tabs = placeTabRow(m, l, x, row);
-    row += tabs.rows;
-    cells = std::max(cells, tabs.cells);
+    placeTabRow(m, l, x, row++);
   }
   placeDivider(m, l, x, row++);
   const HelpTexts& help = helpTexts();
-  row += placeHelpLine(m, l, x, row, m.showSearch ? help.search : help.browse);
-  row += placeHelpLine(m, l, x, row, focused ? help.keysFocused : help.keys);
+  placeHelpLine(m, l, x, row++, m.showSearch ? help.search : help.browse);
+  placeHelpLine(m, l, x, row++, focused ? help.keysFocused : help.keys);
   placeDivider(m, l, x, row++);
   return {x, y, cells, row - y};
 }
 
-Box placeFooter(const model& m, Layout& l, int x, int y) {
+int footerRows(const model& m, int maxRows) {
   const int limit = footerTextBytes(m);
   const recipe* r = highlightedRecipe(m);
+  const NameMarks marks = selectedNameMarks(m.colors);
+  // "Selected: " and a name, and a description, each shorter than a line:
+  // a line each, and the box its fewest rows.
+  const std::size_t name = r ? r->name.size() : 0;
+  if (10 + name + static_cast<std::size_t>(marks.before + marks.after) <
+          static_cast<std::size_t>(limit) &&
+      (!r || r->description.size() < static_cast<std::size_t>(limit)))
+    return footerBoxRows(3, maxRows) + 2;
+  Layout scratch;
+  return footerBoxRows(footerText(m, scratch).lines.size(), maxRows) + 2;
+}
+
+Box placeFooter(const model& m, Layout& l, int x, int y, int maxRows) {
+  const int limit = footerTextBytes(m);
   placeDivider(m, l, x, y);
+  FooterText f = footerText(m, l);
+  const int rows = footerBoxRows(f.lines.size(), maxRows);
+  if (f.lines.size() > static_cast<std::size_t>(rows)) {
+    // The terminal has no room for the rest: the last line shown ends in "…".
+    FooterLine& last = f.lines[static_cast<std::size_t>(rows) - 1];
+    std::string text;
+    Ink ink = Ink::FooterText;
+    for (std::size_t i = last.begin; i < last.end; ++i) {
+      text += f.pieces[i].text;
+      ink = f.pieces[i].ink;
+    }
+    const std::string_view cut = cutWithEllipsis(l, text + "…", limit);
+    f.pieces.push_back({cut, term::displayWidth(cut), ink});
+    last.begin = f.pieces.size() - 1;
+    last.end = f.pieces.size();
+    last.cells = f.pieces.back().cells;
+    last.filled = true;
+    f.lines.resize(static_cast<std::size_t>(rows));
+  }
   // The box's lines start a cell of padding in from its left side.
   const int textX = x + 2;
-  int line = y + 1;
-  std::vector<int> cells = placeFooterTop(m, l, textX, line);
-  line += static_cast<int>(cells.size());
-  cells.push_back(0);  // the empty line between name and description
-  ++line;
-  if (r && !r->description.empty()) {
-    for (int c : placeWrapped(l, textX, line, r->description, limit, 0.0, Ink::FooterText)) {
-      cells.push_back(c);
-      ++line;
-    }
-  } else {
-    cells.push_back(0);
+  for (std::size_t n = 0; n < f.lines.size(); ++n) {
+    const FooterLine& line = f.lines[n];
+    const int row = y + 1 + static_cast<int>(n);
+    int at = textX;
+    for (std::size_t i = line.begin; i < line.end; ++i)
+      at = addText(l, at, row, f.pieces[i].text, f.pieces[i].cells, f.pieces[i].ink);
+    if (line.filled) addBlanks(l, at, row, limit - line.cells, line.filling);
   }
-  const int rows = std::max(kFooterBoxRows, static_cast<int>(cells.size()));
-  const int inner = *std::max_element(cells.begin(), cells.end()) + 2;
+  const int inner = limit + 2;
   placeSides(l, x, y + 1, inner, rows);
   addGlyphs(l, x, y + 1 + rows, 1, "└");
   addGlyphs(l, x + 1, y + 1 + rows, inner, "─");
@@ -353,16 +366,21 @@ Box placeCodeTitle(const model& m, Layout& l, int x, int y) {
   const recipe* r = highlightedRecipe(m);
   const std::string_view name = r ? std::string_view(r->name) : std::string_view();
   if (!m.dualView) l.backButton = Zone{x + 2, y + 1, x + 3, y + 1};
+  // The title's box stays inside the panel: a name too long is cut.
+  const int cells = static_cast<int>(m.width) - 4;
   const std::string_view title =
-      m.dualView ? shownIn(l, name) : l.keep(term::shownText("← " + std::string(name)));
+      m.dualView ? (term::shownAsIs(name) && static_cast<int>(name.size()) <= cells
+                        ? name
+                        : cutWithEllipsis(l, term::shownText(name), cells))
+                 : cutWithEllipsis(l, term::shownText("← " + std::string(name)), cells);
   return placeTitleRow(m, l, x, y, title);
 }
 
-Box placeCodePanel(const model& m, Layout& l, int x, int y) {
+Box placeCodePanel(const model& m, Layout& l, int x, int y, int height) {
   l.codeTitle = placeCodeTitle(m, l, x, y);
   // The dry run's text, drawn by the code viewport inside its own frame.
   const int top = y + l.codeTitle->height;
-  const int rows = m.codeViewport.height;
+  const int rows = height - l.codeTitle->height;
   l.codeText = Box{x, top, kCodePanelCells, rows};
   if (rows > 0) l.codeViewport = Zone{x, top, x + kCodePanelCells - 1, top + rows - 1};
   return {x, y, kCodePanelCells, l.codeTitle->height + rows};

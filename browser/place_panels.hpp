@@ -7,27 +7,31 @@
 
 namespace browser {
 
-// Title, tab row (or search row), divider, two help lines, divider: 8 rows
-// unless a category name wraps inside its cell.
+// Title, tab row (or search row), divider, two help lines, divider: always
+// kHeaderRows rows.
 Box placeHeader(const model& m, Layout& l, int x, int y);
 
-// The list viewport's frame and the rows of the current list it shows.
-Box placeList(const model& m, Layout& l, int x, int y);
+// The list's side borders and the rows of the current list in its window,
+// one row an entry.
+Box placeList(const model& m, Layout& l, int x, int y, const ListWindow& window);
 
-// Divider and the box with the highlighted recipe's name and description:
-// 8 rows, more when the description needs more than the box's rows.
-Box placeFooter(const model& m, Layout& l, int x, int y);
+// The rows the footer takes for this model: 8, more when the name and the
+// description need more than the box's rows, never more than `maxRows`.
+int footerRows(const model& m, int maxRows);
+// Divider and the box with the highlighted recipe's name and description, in
+// footerRows(m, maxRows) rows; a description cut for want of rows ends in "…".
+Box placeFooter(const model& m, Layout& l, int x, int y, int maxRows);
 
 // The code panel is as wide as the browser panel's normal width.
-inline constexpr int kCodePanelCells = 80;
+inline constexpr int kCodePanelCells = kPanelCells;
 
 // The code panel's title: 3 rows, with the back button unless the panels
 // stand side by side.
 Box placeCodeTitle(const model& m, Layout& l, int x, int y);
 
-// The code panel: its title, and below it the box the code viewport draws
-// the dry run into.
-Box placeCodePanel(const model& m, Layout& l, int x, int y);
+// The code panel, `height` rows: its title, and below it the box the code
+// viewport draws the dry run into.
+Box placeCodePanel(const model& m, Layout& l, int x, int y, int height);
 
 // The too-small notice: a bordered box with two sentences centred in it.
 Box placeTooSmallNotice(const model& m, Layout& l);

@@ -1,5 +1,8 @@
 #include "browser/place_runs.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "term/text/shown_text.hpp"
 #include "term/text/width.hpp"
 
@@ -8,6 +11,11 @@ namespace browser {
 std::string_view shownIn(Layout& l, std::string_view text) {
   if (term::shownAsIs(text)) return text;
   return l.keep(term::shownText(text));
+}
+
+std::string_view cutWithEllipsis(Layout& l, std::string shown, int cells) {
+  if (term::displayWidth(shown) <= cells) return l.keep(std::move(shown));
+  return l.keep(term::cutToWidth(shown, std::max(0, cells - 1)) + "…");
 }
 
 int addText(Layout& l, int x, int y, std::string_view text, Ink ink, Ink spaceInk) {

@@ -2,6 +2,7 @@
 // Adding runs to a layout: texts, blank cells and border glyphs at frame
 // cells. Shared by the parts that place the panels.
 
+#include <string>
 #include <string_view>
 
 #include "browser/layout.hpp"
@@ -11,6 +12,10 @@ namespace browser {
 // A text made fit for cells: as it is when it holds only printable ASCII,
 // otherwise a copy the layout keeps (tabs as spaces, controls as U+FFFD).
 std::string_view shownIn(Layout& l, std::string_view text);
+
+// `shown` (a text made fit for cells) as the layout keeps it, cut to `cells`
+// with "…" in its last cell when it is wider.
+std::string_view cutWithEllipsis(Layout& l, std::string shown, int cells);
 
 // Puts `text` (already shown) at (x, y); returns the column after it.
 int addText(Layout& l, int x, int y, std::string_view text, Ink ink, Ink spaceInk);

@@ -1,10 +1,12 @@
 #include "browser/update.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "browser/dry_run_schedule.hpp"
 #include "browser/layout.hpp"
+#include "browser/panel_text.hpp"
 #include "browser/search.hpp"
 
 namespace browser {
@@ -12,12 +14,12 @@ namespace {
 
 using term::Cmd;
 
-// The list viewport has side borders; the code viewport its sides and bottom.
-term::Style viewportFrame(int width, bool bottom) {
+// The code viewport has its sides and bottom.
+term::Style codeFrame(int width) {
   term::Style s;
   s.width = width;
   s.border = &term::kNormalBorder;
-  s.sides = {false, true, bottom, true};
+  s.sides = {false, true, true, true};
   return s;
 }
 
@@ -73,7 +75,6 @@ KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
     // browser simply goes on.
     return {Flow::Return, runRecipe(m) ? Cmd::quit() : Cmd::none()};
   }
-  updateModel(m);
   return {};
 }
 
@@ -83,8 +84,7 @@ struct MouseOutcome {
   Cmd codeCmd;  // the code viewport's command
 };
 
-MouseOutcome handleMouse(model& m, const model& drawn, const term::MouseMsg& mouse) {
-  const Layout l = zonesOnScreen(drawn);
+MouseOutcome handleMouse(model& m, const Layout& l, const term::MouseMsg& mouse) {
   const int x = mouse.x;
   const int y = mouse.y;
   if (mouse.button == term::MouseButton::Left && mouse.action == term::MouseAction::Release) {
@@ -100,11 +100,7 @@ MouseOutcome handleMouse(model& m, const model& drawn, const term::MouseMsg& mou
     } else if (in(l.backButton, x, y)) {
       m.showCode = false;
     } else {
-      // The rows drawn from the viewport's offset on: a list that shrank
-      // under its offset draws its last page, whose rows take no clicks.
-      const std::int64_t first = m.mainViewport.yOffset;
       for (const ListRow& row : l.listRows) {
-        if (row.entry < first || row.entry >= first + m.mainViewport.height) continue;
         if (!row.zone.contains(x, y)) continue;
         if (row.entry == m.selectedRecipe) {
           if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none()};
@@ -121,20 +117,13 @@ MouseOutcome handleMouse(model& m, const model& drawn, const term::MouseMsg& mou
 
   MouseOutcome out;
   if (in(l.codeViewport, x, y)) out.codeCmd = m.codeViewport.update(mouse);
-  updateModel(m);
   return out;
 }
 
 void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& size) {
   m.height = size.height;
   m.actualWidth = size.width;
-
-  // Measured from the panels as they stand now, before this message's flags.
-  const PanelRows rows = panelRows(m);
-  const long listHeight = size.height - (rows.header - 1) - (rows.footer - 1) - 2;
-  const long codeHeight = size.height - (rows.codeHeader - 1) - 1;
-
-  m.tooSmall = !(listHeight > 3 && m.width <= size.width);
+  m.tooSmall = !frameFits(size.width, size.height);
   m.dualView = size.width >= 2 * m.width;
   // The frame on screen until now becomes the one whose zones stay in force.
   if (!m.tooSmall) {
@@ -145,17 +134,15 @@ void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& s
     m.lastFullFrame = std::make_shared<const model>(std::move(frame));
   }
 
+  // The dry run's rows below the code panel's title, its bottom edge included.
+  const int codeHeight = size.height - kTitleRows;
   if (m.ready) {
-    m.mainViewport.width = size.width;
-    m.mainViewport.height = static_cast<int>(listHeight);
-    m.codeViewport.height = static_cast<int>(codeHeight);
+    m.codeViewport.height = codeHeight;
     return;
   }
   const int panelWidth = static_cast<int>(m.width);
-  m.mainViewport = term::Viewport::create(size.width, static_cast<int>(listHeight));
-  m.mainViewport.frameStyle = viewportFrame(panelWidth, false);
-  m.codeViewport = term::Viewport::create(panelWidth, static_cast<int>(codeHeight));
-  m.codeViewport.frameStyle = viewportFrame(panelWidth, true);
+  m.codeViewport = term::Viewport::create(panelWidth, codeHeight);
+  m.codeViewport.frameStyle = codeFrame(panelWidth);
   m.ready = true;
 }
 
@@ -190,14 +177,17 @@ void changeRecipeScroll(model& m, Direction d) {
 namespace {
 
 // One message's effect on `m`, a copy of `drawn`, apart from the code panel's
-// dry run.
-Cmd handle(model& m, const model& drawn, const term::Msg& msg) {
+// dry run. Clicks are resolved through `onScreen`, or else through the frame
+// drawn from `drawn`.
+Cmd handle(model& m, const model& drawn, const Layout* onScreen, const term::Msg& msg) {
   Cmd codeCmd;
   if (const auto* key = std::get_if<term::KeyMsg>(&msg)) {
     KeyOutcome out = handleKey(m, *key);
     if (out.flow == Flow::Return) return std::move(out.cmd);
   } else if (const auto* mouse = std::get_if<term::MouseMsg>(&msg)) {
-    MouseOutcome out = handleMouse(m, drawn, *mouse);
+    std::optional<Layout> own;
+    if (!onScreen) onScreen = &own.emplace(zonesOnScreen(drawn));
+    MouseOutcome out = handleMouse(m, *onScreen, *mouse);
     if (out.flow == Flow::Return) return std::move(out.cmd);
     codeCmd = std::move(out.codeCmd);
   } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
@@ -209,12 +199,15 @@ Cmd handle(model& m, const model& drawn, const term::Msg& msg) {
 
 }  // namespace
 
-std::pair<model, Cmd> model::Update(const term::Msg& msg) const {
+std::pair<model, Cmd> model::Update(const term::Msg& msg, const Layout* onScreen) const {
   model m = *this;
   if (std::optional<Cmd> own = dryRunStep(m, msg)) return {std::move(m), std::move(*own)};
-  Cmd cmd = handle(m, *this, msg);
+  Cmd cmd = handle(m, *this, onScreen, msg);
   // Quitting stops every task anyway.
   if (cmd.kind() == Cmd::Kind::Quit) return {std::move(m), std::move(cmd)};
+  // Whatever moved the highlight, changed the list or the size, the next
+  // frame shows the highlighted row.
+  scrollViewport(m);
   // After the search step too, which may move the highlight: the panel's
   // text is for the recipe its title names.
   Cmd follow = followHighlight(m, showCode);

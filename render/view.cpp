@@ -37,11 +37,12 @@ void paint(const browser::Layout& l, const Palette& p, term::Canvas& canvas) {
   }
 }
 
-void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
-  const browser::Layout l = browser::layout(m);
+browser::Layout draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
+  browser::Layout l = browser::layout(m);
   if (canvas.width() == 0 && canvas.height() == 0) canvas.resize(l.cells, l.rows);
-  // The initializing text is drawn from the top, whatever the canvas's height.
-  if (m.ready || m.tooSmall) canvas.setTopRow(std::max(0, l.rows - canvas.height()));
+  // The too-small notice on a terminal too small even for it shows its last
+  // rows; a frame with panels is as tall as the terminal.
+  if (m.tooSmall) canvas.setTopRow(std::max(0, l.rows - canvas.height()));
   paint(l, p, canvas);
   if (l.searchField)
     m.textInput.draw(canvas, l.searchField->x, l.searchField->y, m.colors.colour());
@@ -52,6 +53,7 @@ void draw(const browser::model& m, const Palette& p, term::Canvas& canvas) {
       m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
     }
   }
+  return l;
 }
 
 }  // namespace render

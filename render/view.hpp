@@ -13,9 +13,9 @@ namespace render {
 // Puts the layout's runs into the canvas.
 void paint(const browser::Layout& l, const Palette& p, term::Canvas& canvas);
 
-// Draws the frame into a canvas the size of the terminal, cleared; a frame
-// taller than the terminal shows its last rows. A canvas of no cells (the
-// size not known yet) is first made as large as the frame.
-void draw(const browser::model& m, const Palette& p, term::Canvas& canvas);
+// Draws the frame into a canvas the size of the terminal, cleared, and
+// returns its layout. A canvas of no cells (the size not known yet) is first
+// made as large as the frame.
+browser::Layout draw(const browser::model& m, const Palette& p, term::Canvas& canvas);
 
 }  // namespace render

@@ -23,44 +23,17 @@ browser::model sized(const catalogue::Catalogue& cat, int w, int h, term::ColorF
 
 const std::string kLongCategory = "A very long category name that wraps in its cell";
 
-TEST(Layout, TabZonesFollowCategoryNamesThatWrapInTheirCells) {
+TEST(Layout, LongCategoryNamesAreCutAndTheTabRowKeepsItsLine) {
   const auto cat = fixtures::makeCatalogue(
       {{kLongCategory, {{"x", "", 0}}}, {"Apps", {{"y", "", 0}}}, {"System", {{"z", "", 0}}}});
-  struct Case {
-    int tab;
-    int headerRows;
-    Zone left, right;
-  };
-  const Case cases[] = {
-      // The active name wraps: the right zone starts on its last line.
-      {0, 9, {1, 3, 25, 3}, {29, 4, 53, 4}},
-      // The previous name wraps: the left zone ends on its last line, left of
-      // where it began, and the right one follows on that line.
-      {1, 10, {1, 3, 21, 5}, {50, 5, 74, 5}},
-  };
-  for (const Case& c : cases) {
+  for (int tab : {0, 1}) {
     auto m = sized(cat, 80, 24);
-    m.currentTab = c.tab;
+    m.currentTab = tab;
     const browser::Layout l = browser::layout(m);
-    EXPECT_EQ(browser::panelRows(m).header, c.headerRows) << c.tab;
-    EXPECT_EQ(l.leftTab, c.left) << c.tab;
-    EXPECT_EQ(l.rightTab, c.right) << c.tab;
+    EXPECT_EQ(l.header->height, 8) << tab;
+    EXPECT_EQ(l.leftTab, (Zone{1, 3, 25, 3})) << tab;
+    EXPECT_EQ(l.rightTab, (Zone{54, 3, 78, 3})) << tab;
   }
-}
-
-TEST(Layout, WideTerminalWrapsALongRowAndMovesTheRowsBelowIt) {
-  const std::string longName = std::string(90, 'n') + "-" + std::string(30, 'm');
-  const auto cat =
-      fixtures::makeCatalogue({{"General", {{"a", "", 0}, {longName, "", 0}, {"b", "", 0}}}});
-  auto m = sized(cat, 200, 24);
-  const browser::Layout l = browser::layout(m);
-  EXPECT_EQ(l.recipeZone(0), (Zone{1, 8, 3, 8}));
-  // The name is broken where the line is full and goes on on the next line.
-  EXPECT_EQ(l.recipeZone(1), (Zone{1, 9, 43, 10}));
-  EXPECT_EQ(l.recipeZone(2), (Zone{1, 11, 3, 11}));
-  // On 80 columns every row is cut at 78 cells instead, one row each.
-  auto narrow = sized(cat, 80, 24);
-  EXPECT_EQ(browser::layout(narrow).recipeZone(1), (Zone{1, 9, 78, 9}));
 }
 
 TEST(Layout, FooterRowsCountTheNameAttributeBytesOnAColourTerminal) {
@@ -70,8 +43,9 @@ TEST(Layout, FooterRowsCountTheNameAttributeBytesOnAColourTerminal) {
   std::string description;
   for (int i = 0; i < 4; ++i) description += std::string(i ? " " : "") + std::string(70, 'd');
   const auto cat = fixtures::makeCatalogue({{"General", {{name, description, 0}}}});
-  EXPECT_EQ(browser::panelRows(sized(cat, 80, 24)).footer, 8);
-  EXPECT_EQ(browser::panelRows(sized(cat, 80, 24, {term::ColorProfile::Ansi256, true})).footer, 9);
+  EXPECT_EQ(browser::layout(sized(cat, 80, 24)).footer->height, 8);
+  EXPECT_EQ(browser::layout(sized(cat, 80, 24, {term::ColorProfile::Ansi256, true})).footer->height,
+            9);
 }
 
 TEST(Layout, FramesWithoutPanelsHaveNoZones) {

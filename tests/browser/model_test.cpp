@@ -69,47 +69,56 @@ TEST(RunRecipe, StoresTheHighlightedNameOnlyForAValidIndex) {
   EXPECT_EQ(m.chosenRecipe, "second");
 }
 
+// At 80x24 with one-line descriptions the list has 8 rows.
+model sizedList(int listLength) {
+  model m = initialModelFrom(makeCatalogue({{"General", numberedNames("r", listLength)}}));
+  return m.Update(term::WindowSizeMsg{80, 24}).first;
+}
+
 struct FollowCase {
   const char* what;
   int listLength;
-  int height;
-  int offset;
+  std::int64_t top;
   std::int64_t selected;
-  int expectedOffset;
+  std::int64_t expectedTop;
 };
 
-TEST(ScrollViewport, MovesAtMostOneRowTowardsTheHighlight) {
+TEST(ScrollViewport, MovesTheListJustFarEnoughToShowTheHighlight) {
   const FollowCase cases[] = {
-      {"highlight moves below the last visible row", 30, 10, 0, 10, 1},
-      {"highlight moves above the first visible row", 30, 10, 5, 4, 4},
-      {"highlight visible", 30, 10, 5, 9, 5},
-      {"jump to row 0 from far down: one row per call", 30, 10, 20, 0, 19},
-      {"list fits: offset left alone even when large", 5, 10, 20, 0, 20},
-      {"never below zero", 30, 10, 0, 0, 0},
+      {"highlight moves below the last row", 30, 0, 8, 1},
+      {"highlight moves above the first row", 30, 5, 4, 4},
+      {"highlight shown: the list stays", 30, 5, 12, 5},
+      {"a jump to row 0 from far down shows it at once", 30, 20, 0, 0},
+      {"a jump far below shows it on the last row", 30, 0, 25, 18},
+      {"a list shrunk under its top shows its last page", 5, 20, 0, 0},
+      {"a longer list shrunk under its top", 30, 50, 29, 22},
+      {"no highlighted entry: the list stays", 30, 7, 40, 7},
   };
   for (const auto& c : cases) {
-    model m = initialModelFrom(makeCatalogue({{"General", numberedNames("r", c.listLength)}}));
-    m.mainViewport = term::Viewport::create(80, c.height);
-    m.mainViewport.yOffset = c.offset;
+    model m = sizedList(c.listLength);
+    m.listTop = c.top;
     m.selectedRecipe = c.selected;
     scrollViewport(m);
-    EXPECT_EQ(m.mainViewport.yOffset, c.expectedOffset) << c.what;
+    EXPECT_EQ(m.listTop, c.expectedTop) << c.what;
   }
 }
 
-TEST(ScrollViewport, CatchesUpAfterATabChangeOneRowPerUpdate) {
-  model m = initialModelFrom(
-      makeCatalogue({{"A", numberedNames("a", 30)}, {"B", numberedNames("b", 30)}}));
-  m.mainViewport = term::Viewport::create(80, 10);
-  m.mainViewport.yOffset = 20;
-  m.currentTab = 1;
-  m.selectedRecipe = 0;
-  for (int expected = 19; expected >= 0; --expected) {
-    updateModel(m);
-    EXPECT_EQ(m.mainViewport.yOffset, expected);
+// Right, Left and "s" put the highlight on the first row of another list;
+// the list used to follow one row per message, leaving the highlight off the
+// screen while Enter would run it.
+TEST(ScrollViewport, AChangeOfListShowsTheHighlightAtOnce) {
+  const term::KeyMsg down{"down", "", false, false};
+  for (const char* change : {"right", "left", "s"}) {
+    model m = initialModelFrom(
+        makeCatalogue({{"A", numberedNames("a", 40)}, {"B", numberedNames("b", 40)}}));
+    m = m.Update(term::WindowSizeMsg{80, 24}).first;
+    if (std::string(change) == "left") m = m.Update(term::KeyMsg{"right", "", false, false}).first;
+    for (int i = 0; i < 30; ++i) m = m.Update(down).first;
+    ASSERT_EQ(m.listTop, 23) << change;
+    m = m.Update(term::KeyMsg{change, change[1] ? "" : change, false, false}).first;
+    EXPECT_EQ(m.selectedRecipe, 0) << change;
+    EXPECT_EQ(m.listTop, 0) << change;
   }
-  updateModel(m);
-  EXPECT_EQ(m.mainViewport.yOffset, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "render/view.hpp"
 #include "tests/browser/fixtures.hpp"
@@ -117,9 +118,9 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
       {"a tab change resets the highlight",
        {s80, key("down"), key("right")},
        {.tab = 1, .selected = 0}},
-      {"s opens the search focused without moving the list",
+      {"s opens the search focused, the list at its top to show the highlight",
        concat({{s80}, repeat(key("down"), 9), {key("s")}}),
-       {.selected = 0, .offset = 2, .showSearch = true, .focused = true, .cmd = Cmd::Kind::None}},
+       {.selected = 0, .offset = 0, .showSearch = true, .focused = true, .cmd = Cmd::Kind::None}},
       {"q quits while the field has focus",
        {s80, key("s"), key("q")},
        {.focused = true, .cmd = Cmd::Kind::Quit}},
@@ -210,7 +211,7 @@ TEST_F(UpdateTable, KeysMouseAndSizes) {
     const Expect& e = c.expect;
     expectField("currentTab", e.tab, m.currentTab);
     expectField("selectedRecipe", e.selected, m.selectedRecipe);
-    expectField("offset", e.offset, m.mainViewport.yOffset);
+    expectField("offset", e.offset, m.listTop);
     expectField("showCode", e.showCode, m.showCode);
     expectField("showSearch", e.showSearch, m.showSearch);
     expectField("focused", e.focused, m.textInput.focused);
@@ -236,12 +237,11 @@ TEST_F(UpdateTable, FirstSizeCreatesTheViewportsAndLaterOnesOnlyResize) {
   EXPECT_FALSE(m.ready);
   m = m.Update(size(80, 24)).first;
   EXPECT_TRUE(m.ready);
-  EXPECT_EQ(m.mainViewport.height, 8);
+  EXPECT_EQ(listWindow(m).rows, 8);
   EXPECT_EQ(m.codeViewport.width, 80);
   EXPECT_EQ(m.codeViewport.height, 21);
   m = m.Update(size(200, 40)).first;
-  EXPECT_EQ(m.mainViewport.width, 200);
-  EXPECT_EQ(m.mainViewport.height, 24);
+  EXPECT_EQ(listWindow(m).rows, 24);
   EXPECT_EQ(m.codeViewport.width, 80);
   EXPECT_EQ(m.codeViewport.height, 37);
 }

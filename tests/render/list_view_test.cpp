@@ -19,7 +19,7 @@ TEST(ListView, EmptyCatalogueNotice) {
   for (bool colour : {false, true}) {
     auto m = render_test::sizedModel(render_test::makeCatalogue({}), 80, 24,
                                      colour ? render_test::kAnsi256Dark : render_test::kNoColour);
-    m.mainViewport.yOffset = 3;
+    m.listTop = 3;
     const auto got = lines(render_test::listView(m));
     ASSERT_EQ(got.size(), 8u);
     EXPECT_EQ(plain(got[0]),
@@ -35,33 +35,26 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 TEST(ListView, ShrunkListShowsItsLastPage) {
   ListCase c{"", 80, 24, 30, 50, 0, {}};
   auto m = render_test::sizedModel(listOf(c), 80, 24);
-  m.mainViewport.yOffset = 50;
+  m.listTop = 50;
+  m.selectedRecipe = 25;
   const auto got = lines(render_test::listView(m));
   ASSERT_EQ(got.size(), 8u);
   EXPECT_TRUE(startsWith(plain(got[0]), "│  recipe-22 ")) << got[0];
   EXPECT_TRUE(startsWith(plain(got[7]), "│  recipe-29 ")) << got[7];
 }
 
-TEST(ListView, OverwideRowsAreCutOrWrap) {
+// A row wider than the list is cut with "…" on every terminal, one row an
+// entry: the rows after it stay where they are.
+TEST(ListView, OverwideRowsAreCutWithAnEllipsis) {
   ListCase c{"", 80, 24, 20, 0, 0, {{1, 150}}};
-  {
-    auto m = render_test::sizedModel(listOf(c), 80, 24);
+  for (int width : {80, 200}) {
+    auto m = render_test::sizedModel(listOf(c), width, 24);
     const auto got = lines(render_test::listView(m));
     ASSERT_EQ(got.size(), 8u);
-    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
-    EXPECT_TRUE(startsWith(plain(got[1]), "│  recipe-1www")) << got[1];
-    EXPECT_TRUE(startsWith(plain(got[2]), "│  recipe-2  ")) << got[2];
-    EXPECT_TRUE(startsWith(plain(got[7]), "│  recipe-7  ")) << got[7];
-  }
-  {
-    // On a wide terminal the 152-cell row is not cut at 78 but wraps inside
-    // the list, pushing the rows after it down and the last ones out of view.
-    auto m = render_test::sizedModel(listOf(c), 200, 24);
-    const auto got = lines(render_test::listView(m));
-    ASSERT_EQ(got.size(), 8u);
-    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80);
-    EXPECT_FALSE(startsWith(plain(got[2]), "│  recipe-2  ")) << got[2];
-    EXPECT_EQ(plain(render_test::listView(m)).find("recipe-7"), std::string::npos);
+    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80) << width;
+    EXPECT_EQ(plain(got[1]), "│  recipe-1" + std::string(67, 'w') + "…│") << width;
+    EXPECT_TRUE(startsWith(plain(got[2]), "│  recipe-2  ")) << width;
+    EXPECT_TRUE(startsWith(plain(got[7]), "│  recipe-7  ")) << width;
   }
 }
 

@@ -225,15 +225,12 @@ TEST(Header, FocusedCursorIsReverseVideoOnlyWithColour) {
   EXPECT_TRUE(render_test::shownWith(render_test::headerView(m), ">  ", {}));
 }
 
-TEST(Header, WrappingCategoryNameAddsHeaderLines) {
+TEST(Header, ACategoryNameWiderThanItsCellIsCutAndTheRowKeepsItsLine) {
   auto m = sizedModel(render_test::makeCatalogue({{"Development Tools And Extras!!", {}}}), 80, 24,
                       render_test::kAnsi256Dark);
   const auto got = lines(render_test::headerView(m));
-  // The underlined name is cut after 28 cells; its last two cells make a
-  // second line of the tab row.
-  ASSERT_EQ(got.size(), 9u);
-  EXPECT_NE(plain(got[4]).find(centred("!!", 28)), std::string::npos) << plain(got[4]);
-  EXPECT_EQ(term::displayWidth(got[3]), term::displayWidth(got[4]));
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(plain(got[3]), tabRow("", "Development Tools And Extra…", ""));
 }
 
 // ---------------------------------------------------------------------------
@@ -311,16 +308,27 @@ TEST(Footer, GrowsOneRowPerExtraDescriptionLine) {
   }
 }
 
-TEST(Footer, OverlongFirstWordLeavesTwoBlankRowsAndWidensTheBox) {
-  const std::string word(90, 'w');
-  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", word, 0}}}}), 80, 24);
-  const auto got = lines(render_test::footerView(m));
-  ASSERT_EQ(got.size(), 8u);
-  const std::string blank = "│" + std::string(92, ' ') + "│";
-  EXPECT_EQ(got[2], blank);
-  EXPECT_EQ(got[3], blank);
-  EXPECT_EQ(got[4], "│ " + word + " │");
-  for (std::size_t i = 1; i < got.size(); ++i) EXPECT_EQ(term::displayWidth(got[i]), 94) << i;
+TEST(Footer, AWordWiderThanTheBoxIsBrokenAtItsEdge) {
+  // A word as long as a line still starts after the empty line the wrap
+  // leaves before it; a longer one is broken and fills the lines from the
+  // first.
+  struct Case {
+    int length;
+    std::vector<std::string> rows;  // the box's description rows
+  };
+  const Case cases[] = {
+      {76, {"", std::string(76, 'w')}},
+      {90, {std::string(76, 'w'), std::string(14, 'w')}},
+  };
+  for (const auto& c : cases) {
+    const std::string word(static_cast<std::size_t>(c.length), 'w');
+    auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", word, 0}}}}), 80, 24);
+    const auto got = lines(render_test::footerView(m));
+    ASSERT_EQ(got.size(), 8u) << c.length;
+    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80) << c.length;
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(got[3 + i], "│ " + leftAligned(c.rows[i], 76) + " │") << c.length;
+  }
 }
 
 TEST(Footer, NoHighlightedRecipeShowsSelectedAlone) {
@@ -386,10 +394,16 @@ TEST(CodeTitle, Table) {
        true,
        {" ┌┐" + std::string(76, ' ') + " ", "┌┤├" + repeat("─", 76) + "┐",
         "│└┘" + std::string(76, ' ') + "│"}},
-      {"title wider than the panel",
+      {"title wider than the panel is cut",
        longName,
        true,
-       {" ┌" + repeat("─", 80) + "┐ ", "┌┤" + longName + "├┐", "│└" + repeat("─", 80) + "┘│"}},
+       {" ┌" + repeat("─", 76) + "┐ ", "┌┤" + std::string(75, 'n') + "…├┐",
+        "│└" + repeat("─", 76) + "┘│"}},
+      {"title wider than the panel, back button",
+       longName,
+       false,
+       {" ┌" + repeat("─", 76) + "┐ ", "┌┤← " + std::string(73, 'n') + "…├┐",
+        "│└" + repeat("─", 76) + "┘│"}},
   };
   for (const auto& c : cases) {
     const auto cat = c.name.empty() ? render_test::makeCatalogue({})

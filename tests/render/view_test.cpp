@@ -223,7 +223,7 @@ TEST(ViewZones, Table) {
 
 TEST(ViewZones, ScrolledListMarksOnlyVisibleRows) {
   auto m = sizedModel(render_test::numberedCatalogue(100), 80, 24);
-  m.mainViewport.yOffset = 40;
+  m.listTop = 40;
   m.selectedRecipe = 45;
   const auto got = lines(render_test::View(m));
   EXPECT_EQ(got[8], row("  recipe-00040"));
@@ -312,24 +312,38 @@ TEST(View, TooSmallNoticeOnDegenerateSizes) {
 }
 
 // ---------------------------------------------------------------------------
-// A footer taller than at the last window-size message
+// A footer that grows
 
-TEST(View, TallerFooterCentresTheCodePanelWithTheExtraRowOnTop) {
+// The list gives up rows to the footer, and the frame stays as tall as the
+// terminal; side by side, both panels take its whole height.
+TEST(View, AGrownFooterTakesRowsFromTheList) {
   std::string description;
   for (int i = 0; i < 29; ++i) description += (i ? " " : "") + std::string("abcdefghi");
-  // Sized with a short description; the long one comes after the last resize.
-  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", "short", 0}}}}), 160, 24);
-  const auto grown =
-      browser::initialModelFrom(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}));
-  m.recipeText = grown.recipeText;
-  m.recipesByCat = grown.recipesByCat;
-  m.allRecipes = grown.allRecipes;
+  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}), 160, 24);
   m.showCode = true;
   const auto got = lines(render_test::View(m));
-  ASSERT_EQ(got.size(), 25u);
-  EXPECT_EQ(plain(got[0]).substr(plain(got[0]).size() - 80), std::string(80, ' '));
-  EXPECT_EQ(zone(m, "codeViewport"), (Rect{80, 4, 159, 24}));
-  EXPECT_EQ(zone(m, "mainViewport"), (Rect{0, 8, 79, 15}));
+  ASSERT_EQ(got.size(), 24u);
+  EXPECT_EQ(got[1].substr(got[1].size() - std::string("┐").size()), "┐");
+  EXPECT_EQ(zone(m, "codeViewport"), (Rect{80, 3, 159, 23}));
+  EXPECT_EQ(zone(m, "mainViewport"), (Rect{0, 8, 79, 14}));
+  EXPECT_EQ(got[15], kDivider + got[15].substr(kDivider.size()));
+}
+
+// When even the list's fewest rows would not leave the footer enough, the
+// description is cut and its last line shown ends in "…".
+TEST(View, ADescriptionTooLongForTheTerminalIsCutWithAnEllipsis) {
+  std::string description;
+  for (int i = 0; i < 70; ++i) description += (i ? " " : "") + std::string("abcdefghi");
+  auto m = sizedModel(render_test::makeCatalogue({{"General", {{"x", description, 0}}}}), 80, 20);
+  const auto got = lines(render_test::View(m));
+  ASSERT_EQ(got.size(), 20u);
+  EXPECT_EQ(zone(m, "mainViewport"), (Rect{0, 8, 79, 11}));
+  EXPECT_EQ(got[12], kDivider);
+  // "Selected: x", a blank line and four description lines of seven words.
+  const std::string seven = "abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi abcdefghi";
+  EXPECT_EQ(got[15], row(" " + seven));
+  EXPECT_EQ(got[18], row(" " + seven + "…"));
+  EXPECT_EQ(got[19], kBottom);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ std::string cellsText(const term::Canvas& c, int x0, int x1, int y) {
   return out;
 }
 
+// A tab cell's text as shown: centred, or cut with "…" when wider.
 std::string centred(std::string_view s, int cells) {
+  if (term::displayWidth(s) > cells) return term::cutToWidth(s, cells - 1) + "…";
   const int gap = cells - term::displayWidth(s);
   return std::string(static_cast<std::size_t>(gap / 2), ' ') + std::string(s) +
          std::string(static_cast<std::size_t>(gap - gap / 2), ' ');
@@ -110,7 +112,7 @@ std::vector<Case> cases() {
       {"wide rows cut on 80 columns, scrolled",
        [wideCat] {
          auto m = sizedModel(wideCat, 80, 24);
-         m.mainViewport.yOffset = 1;
+         m.listTop = 1;
          m.selectedRecipe = 3;
          return m;
        }},
@@ -139,7 +141,7 @@ std::vector<Case> cases() {
                        auto m =
                            sizedModel(render_test::listOf(c), c.w, c.h,
                                       colour ? render_test::kAnsi256Dark : render_test::kNoColour);
-                       m.mainViewport.yOffset = c.offset;
+                       m.listTop = c.offset;
                        m.selectedRecipe = c.selected;
                        return m;
                      }});
@@ -231,21 +233,15 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
       EXPECT_EQ(f.at(z.startX, z.startY).pen, highlighted ? p.selectedName : p.item) << label;
       EXPECT_EQ(f.at(z.startX - 1, z.startY).grapheme(), "│") << label;
       EXPECT_TRUE(z.endX + 1 == 79 || f.at(z.endX + 1, z.endY).blank()) << label;
-      if (z.startY == z.endY) {
-        const std::string name(list[static_cast<std::size_t>(row.entry)].name);
-        // All of it, or as much as the cut at the terminal's width leaves.
-        const std::string text = cellsText(f, z.startX, z.endX, z.startY);
-        const std::string whole = (highlighted ? "▶ " : "  ") + name;
-        EXPECT_TRUE(whole.starts_with(text) && text.size() >= 3) << label << ": " << text;
-      }
+      EXPECT_EQ(z.startY, z.endY) << label;
+      const std::string name(list[static_cast<std::size_t>(row.entry)].name);
+      // All of it, or as much as the cut at the list's width leaves before "…".
+      std::string text = cellsText(f, z.startX, z.endX, z.startY);
+      if (text.ends_with("…")) text.resize(text.size() - std::string("…").size());
+      const std::string whole = (highlighted ? "▶ " : "  ") + name;
+      EXPECT_TRUE(whole.starts_with(text) && text.size() >= 3) << label << ": " << text;
       const browser::model clicked = release(m, z.endX, z.endY);
-      // Clicks go to the entries from the model's offset on: a list that
-      // shrank under its offset shows its last page, whose rows take none.
-      const std::int64_t first = m.mainViewport.yOffset;
-      if (row.entry < first || row.entry >= first + m.mainViewport.height) {
-        EXPECT_EQ(clicked.selectedRecipe, m.selectedRecipe) << label;
-        EXPECT_TRUE(clicked.chosenRecipe.empty()) << label;
-      } else if (highlighted) {
+      if (highlighted) {
         EXPECT_EQ(clicked.chosenRecipe, list[static_cast<std::size_t>(row.entry)].name) << label;
       } else {
         EXPECT_EQ(clicked.selectedRecipe, row.entry) << label;
