@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     if (settingsKnown) whileStarting.arm(terminal.fd(), settings, terminal.fd(), {}, question);
   });
   browser::model initial = browser::initialModel();
-  initial.textInput.clipboard = term::chooseClipboard();
+  initial.textInput.clipboard = term::chooseClipboardWhenPasting();
   initial.processRunner = browser::systemProcessRunner();
   initial.colors = colorQuery.settle();
   whileStarting.disarm();

@@ -90,7 +90,11 @@ void updateFilteredRecipe(model& m) {
 
 term::Cmd searchStep(model& m, const term::Msg& msg) {
   if (!m.showSearch) return term::Cmd::none();
+  const std::uint64_t revision = m.textInput.revision;
   term::Cmd cmd = m.textInput.update(msg);
+  // Most messages (a blink, a mouse move) leave the text alone: they cost no
+  // look at it, however long it is.
+  if (m.textInput.revision == revision) return cmd;
   std::string text = m.textInput.text();
   if (text != m.searchQuery) {
     m.searchQuery = std::move(text);

@@ -44,6 +44,7 @@ struct KeyOutcome {
 KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
   const std::string& k = key.text;
   const bool focused = m.textInput.focused;
+  Cmd fieldCmd;  // the search field's blink, cancelled
   if (k == "q" || k == "ctrl+c") return {Flow::Return, Cmd::quit()};
   if (k == "c") {
     if (!focused) m.showCode = !m.showCode;
@@ -52,16 +53,11 @@ KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
       m.selectedRecipe = 0;
       const bool wasShown = m.showSearch;
       m.showSearch = !m.showSearch;
-      if (wasShown) {
-        m.textInput.blur();
-      } else {
-        (void)m.textInput.focus();  // the blink it would start is not wanted yet
-      }
-      return {Flow::Return, Cmd::none()};
+      return {Flow::Return, wasShown ? m.textInput.blur() : m.textInput.focus()};
     }
   } else if (k == "esc") {
     if (!focused) return {Flow::Return, Cmd::quit()};
-    m.textInput.blur();
+    fieldCmd = m.textInput.blur();
   } else if (k == "up") {
     changeRecipeScroll(m, Direction::Up);
   } else if (k == "down") {
@@ -75,23 +71,25 @@ KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
     // browser simply goes on.
     return {Flow::Return, runRecipe(m) ? Cmd::quit() : Cmd::none()};
   }
-  return {};
+  return {Flow::Continue, std::move(fieldCmd)};
 }
 
 struct MouseOutcome {
   Flow flow = Flow::Continue;
-  Cmd cmd;      // the quit command when a row was chosen
-  Cmd codeCmd;  // the code viewport's command
+  Cmd cmd;       // the quit command when a row was chosen
+  Cmd codeCmd;   // the code viewport's command
+  Cmd fieldCmd;  // the search field's blink, started or cancelled
 };
 
 MouseOutcome handleMouse(model& m, const Layout& l, const term::MouseMsg& mouse) {
   const int x = mouse.x;
   const int y = mouse.y;
+  MouseOutcome out;
   if (mouse.button == term::MouseButton::Left && mouse.action == term::MouseAction::Release) {
     if (in(l.textInput, x, y)) {
-      (void)m.textInput.focus();
-    } else {
-      m.textInput.blur();
+      out.fieldCmd = m.textInput.focus();
+    } else if (m.textInput.focused) {
+      out.fieldCmd = m.textInput.blur();
     }
     if (in(l.leftTab, x, y)) {
       changeTab(m, Direction::Left);
@@ -103,7 +101,7 @@ MouseOutcome handleMouse(model& m, const Layout& l, const term::MouseMsg& mouse)
       for (const ListRow& row : l.listRows) {
         if (!row.zone.contains(x, y)) continue;
         if (row.entry == m.selectedRecipe) {
-          if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none()};
+          if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none(), Cmd::none()};
         } else {
           m.selectedRecipe = row.entry;
         }
@@ -115,7 +113,6 @@ MouseOutcome handleMouse(model& m, const Layout& l, const term::MouseMsg& mouse)
     if (in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Down);
   }
 
-  MouseOutcome out;
   if (in(l.codeViewport, x, y)) out.codeCmd = m.codeViewport.update(mouse);
   return out;
 }
@@ -181,20 +178,23 @@ namespace {
 // drawn from `drawn`.
 Cmd handle(model& m, const model& drawn, const Layout* onScreen, const term::Msg& msg) {
   Cmd codeCmd;
+  Cmd fieldCmd;
   if (const auto* key = std::get_if<term::KeyMsg>(&msg)) {
     KeyOutcome out = handleKey(m, *key);
     if (out.flow == Flow::Return) return std::move(out.cmd);
+    fieldCmd = std::move(out.cmd);
   } else if (const auto* mouse = std::get_if<term::MouseMsg>(&msg)) {
     std::optional<Layout> own;
     if (!onScreen) onScreen = &own.emplace(zonesOnScreen(drawn));
     MouseOutcome out = handleMouse(m, *onScreen, *mouse);
     if (out.flow == Flow::Return) return std::move(out.cmd);
     codeCmd = std::move(out.codeCmd);
+    fieldCmd = std::move(out.fieldCmd);
   } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
     handleWindowSize(m, drawn, *size);
   }
   Cmd searchCmd = searchStep(m, msg);
-  return Cmd::batch({std::move(codeCmd), std::move(searchCmd)});
+  return Cmd::batch({std::move(codeCmd), std::move(fieldCmd), std::move(searchCmd)});
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 namespace catalogue {
 namespace {
 
+// A line that goes on over the lines below it (a string spanning lines, a
+// backslash at the end) comes with its line feeds.
 bool isSpace(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\n';
 }
 
 bool startsIdentifier(char c) {
@@ -76,6 +78,17 @@ constexpr SystemAttribute kSystemAttributes[] = {
     {"netbsd", false},    {"openbsd", false}, {"windows", false},
 };
 
+// One argument in parentheses: a string, or a keyword argument
+// `key="value"` (as `[arg("x", long="x")]` gives them). Only the strings
+// count for the attributes read here.
+bool readArgument(Reader& in, std::vector<std::string>& strings) {
+  if (in.identifier()) return in.take('=') && in.string().has_value();
+  std::optional<std::string> argument = in.string();
+  if (!argument) return false;
+  strings.push_back(std::move(*argument));
+  return true;
+}
+
 // `name`, `name(args)` or `name: arg`, applied to `out`; false when malformed.
 bool readAttribute(Reader& in, Attributes& out) {
   const std::optional<std::string_view> name = in.identifier();
@@ -84,9 +97,7 @@ bool readAttribute(Reader& in, Attributes& out) {
   if (in.take('(')) {
     if (!in.take(')')) {
       do {
-        std::optional<std::string> argument = in.string();
-        if (!argument) return false;
-        arguments.push_back(std::move(*argument));
+        if (!readArgument(in, arguments)) return false;
       } while (in.take(','));
       if (!in.take(')')) return false;
     }
@@ -98,6 +109,10 @@ bool readAttribute(Reader& in, Attributes& out) {
   if (*name == "private" && arguments.empty()) out.isPrivate = true;
   if (*name == "doc" && arguments.size() <= 1)
     out.doc = arguments.empty() ? std::string() : std::move(arguments.front());
+  // The first group of the line names the category, as the list of groups
+  // `just` keeps begins with it.
+  if (*name == "group" && arguments.size() == 1 && !out.group)
+    out.group = std::move(arguments.front());
   if (arguments.empty()) {
     for (const SystemAttribute& system : kSystemAttributes) {
       if (*name != system.name) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The attribute lines above a recipe header: `[private]`, `[doc("text")]`,
-// `[private, no-cd]`, `[linux]`, `[confirm("sure?")]`. Only `private`, `doc`
-// and the operating-system attributes change what the browser shows; the rest
-// are read only to find those.
+// `[private, no-cd]`, `[linux]`, `[group: "apps"]`, `[confirm("sure?")]`,
+// `[arg("x", long="x")]`. Only `private`, `doc`, `group` and the
+// operating-system attributes change what the browser shows; the rest are
+// read only to find those.
 
 #include <optional>
 #include <string>
@@ -20,11 +21,14 @@ struct Attributes {
   // name, here only when one of them names Linux.
   bool namesSystems = false;
   bool namesLinux = false;
+  // The first `[group("name")]` or `[group: "name"]` of the line.
+  std::optional<std::string> group;
 };
 
 // `line` is the trimmed text of a line that starts with "[": a comma list of
-// attributes in brackets, each a name alone, with string arguments in
-// parentheses, or `name: "value"`, then nothing but an optional comment.
+// attributes in brackets, each a name alone, with arguments in parentheses
+// (strings, or keyword arguments `key="value"`), or `name: "value"`, then
+// nothing but an optional comment.
 // Nothing when the line is not of that form.
 std::optional<Attributes> readAttributeLine(std::string_view line);
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "catalogue/definition_precedence.hpp"
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
+#include "catalogue/root_justfile.hpp"
 #include "term/sys/owned_fd.hpp"
 
 namespace catalogue {
@@ -51,8 +54,11 @@ class Directory {
   DIR* dir_;
 };
 
+// As the shell's `*.just` of the images' scripts selects them: a name that
+// begins with a dot is hidden from the glob.
 bool isRecipeFileName(std::string_view name) {
-  return name.ends_with(".just") && name.find("tovrel") == std::string_view::npos;
+  return name.ends_with(".just") && !name.starts_with('.') &&
+         name.find("tovrel") == std::string_view::npos;
 }
 
 // The first kMaxFiles recipe file names of the directory in byte order: no
@@ -165,7 +171,7 @@ class FileTreeReader {
   // Hands the lines of the file, `size` bytes when it was opened, to a
   // parser; returns its import paths.
   std::vector<std::string> readLines(int fd, std::uint64_t size) {
-    RecipeFileParser parser(out_);
+    RecipeFileParser parser(out_, kMaxLineBytes);
     LineSplitter splitter(kMaxLineBytes, [&parser](std::string_view line, bool overLong) {
       // An over-long line cannot be any of the recognised forms.
       if (overLong) {
@@ -213,6 +219,18 @@ std::string homeDirectory() {
   return home != nullptr ? home : "";
 }
 
+namespace {
+
+// With one file there is nothing to weigh: its last definition of a name
+// counts, as it does without a precedence.
+Catalogue finish(CatalogueBuilder& builder, const FileTreeReader& reader) {
+  const ImportGraph& graph = reader.graph();
+  if (graph.imports.size() <= 1) return std::move(builder).finish();
+  return std::move(builder).finish(definitionPrecedence(graph));
+}
+
+}  // namespace
+
 Catalogue loadCatalogue(const std::string& directory, const std::string& home) {
   CatalogueBuilder builder;
   FileTreeReader reader(builder, home);
@@ -226,15 +244,24 @@ Catalogue loadCatalogue(const std::string& directory, const std::string& home) {
       reader.readRoot(path.append(name));
     }
   }
-  // With one file there is nothing to weigh: its last definition of a name
-  // counts, as it does without a precedence.
-  const ImportGraph& graph = reader.graph();
-  if (graph.imports.size() <= 1) return std::move(builder).finish();
-  return std::move(builder).finish(definitionPrecedence(graph));
+  return finish(builder, reader);
+}
+
+Catalogue loadRootCatalogue(const std::string& rootFile, const std::string& home) {
+  CatalogueBuilder builder;
+  FileTreeReader reader(builder, home);
+  reader.readRoot(rootFile);
+  return finish(builder, reader);
+}
+
+Catalogue loadCatalogue(const RecipeSearch& search, const std::string& home) {
+  if (const std::optional<std::string> root = findRootJustfile(search))
+    return loadRootCatalogue(*root, home);
+  return loadCatalogue(search.recipeDirectory, home);
 }
 
 Catalogue loadCatalogue() {
-  return loadCatalogue(kRecipeDirectory);
+  return loadCatalogue(systemRecipeSearch());
 }
 
 }  // namespace catalogue

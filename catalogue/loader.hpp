@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "catalogue/recipe.hpp"
+#include "catalogue/root_justfile.hpp"
 #include "catalogue/text_store.hpp"
 
 namespace catalogue {
-
-inline constexpr const char* kRecipeDirectory = "/usr/share/ublue-os/just";
 
 struct Catalogue {
   std::vector<std::string> categories;  // sorted by bytes
@@ -30,10 +29,17 @@ struct Catalogue {
 // modules; a session that runs ujust has HOME set).
 std::string homeDirectory();
 
-// Reads the fixed recipe directory. Never fails, never prints.
+// The recipes `ujust` can run: those of the root justfile it runs and of the
+// files that root imports, found by `search`; without a root, those of every
+// recipe file of the recipe directory, read as the imports of one root in
+// name order. Never fails, never prints.
 Catalogue loadCatalogue();
-// `home` stands for "~" at the start of an import path (an import of
-// "~/PATH" names nothing while it is empty).
+Catalogue loadCatalogue(const RecipeSearch& search, const std::string& home = homeDirectory());
+// The recipe files of `directory` as the imports of one root. `home` stands
+// for "~" at the start of an import path (an import of "~/PATH" names nothing
+// while it is empty).
 Catalogue loadCatalogue(const std::string& directory, const std::string& home = homeDirectory());
+// The root justfile `rootFile` and what it imports.
+Catalogue loadRootCatalogue(const std::string& rootFile, const std::string& home = homeDirectory());
 
 }  // namespace catalogue

@@ -1,6 +1,7 @@
 #include "catalogue/parameter_list.hpp"
 
 #include <cstddef>
+#include <string>
 
 #include "catalogue/regex_space.hpp"
 
@@ -20,14 +21,17 @@ bool continuesName(char c) {
 constexpr std::size_t kNotFound = std::string_view::npos;
 
 // Offset just past the quoted string or backtick expression that opens at
-// `at`, or kNotFound when it is never closed. Only double quotes know escapes.
+// `at` (its quote may be tripled), or kNotFound when it is never closed. Only
+// double quotes know escapes.
 std::size_t skipQuoted(std::string_view text, std::size_t at) {
   const char quote = text[at];
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
+  const std::size_t width = text.substr(at).starts_with(std::string(3, quote)) ? 3 : 1;
+  const std::string_view closing = text.substr(at, width);
+  for (std::size_t i = at + width; i < text.size(); ++i) {
     if (quote == '"' && text[i] == '\\') {
       ++i;  // the escaped character, whatever it is
-    } else if (text[i] == quote) {
-      return i + 1;
+    } else if (text.substr(i).starts_with(closing)) {
+      return i + width;
     }
   }
   return kNotFound;
@@ -57,8 +61,16 @@ std::size_t skipDefault(std::string_view text, std::size_t at) {
   const char c = text[at];
   if (c == '"' || c == '\'' || c == '`') return skipQuoted(text, at);
   if (c == '(') return skipParenthesized(text, at);
+  // A variable, or a function call: `env("X", "y")` holds white space.
   std::size_t end = at;
-  while (end < text.size() && !isRegexSpace(text[end]) && text[end] != ':') ++end;
+  while (end < text.size() && !isRegexSpace(text[end]) && text[end] != ':') {
+    if (text[end] == '(') {
+      end = skipParenthesized(text, end);
+      if (end == kNotFound) return kNotFound;
+    } else {
+      ++end;
+    }
+  }
   return end == at ? kNotFound : end;
 }
 
@@ -74,8 +86,13 @@ Parameter readParameter(std::string_view text, std::size_t at) {
   if (at < text.size() && text[at] == '$') ++at;  // exported to the recipe's environment
   if (at >= text.size() || !startsName(text[at])) return p;
   while (at < text.size() && continuesName(text[at])) ++at;
-  if (at < text.size() && text[at] == '=') {
-    p.end = skipDefault(text, at + 1);
+  // White space may stand on either side of the "=" (`a = "1"`).
+  std::size_t equals = at;
+  while (equals < text.size() && isRegexSpace(text[equals])) ++equals;
+  if (equals < text.size() && text[equals] == '=') {
+    std::size_t value = equals + 1;
+    while (value < text.size() && isRegexSpace(text[value])) ++value;
+    p.end = skipDefault(text, value);
     return p;
   }
   p.end = at;
@@ -98,8 +115,11 @@ ParameterList readParameterList(std::string_view afterName) {
       if (!anyParameter || assignment) return ParameterList::kNotAHeader;
       return anyRequired ? ParameterList::kSomeRequired : ParameterList::kAllOptional;
     }
-    // Each parameter is set off from what comes before it by white space.
-    if (at == spaceStart) return ParameterList::kNotAHeader;
+    // A parameter is set off by white space from a name or a bare default
+    // before it; after a quoted or parenthesized default it may follow
+    // directly (`p a="x"b="y":`).
+    if (at == spaceStart && (at == 0 || continuesName(afterName[at - 1])))
+      return ParameterList::kNotAHeader;
     const Parameter p = readParameter(afterName, at);
     if (p.end == kNotFound) return ParameterList::kNotAHeader;
     anyParameter = true;

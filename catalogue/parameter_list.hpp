@@ -14,11 +14,13 @@ enum class ParameterList {
 };
 
 // `afterName` is the line text that follows the recipe name: white space, one
-// or more parameters separated by white space, then a colon that is not
-// followed by "=". A parameter is `[*+]?$?NAME(=DEFAULT)?`, NAME being
+// or more parameters separated by white space (none is needed after a quoted
+// or parenthesized default), then a colon that is not followed by "=". A
+// parameter is `[*+]?$?NAME( *= *DEFAULT)?`, NAME being
 // `[a-zA-Z_][a-zA-Z0-9_-]*` and DEFAULT a quoted string (backslash escapes in
-// double quotes), a backtick expression, a parenthesized expression, or a
-// run of characters other than white space and ":".
+// double quotes; the quote may be tripled), a backtick expression, a
+// parenthesized expression, or a run of characters other than white space
+// and ":" in which parentheses enclose a function's arguments.
 ParameterList readParameterList(std::string_view afterName);
 
 }  // namespace catalogue

@@ -35,8 +35,22 @@ bool isAssignment(std::string_view text, std::size_t nameEnd) {
   return at + 1 < text.size() && text[at + 1] == '=';
 }
 
-bool contains(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The name a group line captures. The line text is trimmed, so a group line
+// starts right with the attribute; only those few lines go to the regex
+// engine.
+std::optional<std::string_view> groupLineName(std::string_view text) {
+  re2::StringPiece capture;
+  if (!text.starts_with("[group(") ||
+      !search(re2::StringPiece(text.data(), text.size()), groupPattern(), &capture))
+    return std::nullopt;
+  return view(capture);
+}
+
+bool isGroupLine(std::string_view raw) {
+  return raw.find("[group(") != std::string_view::npos &&
+         groupLineName(trimUnicodeSpace(raw)).has_value();
 }
 
 }  // namespace
@@ -49,28 +63,55 @@ void RecipeFileParser::clearPending() {
   pendingNamesLinux_ = false;
 }
 
+void RecipeFileParser::overLongLine() {
+  firstLine_ = false;
+  if (!spanning_.swallowsOverLongLine()) clearPending();
+}
+
+void RecipeFileParser::setGroup(std::string_view name) {
+  const std::string_view trimmed = trimUnicodeSpace(name);
+  // Made plain before title-casing: a replaced control then stands between
+  // words like any other separator.
+  group_ = trimmed.empty() ? std::string(kGeneralCategory) : titleCase(plainText(trimmed));
+}
+
 void RecipeFileParser::line(std::string_view raw) {
+  if (spanning_.active()) {
+    if (const std::optional<SpanningLine::Line> whole = spanning_.add(raw)) {
+      if (whole->overLong) {
+        clearPending();
+      } else {
+        wholeLine(whole->text);
+      }
+    }
+    return;
+  }
+  // `just` reads past a byte-order mark at the start of a file.
+  if (firstLine_ && raw.starts_with(kByteOrderMark)) raw.remove_prefix(kByteOrderMark.size());
   // Headers, attributes, comments and imports stand at the start of a line;
   // an indented line is part of a recipe body, however much it looks like one
   // of them ("    Usage: ujust x", "    # the cache lives in /var").
-  const bool indented = !raw.empty() && (raw.front() == ' ' || raw.front() == '\t');
+  if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
+    // A blank line parts a comment from the header below it.
+    if (trimUnicodeSpace(raw).empty()) clearPending();
+  } else if (raw.empty() || raw.front() == '#' || isGroupLine(raw) || !spanning_.begins(raw)) {
+    // Comments go on over no line; a group line the pattern takes is whole
+    // as it stands, whichever quotes it mixes (`[group("apps')]`).
+    wholeLine(raw);
+  }
+  firstLine_ = false;
+}
+
+void RecipeFileParser::wholeLine(std::string_view raw) {
   const std::string_view text = trimUnicodeSpace(raw);
   if (text.empty()) {
     // A blank line parts a comment from the header below it.
     clearPending();
     return;
   }
-  if (indented) return;
 
-  // The line text is trimmed, so a group line starts right with the
-  // attribute; only those few lines go to the regex engine.
-  re2::StringPiece capture;
-  if (text.starts_with("[group(") &&
-      search(re2::StringPiece(text.data(), text.size()), groupPattern(), &capture)) {
-    const std::string_view name = trimUnicodeSpace(view(capture));
-    // Made plain before title-casing: a replaced control then stands between
-    // words like any other separator.
-    group_ = name.empty() ? std::string(kGeneralCategory) : titleCase(plainText(name));
+  if (const std::optional<std::string_view> name = groupLineName(text)) {
+    setGroup(*name);
     return;
   }
   if (text.front() == '[') {
@@ -80,13 +121,24 @@ void RecipeFileParser::line(std::string_view raw) {
       // Several lines of them add up: `[windows]` then `[linux]` is both.
       pendingNamesSystems_ = pendingNamesSystems_ || attributes->namesSystems;
       pendingNamesLinux_ = pendingNamesLinux_ || attributes->namesLinux;
-      if (attributes->doc) pendingDoc_ = plainText(*attributes->doc);
+      // `just` trims the text of a doc attribute as it does a comment's.
+      if (attributes->doc) pendingDoc_ = plainText(trimUnicodeSpace(*attributes->doc));
+      if (attributes->group) setGroup(*attributes->group);
     }
     return;
   }
   if (const std::optional<std::string_view> comment = commentText(text)) {
-    // "#!/usr/bin/env just" names an interpreter; it describes nothing.
-    pendingComment_ = comment->starts_with('!') ? std::string() : plainText(*comment);
+    // "#!/usr/bin/env just" on the first line names an interpreter; it
+    // describes nothing. On any other line it is a comment like the rest.
+    // The white space after "#" that `just` skips is any Unicode white space.
+    // (The line's end is trimmed already; only a comment whose text starts
+    // beyond ASCII, or with a vertical tab, has white space left to skip.)
+    std::string_view described = *comment;
+    if (!described.empty() &&
+        (static_cast<unsigned char>(described.front()) >= 0x80 || described.front() == '\v'))
+      described = trimUnicodeSpace(described);
+    pendingComment_ =
+        firstLine_ && described.starts_with('!') ? std::string() : plainText(described);
     return;
   }
   if (text.starts_with("import")) {
@@ -135,8 +187,9 @@ void RecipeFileParser::header(std::string_view text) {
   if (pendingNamesSystems_ && !pendingNamesLinux_) return;
   const std::string_view name = header.substr(0, nameEnd);
   // A name beginning with "-" would reach `ujust` as an option ("--edit").
-  const bool hidden =
-      name.front() == '_' || name.front() == '-' || pendingPrivate_ || contains(text, "[private]");
+  // "[private]" hides a recipe only as an attribute, not inside a default
+  // value or a comment on the header's line.
+  const bool hidden = name.front() == '_' || name.front() == '-' || pendingPrivate_;
   if (runnable && !hidden) {
     out_.add(group_, name, pendingDoc_ ? *pendingDoc_ : pendingComment_);
   } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_builder.hpp"
+#include "catalogue/spanning_line.hpp"
 
 namespace catalogue {
 
@@ -21,20 +22,25 @@ class RecipeFileParser {
   // than that could be read in all anyway.
   static constexpr std::size_t kMaxImports = 1024;
 
-  explicit RecipeFileParser(CatalogueBuilder& out) : out_(out) {}
+  // `maxLineBytes` bounds a line that goes on over the lines below it too.
+  RecipeFileParser(CatalogueBuilder& out, std::size_t maxLineBytes)
+      : out_(out), spanning_(maxLineBytes) {}
 
   // One line of the file, without its line end.
   void line(std::string_view raw);
   // A line too long to keep: whatever it was, it stands between any comment
   // above it and the header below.
-  void overLongLine() { clearPending(); }
+  void overLongLine();
 
   // The paths of the file's import lines, in the order met, as written.
   const std::vector<std::string>& imports() const { return imports_; }
 
  private:
   void clearPending();
+  // A whole line, joined with the lines it goes on over.
+  void wholeLine(std::string_view raw);
   void header(std::string_view text);
+  void setGroup(std::string_view name);
 
   CatalogueBuilder& out_;
   std::string group_ = kGeneralCategory;  // category of the next recipe
@@ -45,6 +51,8 @@ class RecipeFileParser {
   bool pendingNamesSystems_ = false;
   bool pendingNamesLinux_ = false;
   std::vector<std::string> imports_;
+  SpanningLine spanning_;
+  bool firstLine_ = true;
 };
 
 }  // namespace catalogue

@@ -1,6 +1,8 @@
 #include "catalogue/string_literal.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace catalogue {
 namespace {
@@ -48,53 +50,109 @@ std::size_t readUnicodeEscape(std::string_view text, std::size_t at, std::string
   return i + 1;
 }
 
+bool isBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::string_view indentationOf(std::string_view line) {
+  return line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
+}
+
+// A tripled string's text as `just` takes it: the indentation that all its
+// lines with text share is taken off each, and a blank first or last line
+// goes (a blank line between them keeps its line feed).
+std::string unindent(std::string_view raw) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < raw.size();) {
+    const std::size_t lf = raw.find('\n', start);
+    const std::size_t end = lf == std::string_view::npos ? raw.size() : lf + 1;
+    lines.push_back(raw.substr(start, end - start));
+    start = end;
+  }
+  std::optional<std::string_view> common;
+  for (const std::string_view line : lines) {
+    if (isBlankLine(line)) continue;
+    const std::string_view indentation = indentationOf(line);
+    if (!common) {
+      common = indentation;
+      continue;
+    }
+    std::size_t shared = 0;
+    while (shared < common->size() && shared < indentation.size() &&
+           (*common)[shared] == indentation[shared])
+      ++shared;
+    common = common->substr(0, shared);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (isBlankLine(lines[i])) {
+      if (i != 0 && i + 1 != lines.size()) out += '\n';
+    } else {
+      out.append(lines[i].substr(common ? common->size() : 0));
+    }
+  }
+  return out;
+}
+
+// The escapes of a double-quoted string worked out; nothing when one of them
+// is not an escape `just` knows.
+std::optional<std::string> cook(std::string_view text) {
+  std::string value;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '\\') {
+      value += text[i++];
+      continue;
+    }
+    if (i + 1 >= text.size()) return std::nullopt;
+    switch (text[i + 1]) {
+      case 'n':
+        value += '\n';
+        break;
+      case 'r':
+        value += '\r';
+        break;
+      case 't':
+        value += '\t';
+        break;
+      case '"':
+      case '\\':
+        value += text[i + 1];
+        break;
+      case '\n':
+        break;  // the line goes on in the string without a line feed
+      case 'u': {
+        const std::size_t next = readUnicodeEscape(text, i, value);
+        if (next == std::string_view::npos) return std::nullopt;
+        i = next;
+        continue;
+      }
+      default:
+        return std::nullopt;
+    }
+    i += 2;
+  }
+  return value;
+}
+
 }  // namespace
 
 std::optional<StringLiteral> readStringLiteral(std::string_view text, std::size_t at) {
   if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
   const char quote = text[at];
-  const std::string_view closing = text.substr(at).starts_with(std::string(3, quote))
-                                       ? std::string_view(quote == '"' ? "\"\"\"" : "'''")
-                                       : std::string_view(quote == '"' ? "\"" : "'");
+  const bool tripled = text.substr(at).starts_with(std::string(3, quote));
+  const std::string_view closing = tripled ? std::string_view(quote == '"' ? "\"\"\"" : "\'\'\'")
+                                           : std::string_view(quote == '"' ? "\"" : "'");
   const bool escapes = quote == '"';
-  StringLiteral literal;
-  for (std::size_t i = at + closing.size(); i < text.size();) {
-    if (text.substr(i).starts_with(closing)) {
-      literal.end = i + closing.size();
-      return literal;
-    }
-    if (escapes && text[i] == '\\') {
-      if (i + 1 >= text.size()) return std::nullopt;
-      switch (text[i + 1]) {
-        case 'n':
-          literal.value += '\n';
-          break;
-        case 'r':
-          literal.value += '\r';
-          break;
-        case 't':
-          literal.value += '\t';
-          break;
-        case '"':
-        case '\\':
-          literal.value += text[i + 1];
-          break;
-        case 'u': {
-          const std::size_t next = readUnicodeEscape(text, i, literal.value);
-          if (next == std::string_view::npos) return std::nullopt;
-          i = next;
-          continue;
-        }
-        default:
-          return std::nullopt;
-      }
-      i += 2;
-      continue;
-    }
-    literal.value += text[i];
-    ++i;
-  }
-  return std::nullopt;
+  const std::size_t start = at + closing.size();
+  std::size_t end = start;
+  while (end < text.size() && !text.substr(end).starts_with(closing))
+    end += escapes && text[end] == '\\' ? 2 : 1;
+  if (end >= text.size()) return std::nullopt;
+  const std::string_view raw = text.substr(start, end - start);
+  const std::string unindented = tripled ? unindent(raw) : std::string(raw);
+  std::optional<std::string> value = escapes ? cook(unindented) : unindented;
+  if (!value) return std::nullopt;
+  return StringLiteral{std::move(*value), end + closing.size()};
 }
 
 }  // namespace catalogue

@@ -44,7 +44,7 @@ void checkSameCapture(std::string_view line, const RE2& pattern,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   catalogue::CatalogueBuilder builder;
   {
-    catalogue::RecipeFileParser parser(builder);
+    catalogue::RecipeFileParser parser(builder, 64);
     // A small line limit so that over-long lines are reached often.
     catalogue::LineSplitter splitter(64, [&parser](std::string_view line, bool overLong) {
       if (overLong) {

@@ -24,7 +24,7 @@ namespace {
 catalogue::Catalogue load(std::string_view content) {
   catalogue::CatalogueBuilder builder;
   {
-    catalogue::RecipeFileParser parser(builder);
+    catalogue::RecipeFileParser parser(builder, 4096);
     catalogue::LineSplitter splitter(4096, [&parser](std::string_view line, bool overLong) {
       if (!overLong) parser.line(line);
     });

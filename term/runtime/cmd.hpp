@@ -16,7 +16,7 @@ namespace term {
 
 class Cmd {
  public:
-  enum class Kind { None, Quit, Task, Tick, Batch, StopTasks };
+  enum class Kind { None, Quit, Task, Tick, Batch, StopTasks, CancelTick };
   // A task runs on a worker thread. It should return early (with nothing) once
   // the stop token is triggered; the runtime triggers it when the loop ends.
   using TaskFn = std::function<std::optional<Msg>(std::stop_token)>;
@@ -57,6 +57,14 @@ class Cmd {
     c.kind_ = Kind::Tick;
     c.delay_ = delay;
     c.tickMsg_ = std::move(msg);
+    c.key_ = std::move(key);
+    return c;
+  }
+  // Drops the pending tick of `key`: its message never comes, and nothing
+  // wakes for it.
+  static Cmd cancelTick(std::string key) {
+    Cmd c;
+    c.kind_ = Kind::CancelTick;
     c.key_ = std::move(key);
     return c;
   }

@@ -33,6 +33,9 @@ bool CommandRunner::run(const Cmd& cmd) {
     case Cmd::Kind::Tick:
       timers_.schedule(cmd.tickDelay(), cmd.tickMsg(), cmd.tickKey());
       return false;
+    case Cmd::Kind::CancelTick:
+      timers_.cancel(cmd.tickKey());
+      return false;
     case Cmd::Kind::Batch: {
       bool quit = false;
       for (const Cmd& child : cmd.children()) quit = run(child) || quit;

@@ -17,18 +17,54 @@ namespace term {
 namespace {
 
 constexpr std::size_t kMaxBytes = 1024;
-constexpr std::size_t kFatalCount = std::size(kFatalSignals);
-constexpr std::size_t kSignalCount = kFatalCount + std::size(kInterruptSignals);
+
+// Signal numbers stay below this on Linux (64 is the last real-time one).
+constexpr std::size_t kSignalLimit = 65;
+
+// Those whose default action ends the process, without INT and TERM and
+// without the real-time ones.
+constexpr int kFixedFatal[] = {
+    SIGHUP,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+struct SignalList {
+  std::array<int, kSignalLimit> numbers{};
+  std::size_t count = 0;
+  void add(int sig) {
+    if (sig > 0 && static_cast<std::size_t>(sig) < kSignalLimit && count < numbers.size())
+      numbers[count++] = sig;
+  }
+  std::span<const int> span() const { return {numbers.data(), count}; }
+};
 
 // The fatal signals, then the interrupts; a guard that leaves the interrupts
-// to the loop handles only the first kFatalCount.
-constexpr auto kHandled = [] {
-  std::array<int, kSignalCount> all{};
-  std::size_t i = 0;
-  for (int sig : kFatalSignals) all[i++] = sig;
-  for (int sig : kInterruptSignals) all[i++] = sig;
-  return all;
-}();
+// to the loop handles only the first fatalSignals().size(). The real-time
+// range starts after the few the C library keeps for its threads.
+const SignalList& handledSignals() {
+  static const SignalList list = [] {
+    SignalList l;
+    for (int sig : kFixedFatal) l.add(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) l.add(sig);
+    return l;
+  }();
+  return list;
+}
+
+const SignalList& handledWithInterrupts() {
+  static const SignalList list = [] {
+    SignalList l = handledSignals();
+    for (int sig : kInterruptSignals) l.add(sig);
+    return l;
+  }();
+  return list;
+}
 
 // What the handler restores, written before `armed` is set and only read
 // after it was seen set.
@@ -41,7 +77,7 @@ char askAgain[kMaxBytes];
 std::size_t askAgainCount = 0;
 std::atomic<bool> armed{false};
 
-struct sigaction formerActions[kSignalCount];
+struct sigaction formerActions[kSignalLimit];
 struct sigaction formerStop {};
 bool stopHandled = false;
 std::terminate_handler formerTerminate = nullptr;
@@ -115,6 +151,10 @@ void onTerminate() {
 
 }  // namespace
 
+std::span<const int> fatalSignals() {
+  return handledSignals().span();
+}
+
 void stopAsByDefault() {
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -147,8 +187,9 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
   stack.ss_sp = handlerStack;
   stack.ss_size = sizeof handlerStack;
   ::sigaltstack(&stack, &formerStack);
-  for (std::size_t i = 0; i < handledCount(); ++i) {
-    const int sig = kHandled[i];
+  const std::span<const int> signals = handled();
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    const int sig = signals[i];
     ::sigaction(sig, nullptr, &formerActions[i]);
     // Ignored on purpose by whoever started us (nohup, a pipeline): stays so.
     if (formerActions[i].sa_handler == SIG_IGN) continue;
@@ -166,7 +207,7 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
       struct sigaction action {};
       action.sa_handler = onStopRequest;
       sigemptyset(&action.sa_mask);
-      for (int sig : kHandled) sigaddset(&action.sa_mask, sig);
+      for (int sig : handledWithInterrupts().span()) sigaddset(&action.sa_mask, sig);
       // The files being read meanwhile are read on as if nothing happened.
       action.sa_flags = SA_ONSTACK | SA_RESTART;
       ::sigaction(SIGTSTP, &action, nullptr);
@@ -176,15 +217,16 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
   installed_ = true;
 }
 
-std::size_t FatalSignalGuard::handledCount() const {
-  return interrupts_ == Interrupts::Handled ? kSignalCount : kFatalCount;
+std::span<const int> FatalSignalGuard::handled() const {
+  return (interrupts_ == Interrupts::Handled ? handledWithInterrupts() : handledSignals()).span();
 }
 
 void FatalSignalGuard::disarm() {
   armed.store(false);
   if (!installed_) return;
-  for (std::size_t i = 0; i < handledCount(); ++i)
-    ::sigaction(kHandled[i], &formerActions[i], nullptr);
+  const std::span<const int> signals = handled();
+  for (std::size_t i = 0; i < signals.size(); ++i)
+    ::sigaction(signals[i], &formerActions[i], nullptr);
   if (stopHandled) ::sigaction(SIGTSTP, &formerStop, nullptr);
   stopHandled = false;
   std::set_terminate(formerTerminate);

@@ -11,15 +11,15 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace term {
 
-// The signals handled: those whose default action ends the process, without
-// the ones the loop watches itself (INT, TERM).
-inline constexpr int kFatalSignals[] = {SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
-                                        SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
-                                        SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// The signals handled: every one whose default action ends the process
+// (the real-time ones included, whose numbers are known only at run time),
+// without the ones the loop watches itself (INT, TERM). SIGKILL cannot be.
+std::span<const int> fatalSignals();
 
 // The signals the loop watches itself. Before the loop takes the terminal
 // nobody watches them, and their default action ends the process as the
@@ -62,7 +62,7 @@ class FatalSignalGuard {
   void resume();
 
  private:
-  std::size_t handledCount() const;
+  std::span<const int> handled() const;
 
   Interrupts interrupts_;
   bool installed_ = false;

@@ -20,7 +20,7 @@ void append(std::vector<Msg>& out, std::vector<Msg> msgs) {
 // terminal that hung up already answers the question with EIO.
 InputSource::InputSource(int fd) : fd_(fd), terminal_(::isatty(fd) == 1 || errno == EIO) {}
 
-InputSource::Outcome InputSource::read(std::vector<Msg>& out) {
+InputSource::Outcome InputSource::read(std::vector<Msg>& out, Clock::time_point now) {
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n < 0) {
@@ -34,7 +34,8 @@ InputSource::Outcome InputSource::read(std::vector<Msg>& out) {
     // terminal hung up. Anything else has simply ended.
     return terminal_ ? Outcome::HungUp : Outcome::Ended;
   }
-  lastRead_ = Clock::now();
+  flushDue(out, now);
+  lastRead_ = now;
   append(out, decoder_.decode(std::string_view(buffer, static_cast<std::size_t>(n))));
   return Outcome::Read;
 }

@@ -37,8 +37,12 @@ class InputSource {
   explicit InputSource(int fd);
 
   int fd() const { return fd_; }
-  // Reads once and appends the decoded messages to `out`.
-  Outcome read(std::vector<Msg>& out);
+  // Reads once, at `now`, and appends the decoded messages to `out`. A tail
+  // kept back whose quiet spell ended before `now` is decoded on its own
+  // first: the bytes read now came after it had waited long enough (a lone
+  // Esc and a later key read together, because the loop was busy, are two
+  // keys, not Alt and the key).
+  Outcome read(std::vector<Msg>& out, Clock::time_point now = Clock::now());
   // Decodes bytes that were read from the terminal elsewhere, as if read here.
   void feed(std::string_view bytes, std::vector<Msg>& out);
   // When the tail kept back is to be decoded without more bytes; nullopt when

@@ -150,6 +150,10 @@ class Session {
         waitForEvents();
         continue;
       }
+      // Keys are read between messages too, not only once the queue is
+      // empty: a burst of messages then does not hold back a lone Esc until
+      // a later key has come, which would read the two as one Alt key.
+      if (next->kind == LoopEvent::Kind::Message) waitForEvents(/*block=*/false);
       LoopEvent event = std::move(*next);
       switch (event.kind) {
         case LoopEvent::Kind::Terminate:
@@ -189,8 +193,9 @@ class Session {
   // Waits in poll() until the terminal has bytes, a watched signal came,
   // another thread pushed an event, or a cut-off escape sequence has waited its
   // quiet spell, and queues what came. Keys and signals are taken on this
-  // thread, so a key press wakes the loop itself.
-  void waitForEvents() {
+  // thread, so a key press wakes the loop itself. Without `block` it only
+  // takes what has come already.
+  void waitForEvents(bool block = true) {
     struct pollfd fds[4] = {{queue_->wakeFd(), POLLIN, 0},
                             {keys_ ? keys_->fd() : -1, POLLIN, 0},
                             {signals_.fd(), POLLIN, 0},
@@ -204,12 +209,14 @@ class Session {
         wakeAt = quiet;
     }
     int timeout = -1;
-    if (wakeAt) {
+    if (!block) {
+      timeout = 0;
+    } else if (wakeAt) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - InputSource::Clock::now());
       timeout = left.count() < 0 ? 0 : static_cast<int>(left.count());
     }
-    release();
+    if (block) release();
     if (::poll(fds, 4, timeout) < 0) {
       if (errno != EINTR && errno != EAGAIN)
         queue_->pushFromLoop(

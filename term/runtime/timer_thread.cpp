@@ -41,17 +41,27 @@ TimerThread::~TimerThread() {
   stop();
 }
 
+void TimerThread::dropLocked(const std::string& key) {
+  if (key.empty()) return;
+  const auto same = [&](const Pending& p) { return p.key == key; };
+  const auto it = std::remove_if(pending_.begin(), pending_.end(), same);
+  if (it != pending_.end()) {
+    pending_.erase(it, pending_.end());
+    std::make_heap(pending_.begin(), pending_.end(), Later{});
+  }
+}
+
+void TimerThread::cancel(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  dropLocked(key);
+  // The thread waits on for the next one, if any; none wakes it meanwhile.
+  wake_.notify_one();
+}
+
 void TimerThread::schedule(std::chrono::milliseconds delay, Msg msg, std::string key) {
   std::lock_guard lock(mutex_);
   if (stopped_) return;
-  if (!key.empty()) {
-    const auto same = [&](const Pending& p) { return p.key == key; };
-    const auto it = std::remove_if(pending_.begin(), pending_.end(), same);
-    if (it != pending_.end()) {
-      pending_.erase(it, pending_.end());
-      std::make_heap(pending_.begin(), pending_.end(), Later{});
-    }
-  }
+  dropLocked(key);
   pending_.push_back({clock_.now() + delay, nextOrder_++, std::move(key), std::move(msg)});
   std::push_heap(pending_.begin(), pending_.end(), Later{});
   if (!thread_.joinable()) thread_ = std::thread([this] { events_.around([this] { run(); }); });

@@ -33,6 +33,8 @@ class TimerThread {
   // cancels the pending one of the same key. The thread starts with the first
   // timer.
   void schedule(std::chrono::milliseconds delay, Msg msg, std::string key = {});
+  // Drops the pending timer of `key`, if any: it delivers nothing.
+  void cancel(const std::string& key);
   // Drops every pending timer and ends the thread; nothing is delivered once
   // this returns, and later timers are dropped.
   void stop();
@@ -45,6 +47,7 @@ class TimerThread {
     Msg msg;
   };
   void run();
+  void dropLocked(const std::string& key);  // under the lock
 
   Deliver deliver_;
   TimerClock& clock_;

@@ -17,18 +17,11 @@ bool isWhiteSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-// Blanks every cell. A cell is 32 bytes, so filling cell by cell is slow; one
-// blank cell is copied in ever larger blocks instead (a dozen memcpy calls for
-// a whole screen), which clears a frame several times faster.
+// Blanks every cell: a blank cell is a fixed 32-byte pattern, which the
+// compiler stores in wide moves without a call per cell.
+constexpr Cell kBlank{};
 void blankAll(std::vector<Cell>& cells) {
-  if (cells.empty()) return;
-  cells[0] = Cell{};
-  std::size_t done = 1;
-  while (done < cells.size()) {
-    const std::size_t n = std::min(done, cells.size() - done);
-    std::memcpy(cells.data() + done, cells.data(), n * sizeof(Cell));
-    done += n;
-  }
+  std::fill(cells.begin(), cells.end(), kBlank);
 }
 
 }  // namespace
@@ -70,8 +63,10 @@ Cell makeCell(std::string_view cluster, int cells, int advance, const Pen& pen) 
     advance = measureGrapheme(cluster).codePointWidth;
   }
   Cell c;
-  std::memset(c.bytes, 0, Cell::kCapacity);
-  std::memcpy(c.bytes, cluster.data(), cluster.size());
+  c.bytes[0] = 0;  // the rest is zero already
+  // Clusters are a few bytes: a loop the compiler keeps inline costs less
+  // than a call to memcpy, which a frame would make for every cell.
+  for (std::size_t i = 0; i < cluster.size(); ++i) c.bytes[i] = cluster[i];
   c.size = static_cast<std::uint8_t>(cluster.size());
   c.width = static_cast<std::uint8_t>(cells);
   c.advance = static_cast<std::uint8_t>(std::clamp(advance, 0, 255));
@@ -116,6 +111,7 @@ bool Canvas::putCell(int x, int y, std::string_view cluster, int cells, int adva
 int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
   const bool twoPens = !(pen == spacePen);
   const int r = screenRow(y);
+  Cell* row = r >= 0 ? cells_.data() + index(0, r) : nullptr;
   for (std::size_t i = 0; i < text.size();) {
     // Printable ASCII before ASCII, nearly all of what is drawn, is one byte
     // of one cell.
@@ -123,10 +119,12 @@ int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen
         b >= 0x20 && b < 0x7F &&
         (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
       if (x < 0 || x >= width_) break;
-      if (r >= 0) {
-        Cell& c = cells_[index(x, r)];
+      if (row) {
+        Cell& c = row[x];
         if (c.width != 1) unsplit(x, r);
-        c = makeCell(text.substr(i, 1), 1, 1, twoPens && b == ' ' ? spacePen : pen);
+        c = kBlank;
+        c.bytes[0] = static_cast<char>(b);
+        c.pen = twoPens && b == ' ' ? spacePen : pen;
       }
       ++x;
       ++i;

@@ -263,7 +263,8 @@ int Rasterizer::writeCells(const Canvas& next, int y, int from, int to, int limi
       out += "\x1b[?7l";
       wrapOff_ = true;
     }
-    setPen(c.pen, out);
+    // Most cells share the pen of the cell before them.
+    if (!penKnown_ || !(c.pen == pen_)) setPen(c.pen, out);
     if (c.advanceDiffers()) {
       if (c.advance < c.width) {
         // A terminal that advances less does not draw over the rest of the
@@ -277,7 +278,10 @@ int Rasterizer::writeCells(const Canvas& next, int y, int from, int to, int limi
         to = std::max(to, std::min(x + c.advance, limit));
       }
     }
-    out.append(c.bytes, c.size);
+    if (c.size == 1)
+      out.push_back(c.bytes[0]);
+    else
+      out.append(c.bytes, c.size);
     x += c.width;
     cursorX_ = x;
     if (reachesEdge || c.advanceDiffers()) cursorKnown_ = false;

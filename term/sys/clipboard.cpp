@@ -34,25 +34,35 @@ ClipboardHost systemClipboardHost() {
 ClipboardChoice chooseClipboard(const ClipboardHost& host) {
   auto program = firstKnownProgram(host);
   if (!program) return nullptr;
-  program->lookPath = host.lookPath;
+  program->host = host;
   return std::make_shared<const ClipboardProgram>(std::move(*program));
 }
 
-Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_token stop) {
+ClipboardChoice chooseClipboardWhenPasting(ClipboardHost host) {
+  return std::make_shared<const ClipboardProgram>(
+      ClipboardProgram{{}, false, std::move(host), true});
+}
+
+Result<ClipboardText> readClipboard(const ClipboardChoice& program, std::stop_token stop,
+                                    std::size_t limit) {
+  if (program && program->chooseWhenPasting) {
+    const ClipboardHost& host = program->host.lookPath ? program->host : systemClipboardHost();
+    return readClipboard(chooseClipboard(host), std::move(stop), limit);
+  }
   if (!program || program->argv.empty()) return Error{"no clipboard program found"};
   const std::string& name = program->argv[0];
   // Found anew, as a shell would, in case the program has gone meanwhile.
   std::vector<std::string> argv = program->argv;
-  argv[0] = program->lookPath ? program->lookPath(name) : lookPath(name);
+  argv[0] = program->host.lookPath ? program->host.lookPath(name) : lookPath(name);
   const Error notFound{"exec: \"" + name + "\": executable file not found in $PATH"};
   if (argv[0].empty()) return notFound;
   CaptureOptions options;
   options.stop = std::move(stop);
+  options.maxOutputBytes = limit;
   ProcessResult run = runCaptured(argv, options);
-  // Only the first part of a longer text was read (and the program was then
-  // stopped, so its outcome says nothing); pasting that would be a paste the
-  // user did not ask for.
-  if (run.truncated) return Error{name + ": clipboard text longer than 4 MiB"};
+  // Only the first part of a longer text was read, and the program was then
+  // ended, so its outcome says nothing; the part is what there is.
+  if (run.truncated) return ClipboardText{std::move(run.output), true};
   switch (run.outcome) {
     case ProcessResult::Outcome::NotFound:
       return notFound;
@@ -68,7 +78,7 @@ Result<std::string> readClipboard(const ClipboardChoice& program, std::stop_toke
   }
   std::string text = std::move(run.output);
   if (program->dropLastTwoBytes && text.size() > 1) text.resize(text.size() - 2);
-  return text;
+  return ClipboardText{std::move(text), false};
 }
 
 }  // namespace term

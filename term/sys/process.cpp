@@ -19,7 +19,9 @@
 #include <string_view>
 #include <utility>
 
+#include "term/sys/exec_plan.hpp"
 #include "term/sys/owned_fd.hpp"
+#include "term/sys/run_keeper.hpp"
 
 extern char** environ;
 
@@ -28,10 +30,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool isExecutableFile(const std::string& path) {
+enum class Found { No, NotExecutable, Executable };
+
+Found lookAt(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Found::No;
+  return (st.st_mode & 0111) != 0 ? Found::Executable : Found::NotExecutable;
 }
 
 pid_t waitChild(pid_t pid, int& status, int flags) {
@@ -41,34 +45,12 @@ pid_t waitChild(pid_t pid, int& status, int flags) {
   }
 }
 
-// A descriptor that becomes readable when the child ends, so that the wait
-// for it can share the poll with the output pipe and its deadline. Returns -1
-// where the kernel has no process descriptors.
-int openPidFd(pid_t pid) {
-#ifdef SYS_pidfd_open
-  const long fd = ::syscall(SYS_pidfd_open, pid, 0);
-  if (fd >= 0) {
-    ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
-    return static_cast<int>(fd);
-  }
-#endif
-  (void)pid;
-  return -1;
-}
-
-// Spawn attributes shared by both kinds of run: the child starts with no
-// blocked signals and every signal at its default reaction, whatever this
-// process ignores or blocks for its own loop.
+// Spawn attributes of an attached run: the child starts with no blocked
+// signals and every signal at its default reaction, whatever this process
+// ignores or blocks for its own loop.
 class SpawnAttr {
  public:
-  enum class Place {
-    // This process's group and session: the terminal's Ctrl+C reaches it.
-    Ours,
-    // A session of its own, so also a process group of its own (which a kill
-    // can end whole) and no controlling terminal.
-    OwnSession,
-  };
-  explicit SpawnAttr(Place place) {
+  SpawnAttr() {
     ::posix_spawnattr_init(&attr_);
     sigset_t none;
     sigemptyset(&none);
@@ -77,7 +59,6 @@ class SpawnAttr {
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     ::posix_spawnattr_setsigmask(&attr_, &none);
     ::posix_spawnattr_setsigdefault(&attr_, &all);
-    if (place == Place::OwnSession) flags |= POSIX_SPAWN_SETSID;
     ::posix_spawnattr_setflags(&attr_, flags);
   }
   ~SpawnAttr() { ::posix_spawnattr_destroy(&attr_); }
@@ -105,14 +86,6 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
-std::vector<char*> argvPointers(const std::vector<std::string>& argv) {
-  std::vector<char*> ptrs;
-  ptrs.reserve(argv.size() + 1);
-  for (const std::string& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
-  ptrs.push_back(nullptr);
-  return ptrs;
-}
-
 void recordExit(ProcessResult& result, int status) {
   if (WIFSIGNALED(status)) {
     result.outcome = ProcessResult::Outcome::Signaled;
@@ -126,16 +99,9 @@ void recordExit(ProcessResult& result, int status) {
   }
 }
 
-// A child that stops wakes nothing that can be polled for: it is looked for
-// this often. A stop request is noticed at once (or, where no event
-// descriptor can be made, this often too).
+// Where no event descriptor can be made, a stop request is looked for this
+// often; so is the clock of a run with a timeout.
 constexpr int kStopCheckMillis = 50;
-// Without process descriptors the end of the child is looked for this often.
-constexpr int kExitCheckMillis = 10;
-// How long output may still be read once the child has ended: only what is
-// already in the pipe is wanted, not what a background process it left keeps
-// writing.
-constexpr auto kDrainAfterExit = std::chrono::milliseconds(50);
 // One read takes at most this much.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
@@ -144,29 +110,6 @@ int millisUntil(Clock::time_point deadline, Clock::time_point now) {
   if (left <= 0) return 0;
   // Round up so that a poll does not wake a hair before the deadline and spin.
   return left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
-}
-
-enum class ChildState { Running, Ended, Stopped };
-
-// Whether the child has ended or stopped. An ended child stays unreaped (a
-// zombie) so that its process id, and with it the id of its process group,
-// cannot be reused before the group has been killed. `stopSignal` is set for
-// a stopped child.
-ChildState childState(pid_t pid, int& stopSignal) {
-  while (true) {
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) ==
-        0) {
-      if (info.si_pid != pid) return ChildState::Running;
-      if (info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED) {
-        stopSignal = info.si_status;
-        return ChildState::Stopped;
-      }
-      return ChildState::Ended;
-    }
-    // An error (the child was reaped elsewhere) must not keep the run going.
-    if (errno != EINTR) return ChildState::Ended;
-  }
 }
 
 // An event descriptor that becomes readable once stop is requested, so that
@@ -224,45 +167,72 @@ ReadStatus readSome(int fd, std::string& out, std::size_t limit) {
   return (errno == EAGAIN || errno == EINTR) ? ReadStatus::Empty : ReadStatus::Closed;
 }
 
-// Reads a started child's output until it ends, the limit is reached, the
-// deadline passes or a stop is requested, and records how the run ended.
+// The program's end as the keeper told it.
+void recordReport(ProcessResult& result, const KeeperReport& report) {
+  switch (report.kind) {
+    case KeeperReport::Kind::StartFailed:
+      result.outcome = ProcessResult::Outcome::StartFailed;
+      result.startErrno = report.startErrno;
+      return;
+    case KeeperReport::Kind::None:
+      // The keeper itself was killed before it could tell.
+      recordExit(result, report.keeperStatus);
+      return;
+    case KeeperReport::Kind::Ended:
+      break;
+  }
+  switch (report.code) {
+    case CLD_EXITED:
+      result.outcome = ProcessResult::Outcome::Exited;
+      result.exitCode = report.status;
+      return;
+    case CLD_STOPPED:
+    case CLD_TRAPPED:
+      result.outcome = ProcessResult::Outcome::Stopped;
+      result.signal = report.status;
+      return;
+    default:
+      result.outcome = ProcessResult::Outcome::Signaled;
+      result.signal = report.status;
+      result.coreDumped = report.code == CLD_DUMPED;
+  }
+}
+
+// Reads a started run's output until its keeper reports the end, the limit
+// is reached, the deadline passes or a stop is requested, and records how
+// the run ended. Whichever comes first, the keeper has ended the run, and
+// everything the program started, before this returns.
 class Collector {
  public:
-  Collector(pid_t pid, OwnedFd readFd, const CaptureOptions& options, ProcessResult& result)
-      : pid_(pid),
+  Collector(RunKeeper keeper, OwnedFd readFd, const CaptureOptions& options, ProcessResult& result)
+      : keeper_(std::move(keeper)),
         readFd_(std::move(readFd)),
         options_(options),
         result_(result),
         limited_(options.timeout.has_value()),
         stoppable_(options.stop.stop_possible()),
         deadline_(limited_ ? options.now() + *options.timeout : Clock::time_point{}),
-        pidFd_(openPidFd(pid)),
         stopWake_(options.stop) {}
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
 
   void run() {
     while (true) {
-      int stopSignal = 0;
-      switch (childState(pid_, stopSignal)) {
-        case ChildState::Running:
-          break;
-        case ChildState::Ended:
-          return finishAfterExit();
-        case ChildState::Stopped:
-          // Nobody would continue it: waiting would only run into the deadline.
-          killAndReap(/*timedOut=*/false);
-          result_.outcome = ProcessResult::Outcome::Stopped;
-          result_.signal = stopSignal;
-          result_.coreDumped = false;
-          return;
-      }
       if ((limited_ && options_.now() >= deadline_) ||
           (stoppable_ && options_.stop.stop_requested())) {
-        return killAndReap(/*timedOut=*/true);
+        end();
+        result_.outcome = ProcessResult::Outcome::Signaled;
+        result_.signal = SIGKILL;
+        result_.coreDumped = false;
+        return;
       }
-      if (!waitForActivity()) continue;
-      if (!readFd_.valid()) continue;
+      const Activity activity = waitForActivity();
+      if (activity.reported) {
+        // Everything is gone: what is in the pipe is all there is.
+        drain();
+        return recordReport(result_, finishRunKeeper(keeper_));
+      }
+      if (!activity.output) continue;
       switch (readSome(readFd_.get(), result_.output, options_.maxOutputBytes)) {
         case ReadStatus::Got:
         case ReadStatus::Empty:
@@ -272,72 +242,61 @@ class Collector {
           break;
         case ReadStatus::Overflow:
           result_.truncated = true;
-          return killAndReap(/*timedOut=*/false);
+          return recordReport(result_, end());
       }
     }
   }
 
  private:
-  // Waits until the pipe has something, the child has ended or it is time to
-  // look at the deadline or the stop request; false when nothing happened.
-  bool waitForActivity() {
-    int wait = limited_ ? millisUntil(deadline_, options_.now()) : -1;
-    wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
-    if (!pidFd_.valid()) wait = std::min(wait, kExitCheckMillis);
+  struct Activity {
+    bool output = false;    // the pipe has something
+    bool reported = false;  // the keeper has told how the program ended
+  };
+
+  Activity waitForActivity() {
+    int wait = -1;
+    // The clock may be one a test moves, not the poll's: it is looked at again
+    // at the next check rather than trusted to tell how long to sleep.
+    if (limited_) wait = std::min(millisUntil(deadline_, options_.now()), kStopCheckMillis);
+    if (stoppable_ && stopWake_.fd() < 0)
+      wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
     pollfd fds[3];
     nfds_t n = 0;
-    if (readFd_.valid()) fds[n++] = {readFd_.get(), POLLIN, 0};
-    if (pidFd_.valid()) fds[n++] = {pidFd_.get(), POLLIN, 0};
+    fds[n++] = {keeper_.report.get(), POLLIN, 0};
     if (stopWake_.fd() >= 0) fds[n++] = {stopWake_.fd(), POLLIN, 0};
-    if (n == 0) {
-      const timespec pause{0, static_cast<long>(wait) * 1000 * 1000};
-      ::nanosleep(&pause, nullptr);
-      return false;
-    }
-    const int ready = ::poll(fds, n, wait);
-    return ready > 0 && readFd_.valid() && fds[0].revents != 0;
+    const nfds_t outAt = n;
+    if (readFd_.valid()) fds[n++] = {readFd_.get(), POLLIN, 0};
+    if (::poll(fds, n, wait) <= 0) return {};
+    return {readFd_.valid() && fds[outAt].revents != 0, fds[0].revents != 0};
   }
 
-  // The child has ended. What it wrote is in the pipe already: read that, but
-  // do not wait for a process it left behind that still holds the pipe; that
-  // one goes with the rest of the group.
-  void finishAfterExit() {
-    const Clock::time_point stopReading = Clock::now() + kDrainAfterExit;
-    while (readFd_.valid() && Clock::now() < stopReading) {
+  // Reads what the pipe still holds, up to the limit.
+  void drain() {
+    while (readFd_.valid()) {
       const ReadStatus status = readSome(readFd_.get(), result_.output, options_.maxOutputBytes);
       if (status == ReadStatus::Got) continue;
-      if (status == ReadStatus::Closed) readFd_.reset();
       if (status == ReadStatus::Overflow) result_.truncated = true;
       break;
     }
-    if (readFd_.valid()) ::kill(-pid_, SIGKILL);
-    int status = 0;
-    waitChild(pid_, status, 0);
-    recordExit(result_, status);
   }
 
-  // The whole group goes, including anything the child left running with our
-  // pipe open.
-  void killAndReap(bool timedOut) {
-    ::kill(-pid_, SIGKILL);
-    int status = 0;
-    waitChild(pid_, status, 0);
-    if (timedOut) {
-      result_.outcome = ProcessResult::Outcome::Signaled;
-      result_.signal = SIGKILL;
-    } else {
-      recordExit(result_, status);
-    }
+  // Lets go of the lifeline: the keeper ends the run.
+  KeeperReport end() {
+    // The pipe stays open until then: a writer ends by the keeper's kill, not
+    // by a broken pipe, so that its end tells which of the two ended it.
+    keeper_.lifeline.reset();
+    KeeperReport report = finishRunKeeper(keeper_);
+    readFd_.reset();
+    return report;
   }
 
-  pid_t pid_;
+  RunKeeper keeper_;
   OwnedFd readFd_;
   const CaptureOptions& options_;
   ProcessResult& result_;
   bool limited_;
   bool stoppable_;
   Clock::time_point deadline_;
-  OwnedFd pidFd_;
   StopWake stopWake_;
 };
 
@@ -353,6 +312,7 @@ std::string lookPathIn(const std::string& name, std::string_view path) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) return name;
   std::size_t start = 0;
+  std::string notExecutable;
   while (true) {
     const std::size_t colon = path.find(':', start);
     const std::string_view dir =
@@ -360,8 +320,10 @@ std::string lookPathIn(const std::string& name, std::string_view path) {
     std::string candidate(dir.empty() ? std::string_view(".") : dir);
     candidate += '/';
     candidate += name;
-    if (isExecutableFile(candidate)) return candidate;
-    if (colon == std::string_view::npos) return {};
+    const Found found = lookAt(candidate);
+    if (found == Found::Executable) return candidate;
+    if (found == Found::NotExecutable && notExecutable.empty()) notExecutable = candidate;
+    if (colon == std::string_view::npos) return notExecutable;
     start = colon + 1;
   }
 }
@@ -381,31 +343,18 @@ ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOpt
   OwnedFd readFd(fds[0]);
   OwnedFd writeFd(fds[1]);
 
-  FileActions actions;
-  actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
-  actions.dup2(writeFd.get(), STDOUT_FILENO);
-  if (options.mergeStderr) {
-    actions.dup2(writeFd.get(), STDERR_FILENO);
-  } else {
-    // Not inherited: a stray message would land in the middle of the screen.
-    actions.open(STDERR_FILENO, "/dev/null", O_WRONLY);
-  }
-  const SpawnAttr attr(SpawnAttr::Place::OwnSession);
-  std::vector<char*> args = argvPointers(argv);
-
-  pid_t pid = -1;
-  const int err =
-      ::posix_spawn(&pid, result.path.c_str(), actions.get(), attr.get(), args.data(), environ);
-  writeFd.reset();
-  if (err != 0) {
+  const ExecPlan plan(result.path, argv);
+  RunKeeper keeper;
+  if (const int err = startRunKeeper(plan, writeFd.get(), options.mergeStderr, keeper); err != 0) {
     result.outcome = ProcessResult::Outcome::StartFailed;
     result.startErrno = err;
     return result;
   }
+  writeFd.reset();
 
   // Reads must never block: the deadline is looked at between them.
   ::fcntl(readFd.get(), F_SETFL, ::fcntl(readFd.get(), F_GETFL) | O_NONBLOCK);
-  Collector(pid, std::move(readFd), options, result).run();
+  Collector(std::move(keeper), std::move(readFd), options, result).run();
   return result;
 }
 
@@ -443,8 +392,8 @@ ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
   FileActions actions;
   if (stdinFd != STDIN_FILENO) actions.dup2(stdinFd, STDIN_FILENO);
   // Same process group as ours: Ctrl+C at the terminal reaches the child.
-  const SpawnAttr attr(SpawnAttr::Place::Ours);
-  std::vector<char*> args = argvPointers(argv);
+  const SpawnAttr attr;
+  const ExecPlan plan(result.path, argv);
 
   // Ctrl+C and Ctrl+\ are the child's to handle; this process waits for it to
   // end, whatever it makes of them. So is Ctrl+Z (or a recipe's stop sent to
@@ -461,8 +410,12 @@ ProcessResult runAttached(const std::vector<std::string>& argv, int stdinFd) {
   ::sigaction(SIGTSTP, &ignore, &formerTstp);
 
   pid_t pid = -1;
-  const int err =
-      ::posix_spawn(&pid, result.path.c_str(), actions.get(), attr.get(), args.data(), environ);
+  int err = ::posix_spawn(&pid, plan.path(), actions.get(), attr.get(), plan.argv(), environ);
+  // A script without a "#!" line runs through the shell, as execvp runs it.
+  if (err == ENOEXEC) {
+    err = ::posix_spawn(&pid, kShellPath, actions.get(), attr.get(), plan.shellArgv(), environ);
+    if (err != 0) err = ENOEXEC;
+  }
   int status = 0;
   if (err == 0) waitFollowingStops(pid, status, formerTstp);
   ::sigaction(SIGINT, &formerInt, nullptr);

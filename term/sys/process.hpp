@@ -1,5 +1,8 @@
 #pragma once
-// Child processes, always started with an argument vector (never a shell).
+// Child processes, always started with an argument vector. A found file that
+// the kernel cannot run by itself (a script without a "#!" line) runs through
+// /bin/sh with the file as the script, as execvp runs it; that is the only
+// shell ever involved.
 
 #include <chrono>
 #include <functional>
@@ -12,7 +15,9 @@
 namespace term {
 
 // The first regular file with an execute bit named `name` along PATH (a name
-// with a slash is taken as it is); empty when there is none.
+// with a slash is taken as it is); failing that, the first regular file of
+// that name, which then fails to start as execvp's would (permission denied);
+// empty when there is none.
 std::string lookPath(const std::string& name);
 // The same along `searchPath`, a list of folders parted by colons (an empty
 // entry is the current folder).
@@ -24,13 +29,13 @@ inline constexpr std::size_t kDefaultOutputLimit = 4 * 1024 * 1024;
 
 struct CaptureOptions {
   bool mergeStderr = false;  // standard error into the same pipe as standard output
-  // Kill the child's process group after this long; nullopt waits forever.
+  // End the run after this long; nullopt waits forever.
   std::optional<std::chrono::milliseconds> timeout;
-  // When stop is requested the child's process group is killed as on a
-  // timeout; lets a runtime that is shutting down end a pending command.
+  // When stop is requested the run ends as on a timeout; lets a runtime that
+  // is shutting down end a pending command.
   std::stop_token stop = {};
-  // Output beyond this many bytes is not read: the child's process group is
-  // killed and the result marked as truncated.
+  // Output beyond this many bytes is not read: the run ends and the result
+  // is marked as truncated.
   std::size_t maxOutputBytes = kDefaultOutputLimit;
   // The clock the timeout is measured on; it is looked at at least every
   // 50 ms. A test hands in one it moves itself rather than wait a timeout out.
@@ -54,10 +59,12 @@ struct ProcessResult {
 // Runs argv[0] (looked up along PATH) in a session of its own, with no
 // controlling terminal (it cannot open /dev/tty, and no terminal signal
 // reaches it), with standard input from /dev/null, the process's environment
-// and directory, and captures its output. Once the child has ended, only what
-// is already in the pipe is read: a process it left behind holding the pipe is
-// killed with the rest of the group, and the result is the child's own exit.
-// A child that stops is killed with its group at once.
+// and directory, and captures its output. The run ends when the child ends
+// or stops, at the deadline, at the output limit, at a stop request, and when
+// this process ends in any way: then the child's group and every process it
+// started, also one that left the group, are killed (see run_keeper.hpp).
+// Once the child has ended, only what is already in the pipe is read, and the
+// result is the child's own end.
 ProcessResult runCaptured(const std::vector<std::string>& argv, const CaptureOptions& options);
 
 // Runs argv[0] (looked up along PATH) the way system() runs a command, and

@@ -76,17 +76,40 @@ int widthOf(const std::vector<Cluster>& clusters, std::size_t from, std::size_t 
   return w;
 }
 
+constexpr const char* kCutText = "text cut: the field holds at most 64 KiB";
+
+std::size_t utf8Length(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+std::size_t utf8Length(std::u32string_view text) {
+  std::size_t n = 0;
+  for (const char32_t c : text) n += utf8Length(c);
+  return n;
+}
+
 // Typed or pasted characters as they may enter the field: line breaks and tabs
 // become spaces, replacement characters and other control characters go.
-std::u32string clean(std::string_view utf8) {
+// Takes as many as fit in `room` bytes of UTF-8; `cut` tells that more came.
+std::u32string clean(std::string_view utf8, std::size_t room, bool& cut) {
   std::u32string out;
-  for (const char32_t c : toU32(utf8)) {
+  cut = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const DecodedChar d = decodeUtf8(utf8, i);
+    i += std::max<std::size_t>(1, d.len);
+    char32_t c = d.valid ? d.cp : kReplacementChar;
     if (c == kReplacementChar) continue;
     if (c == U'\r' || c == U'\n' || c == U'\t') {
-      out.push_back(U' ');
+      c = U' ';
+    } else if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) {
       continue;
     }
-    if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) continue;
+    const std::size_t length = utf8Length(c);
+    if (length > room) {
+      cut = true;
+      break;
+    }
+    room -= length;
     out.push_back(c);
   }
   return out;
@@ -95,10 +118,11 @@ std::u32string clean(std::string_view utf8) {
 Cmd pasteCommand(ClipboardChoice program) {
   return Cmd::task([program = std::move(program)](std::stop_token stop) -> std::optional<Msg> {
     // A program that is quitting must not wait for a clipboard program that hangs.
-    Result<std::string> read = readClipboard(program, stop);
+    // One byte more than a field holds tells a text that is too long.
+    Result<ClipboardText> read = readClipboard(program, stop, kMaxTextBytes + 1);
     if (stop.stop_requested()) return std::nullopt;
     if (!read) return makeMsg(PasteErrorMsg{std::move(read.error().text)});
-    return makeMsg(PasteMsg{std::move(read.value())});
+    return makeMsg(PasteMsg{std::move(read.value().text), read.value().cut});
   });
 }
 
@@ -111,9 +135,12 @@ std::uint64_t TextInput::nextBlinkTimerId() {
 
 // The timer for the current generation; it replaces the field's pending one,
 // whose message would be stale anyway.
+std::string TextInput::blinkTimerKey() const {
+  return "blink " + std::to_string(blinkTimerId);
+}
+
 Cmd TextInput::blinkTimer() const {
-  return Cmd::tick(kBlinkInterval, makeMsg(BlinkMsg{blinkGeneration}),
-                   "blink " + std::to_string(blinkTimerId));
+  return Cmd::tick(kBlinkInterval, makeMsg(BlinkMsg{blinkGeneration}), blinkTimerKey());
 }
 
 Cmd TextInput::focus() {
@@ -124,9 +151,11 @@ Cmd TextInput::focus() {
   return blinkTimer();
 }
 
-void TextInput::blur() {
+Cmd TextInput::blur() {
   focused = false;
   cursorVisible = false;
+  ++blinkGeneration;
+  return Cmd::cancelTick(blinkTimerKey());
 }
 
 std::string TextInput::text() const {
@@ -134,7 +163,11 @@ std::string TextInput::text() const {
 }
 
 void TextInput::insert(std::string_view utf8) {
-  const std::u32string chars = clean(utf8);
+  const std::size_t held = utf8Length(value);
+  bool cut = false;
+  const std::u32string chars = clean(utf8, held < kMaxTextBytes ? kMaxTextBytes - held : 0, cut);
+  if (cut) lastError = kCutText;
+  if (chars.empty()) return;
   pos = std::min(pos, value.size());
   value.insert(pos, chars);
   pos += chars.size();
@@ -256,8 +289,12 @@ Cmd TextInput::update(const Msg& msg) {
   if (!focused) return Cmd::none();
   pos = std::min(pos, value.size());
   const std::size_t oldPos = pos;
+  // Each message inserts or deletes at most once, so the text changed
+  // exactly when its length did.
+  const std::size_t oldSize = value.size();
   Cmd cmd;
 
+  bool edit = true;
   if (const auto* key = std::get_if<KeyMsg>(&msg)) {
     if (key->text == "ctrl+v") return pasteCommand(clipboard);
     // A typed run carries itself as its name; it is text even when it spells
@@ -266,15 +303,20 @@ Cmd TextInput::update(const Msg& msg) {
     if (typedRun || !applyKey(key->text)) insert(key->chars);
   } else if (const auto* paste = customAs<PasteMsg>(msg)) {
     insert(paste->text);
+    if (paste->cut) lastError = kCutText;
   } else if (const auto* failure = customAs<PasteErrorMsg>(msg)) {
     lastError = failure->error;
+    edit = false;
   } else if (const auto* blink = customAs<BlinkMsg>(msg)) {
+    edit = false;
     // Only the newest timer counts; older ones were cancelled by a later start.
     if (blink->generation == blinkGeneration) {
       cursorVisible = !cursorVisible;
       ++blinkGeneration;
       cmd = blinkTimer();
     }
+  } else {
+    edit = false;
   }
 
   if (pos != oldPos) {
@@ -282,7 +324,10 @@ Cmd TextInput::update(const Msg& msg) {
     ++blinkGeneration;
     cmd = blinkTimer();
   }
-  updateWindow();
+  if (value.size() != oldSize) ++revision;
+  // A blink, a mouse move or any other message that is neither a key nor a
+  // paste leaves the window as it is, at no cost however long the text.
+  if (edit) updateWindow();
   return cmd;
 }
 
@@ -295,37 +340,57 @@ int drawChars(Canvas& canvas, int x, int y, std::u32string_view chars, const Pen
 
 }  // namespace
 
+namespace {
+
+// The visible part of a field: the window's code points and their clusters,
+// counted from the window's start (a cluster boundary).
+struct Shown {
+  std::u32string_view chars;
+  std::vector<Cluster> clusters;
+  std::size_t cursor = 0;  // in chars; chars.size() when after the window
+  bool cursorInside = false;
+  int width = 0;
+};
+
+Shown shownPart(const TextInput& field) {
+  const std::size_t n = field.value.size();
+  const std::size_t end = std::min(field.windowEnd, n);
+  const std::size_t start = std::min(field.windowStart, end);
+  Shown shown;
+  shown.chars = std::u32string_view(field.value).substr(start, end - start);
+  shown.clusters = clustersOf(shown.chars);
+  shown.cursor = std::clamp(field.pos, start, end) - start;
+  shown.cursorInside = shown.cursor < shown.chars.size();
+  shown.width = widthOf(shown.clusters, 0, shown.chars.size());
+  return shown;
+}
+
+}  // namespace
+
 int TextInput::draw(Canvas& canvas, int x, int y, bool attributes) const {
-  const std::size_t n = value.size();
-  const std::size_t end = std::min(windowEnd, n);
-  const std::size_t start = std::min(windowStart, end);
-  const std::size_t cursor = std::clamp(pos, start, end);
-  const bool cursorInside = cursor < end;
-  const std::u32string_view all(value);
-  const std::vector<Cluster> clusters = clustersOf(value);
+  const Shown shown = shownPart(*this);
+  const std::u32string_view all = shown.chars;
+  const std::size_t cursor = shown.cursor;
+  const std::size_t end = all.size();
   const std::size_t cursorEnd =
-      cursorInside ? std::min(end, clusters[clusterAt(clusters, cursor)].end) : cursor;
+      shown.cursorInside ? std::min(end, shown.clusters[clusterAt(shown.clusters, cursor)].end)
+                         : cursor;
 
   x = canvas.print(x, y, prompt, Pen{});
-  x = drawChars(canvas, x, y, all.substr(start, cursor - start), Pen{});
+  x = drawChars(canvas, x, y, all.substr(0, cursor), Pen{});
   const Pen cursorPen = focused && cursorVisible && attributes ? Pen{kReverse, {}, {}} : Pen{};
-  x = drawChars(canvas, x, y, cursorInside ? all.substr(cursor, cursorEnd - cursor) : U" ",
+  x = drawChars(canvas, x, y, shown.cursorInside ? all.substr(cursor, cursorEnd - cursor) : U" ",
                 cursorPen);
-  if (cursorInside) x = drawChars(canvas, x, y, all.substr(cursorEnd, end - cursorEnd), Pen{});
-  const int windowWidth = widthOf(clusters, start, end);
-  if (windowWidth <= visibleWidth) x += visibleWidth - windowWidth + (cursorInside ? 1 : 0);
+  if (shown.cursorInside)
+    x = drawChars(canvas, x, y, all.substr(cursorEnd, end - cursorEnd), Pen{});
+  if (shown.width <= visibleWidth) x += visibleWidth - shown.width + (shown.cursorInside ? 1 : 0);
   return x;
 }
 
 int TextInput::cells() const {
-  const std::size_t n = value.size();
-  const std::size_t end = std::min(windowEnd, n);
-  const std::size_t start = std::min(windowStart, end);
-  const std::size_t cursor = std::clamp(pos, start, end);
-  const bool cursorInside = cursor < end;
-  const int windowWidth = widthOf(clustersOf(value), start, end);
-  int w = displayWidth(prompt) + windowWidth + (cursorInside ? 0 : 1);
-  if (windowWidth <= visibleWidth) w += visibleWidth - windowWidth + (cursorInside ? 1 : 0);
+  const Shown shown = shownPart(*this);
+  int w = displayWidth(prompt) + shown.width + (shown.cursorInside ? 0 : 1);
+  if (shown.width <= visibleWidth) w += visibleWidth - shown.width + (shown.cursorInside ? 1 : 0);
   return w;
 }
 

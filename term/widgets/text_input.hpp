@@ -20,6 +20,7 @@ struct BlinkMsg {
 };
 struct PasteMsg {
   std::string text;
+  bool cut = false;  // the clipboard held more than a field takes
 };
 struct PasteErrorMsg {
   std::string error;
@@ -37,29 +38,39 @@ struct TextInput {
   // copies of the field are the same field and share it.
   std::uint64_t blinkTimerId = nextBlinkTimerId();
   std::string prompt = "> ";
-  int visibleWidth = 0;  // columns of text
-  std::string lastError;
+  int visibleWidth = 0;   // columns of text
+  std::string lastError;  // a failed or cut paste says so here
+  // Counts the changes of the text: a reader that remembers it knows, without
+  // reading the text, whether it changed.
+  std::uint64_t revision = 0;
   ClipboardChoice clipboard;  // what Ctrl+V runs; none: the paste fails with a message
 
-  // Focus on, cursor visible, running blink cancelled; returns the command that
-  // would start blinking.
+  // Focus on, cursor visible; returns the command that starts the blink
+  // afresh (it replaces the field's pending timer).
   Cmd focus();
-  void blur();
+  // Focus off, cursor hidden; returns the command that cancels the pending
+  // blink timer, so that a field without focus wakes nothing.
+  Cmd blur();
 
-  // Handles one message in place; returns the blink timer started, or the paste command.
+  // Handles one message in place; returns the blink timer started, or the
+  // paste command. What the field holds is bounded (kMaxTextBytes): an
+  // insertion, typed or pasted, takes what fits and the rest is dropped,
+  // with a word in lastError.
   Cmd update(const Msg& msg);
 
   std::string text() const;  // value as UTF-8
 
   // Draws the field's row from frame cell (x, y): prompt, visible window with
   // the cursor cell (in reverse video where attributes show), filling.
-  // Returns the column after it.
+  // Returns the column after it. Drawing and measuring look at the visible
+  // window only, whatever the length of the text.
   int draw(Canvas& canvas, int x, int y, bool attributes) const;
   // Columns the row takes.
   int cells() const;
 
  private:
   static std::uint64_t nextBlinkTimerId();
+  std::string blinkTimerKey() const;
   Cmd blinkTimer() const;
   void insert(std::string_view utf8);
   bool applyKey(const std::string& key);
@@ -69,6 +80,10 @@ struct TextInput {
   void deleteWordForward();
   void updateWindow();
 };
+
+// The most text a field holds, in UTF-8 bytes: far more than a line anybody
+// types, and a paste of a whole file stays cheap to edit and to search with.
+inline constexpr std::size_t kMaxTextBytes = 64 * 1024;
 
 // How long one blink phase lasts.
 inline constexpr std::chrono::milliseconds kBlinkInterval{530};

@@ -29,20 +29,20 @@ TEST(FileSet, FilesAreReadInByteOrderEachStartingAfresh) {
   expectWellFormed(cat);
 }
 
-TEST(FileSet, SelectsNamesEndingInJustAndSkipsTovrel) {
+TEST(FileSet, SelectsNamesEndingInJustAndSkipsTovrelAndDotFiles) {
   RecipeDir dir;
   const std::pair<const char*, const char*> read[] = {{"a.just", "plain"},
-                                                      {".just", "bare"},
-                                                      {".hidden.just", "hidden"},
-                                                      {"..just", "dots"},
                                                       {"Tovrel.just", "capital-tovrel"}};
+  // A leading dot hides a name from the shell's glob, as `ujust` scripts that
+  // gather the folder's files use it.
   const char* const ignored[] = {"90-tovrel.just", "tovrel-extra.just", "a.JUST", "a.just.bak",
-                                 "just",           "notes.txt"};
+                                 "just",           "notes.txt",         ".just",  ".hidden.just",
+                                 "..just"};
   for (const auto& [name, recipeName] : read) dir.write(name, std::string(recipeName) + ":\n");
   for (const char* name : ignored) dir.write(name, "ignored:\n");
   const Catalogue cat = dir.load();
-  // Byte order of the file names: "..just", ".hidden.just", ".just", "Tovrel.just", "a.just".
-  EXPECT_EQ(describe(cat), "General[dots=, hidden=, bare=, capital-tovrel=, plain=]");
+  // Byte order of the file names: "Tovrel.just", "a.just".
+  EXPECT_EQ(describe(cat), "General[capital-tovrel=, plain=]");
   expectWellFormed(cat);
 }
 

@@ -171,6 +171,53 @@ inline const std::vector<FixtureSet>& fixtureSets() {
        "General[a=in a, homer=from home, beside=]",
        nullptr,
        "home"},
+      {"strings that span lines hide the recipes and groups they seem to hold",
+       {{"just/a.just",
+         "single := '\nfake-single:\n[group(\"inside\")]\n'\n"
+         "triple := \"\"\"\nfake-triple:\n[group('inside')]\n\"\"\"\n"
+         "fenced := ```\n  fake-fenced:\n```\n"
+         "backtick := `echo\nfake-backtick:\n`\n"
+         "escaped := \"abc\\\nfake-escaped:\\\ndef\"\n"
+         "continued := \"a\" + \\\n  \"b\"\n"
+         "# after the strings\nafter-strings:\n    echo {{single}}{{continued}}\n\n"
+         "# a default over three lines\nspans a=\"x\nfake-default:\n\":\n    echo {{a}}\n"
+         "# it's after them\n[group('real')]\nlast:\n    echo \"it's\"\n"}},
+       "General[after-strings=after the strings, spans=a default over three lines] "
+       "Real[last=it's after them]"},
+      {"[private] only as an attribute, headers with spaces and calls in their defaults",
+       {{"just/a.just",
+         "# echo\necho-it msg=\"[private]\":\n    echo {{msg}}\n"
+         "# a trailing comment\nother: # [private]\n    true\n"
+         "# spaced\nspaced a = \"1\":\n    echo {{a}}\n"
+         "# a call\ncalled a=env(\"X\", \"y\"):\n    echo {{a}}\n"
+         "# adjacent\np a=\"x\"b=\"y\":\n    echo {{a}}{{b}}\n"
+         "# needs one\nneeds b a = \"1\":\n    echo {{b}}\n"}},
+       "General[echo-it=echo, other=a trailing comment, spaced=spaced, called=a call, "
+       "p=adjacent]"},
+      {"a byte-order mark, #! lines and Unicode white space after #",
+       {{"just/a.just", "\xEF\xBB\xBF# the first line\nfirst:\n"},
+        {"just/b.just",
+         "\xEF\xBB\xBF#!/usr/bin/env just\nshebang-first:\n"
+         "#! not a shebang here\nbang:\n"
+         "#\xE3\x80\x80ideographic\nideographic:\n#\xC2\xA0no-break\nno-break:\n"}},
+       "General[first=the first line, shebang-first=, bang=! not a shebang here, "
+       "ideographic=ideographic, no-break=no-break]"},
+      {"attribute lists with keyword arguments and the doc and group forms",
+       {{"just/a.just",
+         "[private, arg(\"x\", long=\"x\")]\nhidden x=\"1\":\n    echo {{x}}\n"
+         "# the comment\n[doc(\"d\"), arg(\"y\", long=\"yy\")]\nwith-arg y=\"2\":\n"
+         "    echo {{y}}\n"
+         "[doc(\"\"\"\n    multi\n      line doc\n    \"\"\")]\nmulti-doc:\n"
+         "[doc('''\n  single quotes\n''')]\nsingle-doc:\n"
+         "[doc(\"  padded  \")]\npadded:\n"
+         "[group: \"beta\"]\nin-beta:\n[group(\"eta\"), no-cd]\nin-eta:\nafter-eta:\n"}},
+       "Beta[in-beta=] Eta[in-eta=, after-eta=] General[with-arg=d, multi-doc=multi\xEF\xBF\xBD  "
+       "line doc, single-doc=single quotes, padded=padded]"},
+      {"files whose names begin with a dot are not read",
+       {{"just/.hidden.just", "# hidden\nhidden-file:\n"},
+        {"just/..just", "dots:\n"},
+        {"just/a.just", "visible:\n"}},
+       "General[visible=]"},
       {"a missing import stops nothing",
        {{"just/a.just", "import \"missing.just\"\n# kept\nkept:\n"}},
        "General[kept=kept]",

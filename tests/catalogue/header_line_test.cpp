@@ -13,9 +13,10 @@ namespace catalogue::testing {
 namespace {
 
 enum class Outcome {
-  kRecipe,     // listed under `name`, taking the pending description
-  kHidden,     // a definition of `name` that is not listed
-  kNotHeader,  // no definition; as a line of its own it still parts the comment from `next`
+  kRecipe,       // listed under `name`, taking the pending description
+  kHidden,       // a definition of `name` that is not listed
+  kNotHeader,    // no definition; as a line of its own it still parts the comment from `next`
+  kOpensString,  // opens a string never closed: the lines below it are inside the string
 };
 
 struct HeaderCase {
@@ -52,6 +53,9 @@ TEST_P(HeaderLines, AtTheStartOfALine) {
       break;
     case Outcome::kNotHeader:
       EXPECT_EQ(describe(loadAround(c, c.line)), "General[next=, " + name + "=]");
+      break;
+    case Outcome::kOpensString:
+      EXPECT_EQ(describe(loadAround(c, c.line)), "General[" + name + "=]");
       break;
   }
 }
@@ -91,6 +95,13 @@ const HeaderCase kRunnableWithoutArguments[] = {
     // Whatever words the header holds.
     {"set-alias A=\"1\":", kRecipe, "set-alias"},
     {"setup-aliases: # alias", kRecipe, "setup-aliases"},
+    // "[private]" counts only as an attribute.
+    {"x A=\"[private]\":", kRecipe},
+    {"x: # [private]", kRecipe},
+    // White space around "=", calls, and a parameter right after a quoted default.
+    {"x A = \"1\"  B= C:", kRecipe},
+    {"x A=env(\"X\", \"y\") B=join(\"a b\", env(\"c\")):", kRecipe},
+    {"x A=\"a\"B='b'C=`c`D=(\"d\")E=\"\"\"e\"\"\":", kRecipe},
 };
 
 const HeaderCase kNeedingArguments[] = {
@@ -103,18 +114,18 @@ const HeaderCase kNeedingArguments[] = {
     // Runnable, but hidden by the rules every header follows.
     {"_helper A=\"1\":", kHidden, "_helper"},
     {"@_quiet:", kHidden, "_quiet"},
-    {"x A=\"[private]\":", kHidden},
-    {"x: # [private]", kHidden},
 };
 
 const HeaderCase kNotHeaders[] = {
     {"echo \"Usage: ujust x <option>\"", kNotHeader, "echo"},
     {"@echo \"Usage: ujust x <option>\"", kNotHeader, "echo"},
     {"sed -i 's/a: b/' file", kNotHeader, "sed"},
-    {"x A=\"never closed:", kNotHeader},
+    {"x A=\"never closed:", kOpensString},
     {"x A=(never closed:", kNotHeader},
-    {"x A=`never closed:", kNotHeader},
-    {"x A=\"a\"glued:", kNotHeader},
+    {"x A=`never closed:", kOpensString},
+    {"x A='''never closed':", kOpensString},
+    {"x A=\"a\"glued=:", kNotHeader},
+    {"x A=env(\"never closed\":", kNotHeader},
     {"x A=:", kNotHeader},
     {"x 1A:", kNotHeader},
     {"x -A:", kNotHeader},

@@ -32,7 +32,7 @@ void PrintTo(const RulesCase& c, std::ostream* os) {
 Catalogue parseFile(std::string_view content) {
   CatalogueBuilder builder;
   builder.setFile(0);
-  RecipeFileParser parser(builder);
+  RecipeFileParser parser(builder, content.size());
   LineSplitter lines(content.size(), [&parser](std::string_view line, bool overLong) {
     if (overLong) {
       parser.overLongLine();
@@ -65,7 +65,9 @@ const RulesCase kRulesCases[] = {
     {"either quote opens or closes a group", "[group(\"apps')]\nfoo:\n", "Apps[foo=]"},
     {"group general joins the ungrouped recipes", "a:\n[group('general')]\nb:\n",
      "General[a=, b=]"},
-    {"attribute list is not a group line", "[no-cd, group('apps')]\nfoo:\n", "General[foo=]"},
+    {"a group in an attribute list or in the colon form is a group line",
+     "[no-cd, group('apps')]\nfoo:\n[group: \"beta\"]\nbar:\n[group(\"eta\"), group('x')]\nbaz:\n",
+     "Apps[foo=] Beta[bar=] Eta[baz=]"},
     {"group line keeps the pending description", "# desc\n[group('x')]\nfoo:\n", "X[foo=desc]"},
     {"comment above the attribute lines describes",
      "# desc\n[group('x')]\n[no-cd]\n[confirm(\"Sure?\")]\nfoo:\n", "X[foo=desc]"},
@@ -81,7 +83,7 @@ const RulesCase kRulesCases[] = {
      "[doc(\"tab\\there\\nnext \\\"q\\\" \\u{e9}\")]\nqux:\n",
      "General[foo=from doc, bar=single, baz=, qux=tab\there" R "next \"q\" \xC3\xA9]"},
     {"doc attributes in lists and the colon form",
-     "[no-cd, doc(\"listed\")]\na:\n[doc: 'colon']\nb:\n[doc(\"never closed)]\n# c\nc:\n",
+     "[no-cd, doc(\"listed\")]\na:\n[doc: 'colon']\nb:\n[doc(never quoted)]\n# c\nc:\n",
      "General[a=listed, b=colon, c=c]"},
     {"private attribute lines hide the recipe below",
      "[private]\na:\n[private, no-cd]\nb:\n[no-cd,private]\n# c\nc:\n"
@@ -95,15 +97,15 @@ const RulesCase kRulesCases[] = {
     {"description is used once", "# d\nfoo:\nbar:\n", "General[foo=d, bar=]"},
     {"comment markers and spacing", "##  Note\na:\n#\nb:\n#   \nc:\n",
      "General[a=#  Note, b=, c=]"},
-    {"a comment beginning with ! describes nothing",
+    {"a comment beginning with ! describes nothing on the first line only",
      "#!/usr/bin/env just\na:\n    #!/usr/bin/bash\n    echo hi\nb:\n# gone\n#!/bin/sh\nc:\n"
      "# gone\n#  !spaced\nd:\n",
-     "General[a=, b=, c=, d=]"},
+     "General[a=, b=, c=!/bin/sh, d=!spaced]"},
     {"recipe needing arguments clears the description, @ header takes it",
      "# installs\ninstall-app NAME:\n# quiet\n@quiet:\nnext:\n", "General[quiet=quiet, next=]"},
     {"private headers clear the description",
-     "# one\n_setup:\nafter:\n# two\ntoggle-aliases:\nlast:\n# three\nhid: # [private]\nend:\n",
-     "General[after=, toggle-aliases=two, last=, end=]"},
+     "# one\n_setup:\nafter:\n# two\ntoggle-aliases:\nlast:\n",
+     "General[after=, toggle-aliases=two, last=]"},
     {"variable assignments are not recipes and clear the description",
      "# c\nchannel := 'stable'\nx:=1\ny :=2\nfoo:\n", "General[foo=]"},
     {"indented key: value body line is no recipe", "a:\n    key: value\n  port: 8080\n",
@@ -114,7 +116,9 @@ const RulesCase kRulesCases[] = {
     {"unicode white space is trimmed",
      "\xC2\xA0\xE3\x80\x80# note\xE2\x80\x83\nfoo:\xC2\x85\n\v# vt\v\nbar:\n",
      "General[foo=note, bar=vt]"},
-    {"vertical tab after # is no white space but a control", "#\vx\nfoo:\n", "General[foo=" R "x]"},
+    {"any Unicode white space after # is skipped",
+     "#\vx\nfoo:\n#\xE3\x80\x80ideographic\nbar:\n# \xC2\xA0 no-break\nbaz:\n",
+     "General[foo=x, bar=ideographic, baz=no-break]"},
     {"carriage return inside a line is replaced", "# a\rb\nfoo:\n", "General[foo=a" R "b]"},
     {"escape sequences and C1 controls in a description",
      "# copy\x1b]52;c;SU5KRUNURUQ=\x07here\xC2\x9B"

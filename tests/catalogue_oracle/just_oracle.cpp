@@ -48,8 +48,6 @@ std::string justProgram() {
 #endif
 }
 
-namespace {
-
 // The root file over the directory's recipe files, in scratch; the same one
 // every time for the same directory.
 std::filesystem::path writeRoot(const std::filesystem::path& recipeDir,
@@ -57,7 +55,9 @@ std::filesystem::path writeRoot(const std::filesystem::path& recipeDir,
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(recipeDir)) {
     const std::string name = entry.path().filename().string();
-    if (name.ends_with(".just") && name.find("tovrel") == std::string::npos) names.push_back(name);
+    if (name.ends_with(".just") && !name.starts_with('.') &&
+        name.find("tovrel") == std::string::npos)
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   const std::filesystem::path root = scratch / "oracle.justfile";
@@ -66,6 +66,8 @@ std::filesystem::path writeRoot(const std::filesystem::path& recipeDir,
   for (const std::string& name : names) out << "import \"" << (recipeDir / name).string() << "\"\n";
   return root;
 }
+
+namespace {
 
 // `just` over the root file with `arguments`; env(1) sets HOME for it alone,
 // still with no shell in between. Standard error joins the output where
@@ -84,8 +86,12 @@ term::ProcessResult runJust(const std::filesystem::path& root, const JustSetUp& 
 
 bool justDryRuns(const std::filesystem::path& recipeDir, const std::filesystem::path& scratch,
                  const std::string& name, const JustSetUp& setUp, std::string* output) {
-  const term::ProcessResult run =
-      runJust(writeRoot(recipeDir, scratch, setUp), setUp, {"--yes", "--dry-run", name}, true);
+  return justDryRunsOfRoot(writeRoot(recipeDir, scratch, setUp), name, setUp, output);
+}
+
+bool justDryRunsOfRoot(const std::filesystem::path& root, const std::string& name,
+                       const JustSetUp& setUp, std::string* output) {
+  const term::ProcessResult run = runJust(root, setUp, {"--yes", "--dry-run", name}, true);
   if (output != nullptr) *output = run.output;
   return run.outcome == term::ProcessResult::Outcome::Exited && run.exitCode == 0;
 }
@@ -93,7 +99,11 @@ bool justDryRuns(const std::filesystem::path& recipeDir, const std::filesystem::
 std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
                                    const std::filesystem::path& scratch, std::string* error,
                                    const JustSetUp& setUp) {
-  const std::filesystem::path root = writeRoot(recipeDir, scratch, setUp);
+  return justListingOfRoot(writeRoot(recipeDir, scratch, setUp), error, setUp);
+}
+
+std::optional<Listing> justListingOfRoot(const std::filesystem::path& root, std::string* error,
+                                         const JustSetUp& setUp) {
   const term::ProcessResult run = runJust(root, setUp, {"--dump", "--dump-format", "json"}, false);
   if (run.outcome != term::ProcessResult::Outcome::Exited || run.exitCode != 0) {
     if (error != nullptr) *error = "just exited with " + std::to_string(run.exitCode);

@@ -32,6 +32,11 @@ struct JustSetUp {
   std::string home;
 };
 
+// A root file in `scratch` that imports the directory's recipe files in name
+// order, as the browser reads them where there is no root of the system's.
+std::filesystem::path writeRoot(const std::filesystem::path& recipeDir,
+                                const std::filesystem::path& scratch, const JustSetUp& setUp);
+
 // What `just --dump --dump-format json` says of a root file that imports the
 // directory's recipe files in name order: its public recipes that run without
 // arguments. Nothing when `just` refuses the files (its message in `error`).
@@ -43,10 +48,16 @@ std::optional<Listing> justListing(const std::filesystem::path& recipeDir,
                                    const std::filesystem::path& scratch, std::string* error,
                                    const JustSetUp& setUp = {});
 
+// The same for a root file of its own, with its own settings.
+std::optional<Listing> justListingOfRoot(const std::filesystem::path& root, std::string* error,
+                                         const JustSetUp& setUp = {});
+
 // Whether `just --yes --dry-run NAME` over the same root file runs (exits 0),
 // as `ujust NAME` would; what it printed in `output`.
 bool justDryRuns(const std::filesystem::path& recipeDir, const std::filesystem::path& scratch,
                  const std::string& name, const JustSetUp& setUp, std::string* output);
+bool justDryRunsOfRoot(const std::filesystem::path& root, const std::string& name,
+                       const JustSetUp& setUp, std::string* output);
 
 // The same view of the browser's catalogue; `ownGroups` names the recipes
 // whose category is compared (those with a [group] of their own).

@@ -14,6 +14,7 @@
 #include "catalogue/loader.hpp"
 #include "tests/catalogue/fixture_sets.hpp"
 #include "tests/catalogue/recipe_dir.hpp"
+#include "tests/catalogue/root_sets.hpp"
 #include "tests/catalogue_oracle/just_oracle.hpp"
 #include "tests/fixtures/case_name.hpp"
 
@@ -69,18 +70,53 @@ INSTANTIATE_TEST_SUITE_P(FixtureSets, JustOracle,
                          ::testing::ValuesIn(catalogue::testing::fixtureSets()),
                          [](const auto& info) { return fixtures::caseName(info.param.label); });
 
+// The trees in which the root is found as `ujust` finds it: what the browser
+// lists is what `just` lists over that root (without one, over a root that
+// imports the folder's files), and every recipe listed runs.
+class JustOracleOverRoots : public ::testing::TestWithParam<catalogue::testing::RootSet> {};
+
+TEST_P(JustOracleOverRoots, SameRecipesAsJustOverTheRootFound) {
+  SKIP_WITHOUT_JUST();
+  RecipeDir tree;
+  catalogue::testing::writeRootSet(tree.path(), GetParam());
+  const catalogue::RecipeSearch search = catalogue::testing::searchIn(tree.path());
+  const std::optional<std::string> found = catalogue::findRootJustfile(search);
+  const std::filesystem::path root =
+      found ? std::filesystem::path(*found)
+            : writeRoot(search.recipeDirectory, tree.path(), JustSetUp{});
+  std::string error;
+  const std::optional<Listing> theirs = justListingOfRoot(root, &error);
+  ASSERT_TRUE(theirs.has_value()) << error;
+  EXPECT_EQ(catalogueListing(catalogue::loadCatalogue(search, ""), *theirs), *theirs);
+  for (const auto& [name, listed] : *theirs) {
+    std::string output;
+    EXPECT_TRUE(justDryRunsOfRoot(root, name, {}, &output)) << name << ": " << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, JustOracleOverRoots,
+                         ::testing::ValuesIn(catalogue::testing::rootSets()),
+                         [](const auto& info) { return fixtures::caseName(info.param.label); });
+
 // Random small recipe files made of the pieces real ones are made of: two in
 // the recipe directory, one beside it that the first may import, names from a
 // small set so that definitions meet, operating-system attributes so that
 // definitions for other systems meet those for this one, and a root file
-// with or without `allow-duplicate-recipes`. Each set `just` accepts must
-// read the same; the seed makes every run the same.
+// with or without `allow-duplicate-recipes`; and of the forms where a line
+// reader most easily parts from `just`: strings that span lines holding what
+// looks like headers and groups, a byte-order mark, `#!` comments, Unicode
+// white space after "#", attribute lists with keyword arguments, the colon
+// form of group, doc strings over several lines, headers with white space
+// around "=" or calls in their defaults, "[private]" outside an attribute.
+// Each set `just` accepts must read the same; the seed makes every run the
+// same.
 class RandomFiles {
  public:
   explicit RandomFiles(unsigned seed) : random_(seed) {}
 
   std::string file(bool mayImport) {
-    std::string out;
+    std::string out = chance(10) ? "\xEF\xBB\xBF" : "";
+    if (chance(10)) out += "#!/usr/bin/env just\n";
     const int items = pick(1, 6);
     for (int i = 0; i < items; ++i) {
       switch (pick(0, 9)) {
@@ -91,7 +127,7 @@ class RandomFiles {
           out += comment();
           break;
         case 2:
-          out += "v" + std::to_string(next_++) + " := \"1\"\n";
+          out += "v" + std::to_string(next_++) + " := " + value() + "\n";
           break;
         case 3:
           if (mayImport)
@@ -113,8 +149,18 @@ class RandomFiles {
   }
 
   std::string comment() {
-    return one(
-        {"# a comment\n", "#\n", "#   spaced words  \n", "## twice\n", "# Usage: ujust thing\n"});
+    return one({"# a comment\n", "#\n", "#   spaced words  \n", "## twice\n",
+                "# Usage: ujust thing\n", "#! not a shebang\n", "#\xE3\x80\x80ideographic\n",
+                "#\xC2\xA0no-break \xC2\xA0\n"});
+  }
+
+  // A variable's value, often a string that spans lines and holds lines
+  // shaped like headers, groups and comments.
+  std::string value() {
+    return one({"\"1\"", "'\nfake-single:\n[group(\"inside\")]\n'",
+                "\"\"\"\n  fake-triple:\n  # fake comment\n\"\"\"", "```\nfake-fenced:\n```",
+                "`echo\nfake-backtick:`", "\"a\\\nfake-escaped:\\\nb\"", "\"a\" + \\\n  \"b\"",
+                "'it' + 's' # it's"});
   }
 
   std::string recipe() {
@@ -122,13 +168,16 @@ class RandomFiles {
     if (chance(60)) out += comment();
     std::vector<std::string> attributes;
     if (chance(25)) attributes.push_back("private");
-    if (chance(20)) attributes.push_back(one({"doc(\"from doc\")", "doc('single')", "doc"}));
+    if (chance(20))
+      attributes.push_back(one({"doc(\"from doc\")", "doc('single')", "doc", "doc(\"  padded \")",
+                                "doc(\"\"\"\n  over\n    lines\n  \"\"\")", "doc: \"colon\""}));
     if (chance(20)) attributes.push_back("no-cd");
     if (chance(10)) attributes.push_back("confirm(\"sure, private?\")");
     if (chance(35)) attributes.push_back(one({"linux", "unix", "windows", "macos", "openbsd"}));
     if (chance(10)) attributes.push_back(one({"windows", "linux", "freebsd"}));
     if (chance(40))
-      out += one({"[group('apps')]\n", "[group(\"System\")]\n", "[group('dev tools')]\n"});
+      out += one({"[group('apps')]\n", "[group(\"System\")]\n", "[group('dev tools')]\n",
+                  "[group: \"beta\"]\n", "[group(\"eta\"), no-cd]\n"});
     if (!attributes.empty() && chance(50)) {
       std::string list;
       for (const std::string& a : attributes) list += (list.empty() ? "" : ", ") + a;
@@ -137,8 +186,15 @@ class RandomFiles {
       for (const std::string& a : attributes) out += "[" + a + "]\n";
     }
     const std::string name = one({"update", "clean", "x-y", "setup-aliases", "_helper"});
-    out += one({"", "@"}) + name +
-           one({":", ":", " ACTION=\"\":", " NAME:", " *args:", ": # trailing", " $V='x':"}) + "\n";
+    const std::string header =
+        one({":", ":", " ACTION=\"\":", " NAME:", " *args:", ": # trailing",
+             " $V='x':", ": # [private]", " ACTION = \"[private]\":", " ACTION=env(\"X\", \"y\"):",
+             " ACTION=\"x\"B=\"y\":", " ACTION=\"a\nfake-default:\n\":"});
+    // Keyword arguments, as `just` reads them only for a parameter of the recipe.
+    if (header.starts_with(" ACTION") && chance(40))
+      out += one({"[private, arg(\"ACTION\", long=\"action\")]\n",
+                  "[doc(\"from a list\"), arg(\"ACTION\", long=\"act\")]\n"});
+    out += one({"", "@"}) + name + header + "\n";
     const int body = pick(0, 3);
     for (int i = 0; i < body; ++i) {
       out += one({"    echo hi\n", "    # body comment\n", "    Usage: ujust x <option>\n",

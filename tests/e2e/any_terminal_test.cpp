@@ -56,17 +56,18 @@ TEST_P(FatalSignal, GivesTheTerminalBackAndEndsWithTheSignal) {
   EXPECT_FALSE(ujust.ran());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
-                         ::testing::Values(FatalCase{"hup", SIGHUP}, FatalCase{"quit", SIGQUIT},
-                                           FatalCase{"usr1", SIGUSR1}, FatalCase{"usr2", SIGUSR2},
-                                           FatalCase{"alrm", SIGALRM}, FatalCase{"abrt", SIGABRT},
-                                           FatalCase{"segv", SIGSEGV}, FatalCase{"bus", SIGBUS},
-                                           FatalCase{"fpe", SIGFPE}, FatalCase{"ill", SIGILL},
-                                           FatalCase{"pipe", SIGPIPE}, FatalCase{"xcpu", SIGXCPU},
-                                           FatalCase{"xfsz", SIGXFSZ},
-                                           FatalCase{"vtalrm", SIGVTALRM},
-                                           FatalCase{"prof", SIGPROF}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, FatalSignal,
+    ::testing::Values(
+        FatalCase{"hup", SIGHUP}, FatalCase{"quit", SIGQUIT}, FatalCase{"usr1", SIGUSR1},
+        FatalCase{"usr2", SIGUSR2}, FatalCase{"alrm", SIGALRM}, FatalCase{"abrt", SIGABRT},
+        FatalCase{"segv", SIGSEGV}, FatalCase{"bus", SIGBUS}, FatalCase{"fpe", SIGFPE},
+        FatalCase{"ill", SIGILL}, FatalCase{"pipe", SIGPIPE}, FatalCase{"xcpu", SIGXCPU},
+        FatalCase{"xfsz", SIGXFSZ}, FatalCase{"vtalrm", SIGVTALRM}, FatalCase{"prof", SIGPROF},
+        FatalCase{"sys", SIGSYS}, FatalCase{"trap", SIGTRAP}, FatalCase{"stkflt", SIGSTKFLT},
+        FatalCase{"pwr", SIGPWR}, FatalCase{"io", SIGIO}, FatalCase{"rtmin_3", SIGRTMIN + 3},
+        FatalCase{"rtmax", SIGRTMAX}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
   const char* name;
@@ -110,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
     Start, WhileLoading,
     ::testing::Values(StartCase{"ctrl_c", SIGINT, true}, StartCase{"int", SIGINT, false},
                       StartCase{"term", SIGTERM, false}, StartCase{"hup", SIGHUP, false},
-                      StartCase{"quit", SIGQUIT, false}, StartCase{"segv", SIGSEGV, false}),
+                      StartCase{"quit", SIGQUIT, false}, StartCase{"segv", SIGSEGV, false},
+                      StartCase{"sys", SIGSYS, false}, StartCase{"trap", SIGTRAP, false},
+                      StartCase{"pwr", SIGPWR, false}, StartCase{"rtmin_3", SIGRTMIN + 3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AltScreenCase {

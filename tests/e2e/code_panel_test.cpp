@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.hpp"
@@ -505,6 +508,70 @@ TEST(CodePanelBesideTheLoop, AnEmptyListLeavesThePanelEmpty) {
   s.send("q");
   EXPECT_EQ(s.waitExit(), 0);
 }
+
+// ---------------------------------------------------------------------------
+// Nothing a dry run starts outlives the browser, nor the dry run's turn.
+
+struct DryRunEndCase {
+  const char* name;
+  std::function<void(Session&)> end;
+  int status;  // the browser's exit status; -1: it goes on
+};
+
+class DryRunLeftBehind : public ::testing::TestWithParam<DryRunEndCase> {};
+
+// The dry run hangs, with a child in its own group and one in a session of
+// its own that holds the output pipe. However the browser ends, or when the
+// highlight moves on and a newer dry run replaces it, both are gone.
+TEST_P(DryRunLeftBehind, IsKilledWithItsHoldersHoweverItEnds) {
+  TempDir recipes;
+  recipes.write("00-code.just", kRecipes);
+  TempDir log;
+  const std::string pids = (log.path() / "pids-").string();
+  // The pid file gets its name only once both ids are in it.
+  FakeUjust ujust("", 0,
+                  "if [ \"$1\" = -n ]; then sleep 100 & g=$!; setsid sleep 100 & h=$!; "
+                  "echo \"$g $h\" > '" +
+                      pids + "'$2.new && mv '" + pids + "'$2.new '" + pids + "'$2; wait; fi");
+  // Wide: the list stands beside the panel, so Down moves the highlight.
+  Session s(
+      {.cols = 160, .recipes = recipes.path(), .pathFirst = ujust.binDir(), .noCoreDump = true});
+  ASSERT_TRUE(s.waitFor([&] { return highlighted(s, "alpha"); })) << s.screen();
+  s.send("c");
+  ASSERT_TRUE(s.waitFor([&] { return std::filesystem::exists(pids + "alpha"); })) << s.screen();
+  pid_t inGroup = 0, ownSession = 0;
+  std::ifstream(pids + "alpha") >> inGroup >> ownSession;
+  ASSERT_GT(inGroup, 0);
+  ASSERT_GT(ownSession, 0);
+
+  GetParam().end(s);
+  if (GetParam().status >= 0) {
+    EXPECT_EQ(s.waitExit(), GetParam().status);
+  }
+  // Once the browser is gone nothing more is read from it: the test looks on its own.
+  const auto goneSoon = [](pid_t pid) {
+    for (int i = 0; i < 300 && !processGone(pid); ++i) std::this_thread::sleep_for(10ms);
+    return processGone(pid);
+  };
+  EXPECT_TRUE(goneSoon(inGroup)) << "the dry run's group is left";
+  EXPECT_TRUE(goneSoon(ownSession)) << "the holder in its own session is left";
+  if (GetParam().status < 0) {
+    s.send("q");
+    EXPECT_EQ(s.waitExit(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePanel, DryRunLeftBehind,
+    ::testing::Values(
+        DryRunEndCase{"quit_key", [](Session& s) { s.send("q"); }, 0},
+        DryRunEndCase{"hang_up", [](Session& s) { s.hangUp(); }, 128 + SIGHUP},
+        DryRunEndCase{"hup_signal", [](Session& s) { s.signal(SIGHUP); }, 128 + SIGHUP},
+        DryRunEndCase{"quit_signal", [](Session& s) { s.signal(SIGQUIT); }, 128 + SIGQUIT},
+        DryRunEndCase{"usr1_signal", [](Session& s) { s.signal(SIGUSR1); }, 128 + SIGUSR1},
+        DryRunEndCase{"killed", [](Session& s) { s.signal(SIGKILL); }, 128 + SIGKILL},
+        DryRunEndCase{"newer_dry_run", [](Session& s) { s.send(keys::down); }, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -171,7 +171,8 @@ static std::map<std::string, std::string> programEnvironment(const Options& opti
 }
 
 ChildPlan::ChildPlan(const Options& options, const fs::path& scratch)
-    : recipes(options.recipes.value_or(sampleRecipes()), scratch) {
+    : recipes(options.recipes.value_or(sampleRecipes()), scratch,
+              options.systemJustfile.value_or(fs::path())) {
   argvStore.push_back(binaryPath().string());
   for (const auto& a : options.args) argvStore.push_back(a);
   for (const auto& [name, value] : programEnvironment(options))

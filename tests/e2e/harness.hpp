@@ -3,8 +3,9 @@
 // through libvterm, so that scenarios check what a user would actually see.
 //
 // Every run happens in a private mount namespace in which a chosen directory is
-// bound at the fixed recipe directory; the host's own recipes (if any) are never
-// seen and never touched, and nothing is made on the host for the mount
+// bound at the fixed recipe directory, and a chosen root justfile (or none)
+// beside it; the host's own recipes (if any) are never seen and never touched,
+// and nothing is made on the host for the mounts
 // (tests/fixtures/recipe_namespace.hpp).
 
 #include <sys/types.h>
@@ -21,6 +22,7 @@
 
 #include "term/sys/owned_fd.hpp"
 #include "tests/fixtures/pseudo_terminal.hpp"
+#include "tests/fixtures/recipe_namespace.hpp"
 
 struct VTerm;
 struct VTermScreen;
@@ -44,8 +46,7 @@ inline constexpr std::string_view esc = "\033";
 inline constexpr std::string_view ctrlC = "\x03";
 }  // namespace keys
 
-// The directory the program reads its recipes from.
-inline constexpr const char* kRecipeDir = "/usr/share/ublue-os/just";
+using fixtures::kRecipeDir;
 
 std::filesystem::path sourceDir();
 std::filesystem::path binaryPath();
@@ -104,6 +105,9 @@ struct Options {
   int rows = 24;
   // Bound at the recipe directory; defaults to the sample recipes.
   std::optional<std::filesystem::path> recipes{};
+  // Bound at the system's root justfile beside the recipe directory; without
+  // it there is none (the host's is hidden).
+  std::optional<std::filesystem::path> systemJustfile{};
   // Variables to set (a value) or remove (nullopt) in the inherited environment.
   // TERM is xterm-256color unless set here.
   std::map<std::string, std::optional<std::string>> env{};

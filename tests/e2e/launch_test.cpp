@@ -99,20 +99,48 @@ TEST(Launch, MissingUjustIsReportedWithStatus127) {
       kBanner + "Error running recipe: exec: \"ujust\": executable file not found in $PATH\r\n");
 }
 
-TEST(Launch, UjustThatCannotRunIsReportedWithStatus126) {
+struct FoundUjustCase {
+  const char* name;
+  std::string content;
+  std::filesystem::perms perms;
+  int status;
+  std::string after;  // after the banner; PATH stands for the file's path
+};
+
+class FoundUjust : public ::testing::TestWithParam<FoundUjustCase> {};
+
+// A `ujust` that is there but is no program of its own runs, or fails, as
+// execvp and a shell would have it.
+TEST_P(FoundUjust, RunsOrFailsAsExecvpWould) {
   TempDir recipes;
   recipes.write("00-test.just", kOneRecipe);
   TempDir bin;
-  const auto ujust = bin.write("ujust", "neither a program nor a script\n");
-  std::filesystem::permissions(ujust, std::filesystem::perms::owner_all);
+  const auto ujust = bin.write("ujust", GetParam().content);
+  std::filesystem::permissions(ujust, GetParam().perms);
   Session s({.recipes = recipes.path(), .pathFirst = bin.path()});
   ASSERT_TRUE(s.waitForScreen()) << s.output();
 
   s.send(keys::enter);
-  EXPECT_EQ(s.waitExit(), 126);
-  EXPECT_EQ(s.outputAfterAltScreen(), kBanner + "Error running recipe: fork/exec " +
-                                          ujust.string() + ": exec format error\r\n");
+  EXPECT_EQ(s.waitExit(), GetParam().status);
+  std::string after = GetParam().after;
+  if (const auto at = after.find("PATH"); at != std::string::npos)
+    after.replace(at, 4, ujust.string());
+  EXPECT_EQ(s.outputAfterAltScreen(), kBanner + after);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, FoundUjust,
+    ::testing::Values(
+        // No "#!" line: the shell reads it, with the recipe as its argument.
+        FoundUjustCase{"script_without_interpreter_line", "echo \"by the shell: $1\"\nexit 3\n",
+                       std::filesystem::perms::owner_all, 3, "by the shell: hello-world\r\n"},
+        FoundUjustCase{"not_executable", "#!/bin/sh\necho ran\n",
+                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                       126, "Error running recipe: fork/exec PATH: permission denied\r\n"},
+        FoundUjustCase{"interpreter_missing", "#!/nonexistent/sh\necho ran\n",
+                       std::filesystem::perms::owner_all, 126,
+                       "Error running recipe: fork/exec PATH: no such file or directory\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Launch, CtrlCGoesToTheRecipeWhichMayFinishItsWork) {
   TempDir recipes;

@@ -22,6 +22,26 @@ std::string highlightedName(const Session& s) {
   return marked == 1 ? name : "";
 }
 
+std::vector<std::string> listNames(const Session& s) {
+  std::vector<std::string> names;
+  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
+    std::string text = s.row(r);
+    // "│", then "▶ " or two spaces, then the name.
+    const auto border = std::string_view("│").size();
+    if (text.size() <= border) break;
+    text = text.substr(border);
+    if (text.rfind("▶ ", 0) == 0) {
+      text = text.substr(std::string_view("▶ ").size());
+    } else if (text.rfind("  ", 0) == 0) {
+      text = text.substr(2);
+    }
+    text = text.substr(0, text.find(' '));
+    if (text.empty() || text == "│") break;
+    names.push_back(text);
+  }
+  return names;
+}
+
 bool onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::string_view rest = path != nullptr ? path : "";

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/e2e/harness.hpp"
 
@@ -14,6 +15,10 @@ inline constexpr int kFirstListRow = 8;
 
 // The name on the row marked as highlighted, or "" when no row or several are.
 std::string highlightedName(const Session& s);
+
+// The names on the list rows from the top, without the highlight marker;
+// stops at the first empty row.
+std::vector<std::string> listNames(const Session& s);
 
 // Every byte the program wrote decodes as UTF-8 without a C1 control; a
 // stray byte in the C1 range would be one to an 8-bit terminal.

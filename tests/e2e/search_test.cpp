@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,28 +39,6 @@ constexpr std::string_view kRecipes =
     "# Joined by a hyphen\n"
     "a-b:\n"
     "    @echo a-b\n";
-
-// The names on the list rows from the top, without the highlight marker;
-// stops at the first empty row.
-std::vector<std::string> listNames(const Session& s) {
-  std::vector<std::string> names;
-  for (int r = kFirstListRow; r < s.rows() - 8; ++r) {
-    std::string text = s.row(r);
-    // "│", then "▶ " or two spaces, then the name.
-    const auto border = std::string_view("│").size();
-    if (text.size() <= border) break;
-    text = text.substr(border);
-    if (text.rfind("▶ ", 0) == 0) {
-      text = text.substr(std::string_view("▶ ").size());
-    } else if (text.rfind("  ", 0) == 0) {
-      text = text.substr(2);
-    }
-    text = text.substr(0, text.find(' '));
-    if (text.empty() || text == "│") break;
-    names.push_back(text);
-  }
-  return names;
-}
 
 bool showsList(Session& s, const std::vector<std::string>& names, const std::string& highlighted) {
   return s.waitFor([&] {
@@ -271,6 +253,53 @@ TEST(SearchField, AStormOfCursorMovesLeavesTheCursorBlinking) {
   ASSERT_TRUE(s.waitFor([&] { return !s.attrs(kSearchRow, kCursorCol).reverse; })) << s.screen();
   ASSERT_TRUE(s.waitFor([&] { return s.attrs(kSearchRow, kCursorCol).reverse; })) << s.screen();
 
+  s.send("q");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+// The processor time the program has used so far (all its threads), and the
+// most memory it has held, from /proc.
+std::chrono::milliseconds cpuTime(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  // utime and stime are fields 14 and 15; the state (field 3) comes first here.
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+long peakKiB(pid_t pid) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A paste of a whole mebibyte: the field keeps its first 64 KiB, and once it
+// is shown the program rests (the blink costs what one cell costs), having
+// held little memory at any time.
+TEST(SearchField, AHugePasteIsCutAndLeavesTheProgramIdle) {
+  Fixture f;
+  Session s(f.options());
+  ASSERT_TRUE(showsList(s, {"xab", "ba", "ab", "a-b"}, "xab")) << s.screen();
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, ""); })) << s.screen();
+
+  s.send("\033[200~" + std::string(1 << 20, 'x') + "\033[201~");
+  ASSERT_TRUE(s.waitFor([&] { return searchRowShows(s, std::string(75, 'x')); })) << s.screen();
+  const auto before = cpuTime(s.programPid());
+  s.waitFor([] { return false; }, 3s);
+  const auto used = cpuTime(s.programPid()) - before;
+  EXPECT_LT(used, 90ms) << "busy for " << used.count() << " ms of 3 s with no key pressed";
+  const long peak = peakKiB(s.programPid());
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 64 * 1024) << "peak " << peak << " KiB";
+
+  // Esc leaves the field, q then quits.
+  s.send("\x1b");
+  s.waitFor([] { return false; }, 100ms);
   s.send("q");
   EXPECT_EQ(s.waitExit(), 0);
 }

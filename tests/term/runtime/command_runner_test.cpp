@@ -78,7 +78,8 @@ TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
   {
     term::CommandRunner runner(inbox.deliver(), inbox.fail(), clock, tally.events());
     term::TextInput field;
-    (void)field.focus();  // dropped, as the browser does
+    // Its timer is replaced by the first move's.
+    runner.run(field.focus());
     field.value = U"some query";
     field.pos = 5;
     for (int i = 0; i < 20000; ++i) runner.run(field.update(key(i % 2 ? "left" : "right")));
@@ -102,6 +103,12 @@ TEST(CommandRunnerThreads, ACursorStormKeepsOneTimerAndTheBlinkAsItWas) {
     ASSERT_TRUE(clock.advance(term::kBlinkInterval));
     ASSERT_EQ(inbox.size(), 2u);
     EXPECT_EQ(term::customAs<term::BlinkMsg>(inbox.msgs[1])->generation, field.blinkGeneration);
+
+    // Without the focus the field's pending timer is gone: nothing more comes.
+    runner.run(field.update(inbox.msgs[1]));
+    runner.run(field.blur());
+    ASSERT_TRUE(clock.advance(10 * term::kBlinkInterval));
+    EXPECT_EQ(inbox.size(), 2u);
   }
   EXPECT_EQ(tally.started, 1) << "timers take one thread between them";
   EXPECT_EQ(tally.alive, 0) << "every thread ends with the runner";

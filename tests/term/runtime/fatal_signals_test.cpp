@@ -69,7 +69,10 @@ TEST(FatalSignalGuard, TerminateRestoresTheTerminalThenAborts) {
 }
 
 TEST(FatalSignalGuard, ASignalRestoresTheTerminalAndEndsTheProcessAsItsOwn) {
-  for (int sig : {SIGSEGV, SIGUSR1, SIGHUP}) {
+  // The uncommon ones too, and the real-time ones, whose default ends the
+  // process as well.
+  for (int sig :
+       {SIGSEGV, SIGUSR1, SIGHUP, SIGSYS, SIGTRAP, SIGSTKFLT, SIGPWR, SIGIO, SIGRTMIN, SIGRTMAX}) {
     const Ending e = runArmed([sig](auto&) { ::raise(sig); });
     ASSERT_TRUE(WIFSIGNALED(e.status)) << sig;
     EXPECT_EQ(WTERMSIG(e.status), sig);

@@ -466,6 +466,30 @@ TEST(InputSource, CutOffSequenceIsDecodedOnceItsQuietSpellHasPassed) {
   ::close(p[0]);
 }
 
+// A lone Esc is read, and the next byte comes in a later read: within the
+// quiet spell the two are Alt and the key, as a terminal sends them; after
+// it, however late the loop got to read it, the byte is a key of its own.
+TEST(InputSource, ALoneEscWhoseQuietSpellPassedIsNotJoinedToALaterKey) {
+  for (const auto& [after, want] :
+       {std::pair{10ms, std::vector<std::string>{"alt+q"}},
+        std::pair{term::InputSource::kQuietSpell, std::vector<std::string>{"esc", "q"}},
+        std::pair{std::chrono::milliseconds(500), std::vector<std::string>{"esc", "q"}}}) {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    term::InputSource source(p[0]);
+    const auto start = term::InputSource::Clock::now();
+    std::vector<term::Msg> msgs;
+    ASSERT_EQ(::write(p[1], "\x1b", 1), 1);
+    ASSERT_EQ(source.read(msgs, start), term::InputSource::Outcome::Read);
+    EXPECT_TRUE(msgs.empty());
+    ASSERT_EQ(::write(p[1], "q", 1), 1);
+    ASSERT_EQ(source.read(msgs, start + after), term::InputSource::Outcome::Read);
+    EXPECT_EQ(keyTexts(msgs), want) << after.count() << " ms";
+    ::close(p[1]);
+    ::close(p[0]);
+  }
+}
+
 TEST(InputSource, TerminalThatHangsUpIsReportedAsGone) {
   fixtures::PseudoTerminal terminal;
   struct termios raw = terminal.settings();

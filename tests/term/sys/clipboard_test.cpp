@@ -39,12 +39,16 @@ class FakeClipboard : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_all);
   }
 
-  // The clipboard chosen on a host whose search path is the directory.
-  term::ClipboardChoice choose(std::string waylandDisplay = "") const {
+  // A host whose search path is the directory.
+  term::ClipboardHost host(std::string waylandDisplay = "") const {
     const std::string path = dir_;
-    return term::chooseClipboard(
-        {[path](const std::string& name) { return term::lookPathIn(name, path); },
-         std::move(waylandDisplay)});
+    return {[path](const std::string& name) { return term::lookPathIn(name, path); },
+            std::move(waylandDisplay)};
+  }
+
+  // The clipboard chosen on that host.
+  term::ClipboardChoice choose(std::string waylandDisplay = "") const {
+    return term::chooseClipboard(host(std::move(waylandDisplay)));
   }
 
   std::string dir_;
@@ -132,6 +136,26 @@ TEST_F(FakeClipboard, PasteInsertsTheProgramsOutputCleaned) {
   EXPECT_EQ(g.text(), "xclip text");
 }
 
+TEST_F(FakeClipboard, AChoicePutOffUntilThePasteFindsTheProgramsThere) {
+  const term::ClipboardChoice later = term::chooseClipboardWhenPasting(host());
+  term::TextInput none = focusedField(later);
+  const auto msg = pasteInto(none);
+  ASSERT_TRUE(msg);
+  const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(err->error, "no clipboard program found");
+
+  program("xsel", "installed since");
+  term::TextInput f = focusedField(later);
+  pasteInto(f);
+  EXPECT_EQ(f.text(), "installed since");
+
+  program("xclip", "xclip now");  // each paste chooses again
+  term::TextInput g = focusedField(later);
+  pasteInto(g);
+  EXPECT_EQ(g.text(), "xclip now");
+}
+
 TEST_F(FakeClipboard, WindowsReaderLosesItsLineEnding) {
   program("clip.exe");
   program("powershell.exe", "copied\r\n");
@@ -153,10 +177,7 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     const char* body;  // the program's script instead of printing and exiting
     const char* error;
   } cases[] = {{"no clipboard program", false, 0, nullptr, "no clipboard program found"},
-               {"program exits with status 1", true, 1, nullptr, "xclip: exit status 1"},
-               {"text beyond the 4 MiB that are read", true, 0,
-                "/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a",
-                "xclip: clipboard text longer than 4 MiB"}};
+               {"program exits with status 1", true, 1, nullptr, "xclip: exit status 1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
@@ -184,6 +205,22 @@ TEST_F(FakeClipboard, AProgramGoneSinceTheChoiceIsNotFound) {
   const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
   ASSERT_NE(err, nullptr);
   EXPECT_EQ(err->error, "exec: \"xclip\": executable file not found in $PATH");
+}
+
+// A clipboard that holds more than the field takes: its first 64 KiB are
+// pasted, the rest is not even read, and the field says it was cut.
+TEST_F(FakeClipboard, ALongTextIsCutToWhatTheFieldHolds) {
+  std::ofstream(fs::path(dir_) / "xclip")
+      << "#!/bin/sh\n/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a\n";
+  fs::permissions(fs::path(dir_) / "xclip", fs::perms::owner_all);
+  term::TextInput f = focusedField(choose());
+  const auto msg = pasteInto(f);
+  ASSERT_TRUE(msg);
+  const auto* paste = term::customAs<term::PasteMsg>(*msg);
+  ASSERT_NE(paste, nullptr);
+  EXPECT_TRUE(paste->cut);
+  EXPECT_EQ(f.text(), std::string(term::kMaxTextBytes, 'a'));
+  EXPECT_NE(f.lastError.find("64 KiB"), std::string::npos) << f.lastError;
 }
 
 TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {

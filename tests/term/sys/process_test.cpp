@@ -95,6 +95,9 @@ TEST_F(ProcessTest, LookPathSkipsWhatCannotRunAndTakesTheFirstThatCan) {
   EXPECT_EQ(term::lookPath("plain"), (second / "plain").string());  // no execute bit first
   EXPECT_EQ(term::lookPath("adir"), (second / "adir").string());    // a directory first
   EXPECT_EQ(term::lookPath("tool"), (dir_ / "tool").string());
+  // Nothing that can run: the file that cannot is found, and refused at the start.
+  write("onlyplain", "#!/bin/sh\n", 0644);
+  EXPECT_EQ(term::lookPath("onlyplain"), (dir_ / "onlyplain").string());
   EXPECT_EQ(term::lookPath("absent"), "");
   EXPECT_EQ(term::lookPath(""), "");
   EXPECT_EQ(term::lookPath("./whatever/x"), "./whatever/x");  // with a slash: as it is
@@ -161,9 +164,9 @@ TEST_F(ProcessTest, ReportsHowTheChildEnded) {
   script("killed", "kill -KILL $$");
   write("noexec", "#!/bin/sh\necho hi\n", 0644);
   write("nointerp", "#!/nonexistent/sh\n");
-  write("noshebang",
-        "\x7f"
-        "ELF not really\n");
+  // No "#!" line: the kernel refuses it, and it runs through /bin/sh as
+  // execvp runs it, with its arguments.
+  write("noshebang", "echo \"by sh: $0 $1\"\nexit 4\n");
 
   const auto fails = capture({"fails"});
   EXPECT_EQ(fails.outcome, Outcome::Exited);
@@ -179,7 +182,11 @@ TEST_F(ProcessTest, ReportsHowTheChildEnded) {
   EXPECT_EQ(killed.outcome, Outcome::Signaled);
   EXPECT_EQ(killed.signal, SIGKILL);
 
-  EXPECT_EQ(capture({"noexec"}).outcome, Outcome::NotFound);
+  // Found but not executable: it is tried and refused, as execvp would.
+  const auto noexec = capture({"noexec"});
+  EXPECT_EQ(noexec.outcome, Outcome::StartFailed);
+  EXPECT_EQ(noexec.startErrno, EACCES);
+  EXPECT_EQ(noexec.path, (dir_ / "noexec").string());
   EXPECT_EQ(capture({"not-there-at-all"}).outcome, Outcome::NotFound);
 
   const auto nointerp = capture({"nointerp"});
@@ -187,9 +194,10 @@ TEST_F(ProcessTest, ReportsHowTheChildEnded) {
   EXPECT_EQ(nointerp.startErrno, ENOENT);
   EXPECT_EQ(nointerp.path, (dir_ / "nointerp").string());
 
-  const auto noshebang = capture({"noshebang"});
-  EXPECT_EQ(noshebang.outcome, Outcome::StartFailed);
-  EXPECT_EQ(noshebang.startErrno, ENOEXEC);
+  const auto noshebang = capture({"noshebang", "arg"});
+  EXPECT_EQ(noshebang.outcome, Outcome::Exited);
+  EXPECT_EQ(noshebang.exitCode, 4);
+  EXPECT_EQ(noshebang.output, "by sh: " + (dir_ / "noshebang").string() + " arg\n");
 
   // Named with a slash, a file without an execute bit is tried and refused.
   const auto denied = capture({(dir_ / "noexec").string()});
@@ -397,6 +405,71 @@ TEST_F(ProcessTest, StopRequestEndsTheRunWithoutWaitingForTheChild) {
   EXPECT_EQ(r.signal, SIGKILL);
 }
 
+// Whatever ends the run, nothing the child started is left: not a holder of
+// the pipe in a session of its own, not one whose parent is gone, not even
+// when the process that ran it is killed outright.
+TEST_F(ProcessTest, NothingTheChildStartedOutlivesTheRun) {
+  enum class End { ChildEnds, StopRequest, RunnerKilled };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const fs::path pids = dir_ / "pids";
+  // Two holders of the pipe: one in a session (so a group) of its own, one
+  // whose parent has gone; each writes its id once it runs.
+  script(
+      "leaves",
+      "setsid sh -c 'echo $$ >> \"$0\"; exec sleep 30' \"$(dirname \"$0\")/pids\" &\n"
+      "( sh -c 'echo $$ >> \"$0\"; exec sleep 30' \"$(dirname \"$0\")/pids\" & ) \n"
+      "while [ \"$(wc -l < \"$(dirname \"$0\")/pids\" 2>/dev/null)\" != 2 ]; do sleep 0.01; done\n"
+      "echo both; [ \"$1\" = end ] || sleep 30");
+  const auto bothRunning = [&] {
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(pids);
+      int lines = 0;
+      for (std::string line; std::getline(in, line);) ++lines;
+      if (lines == 2) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  };
+  for (const Case c : {Case{"child ends", End::ChildEnds}, Case{"stop request", End::StopRequest},
+                       Case{"runner killed", End::RunnerKilled}}) {
+    fs::remove(pids);
+    if (c.end == End::RunnerKilled) {
+      const pid_t runner = ::fork();
+      if (runner == 0) {
+        (void)term::runCaptured({"leaves"}, {});
+        ::_exit(0);
+      }
+      ASSERT_TRUE(bothRunning()) << c.name;
+      ::kill(runner, SIGKILL);
+      int status = 0;
+      ::waitpid(runner, &status, 0);
+    } else if (c.end == End::StopRequest) {
+      std::stop_source source;
+      std::thread stopper([&] {
+        bothRunning();
+        source.request_stop();
+      });
+      term::CaptureOptions options;
+      options.stop = source.get_token();
+      const auto r = term::runCaptured({"leaves"}, options);
+      stopper.join();
+      EXPECT_EQ(r.signal, SIGKILL) << c.name;
+    } else {
+      const auto r = term::runCaptured({"leaves", "end"}, {.timeout = 20s});
+      EXPECT_EQ(r.outcome, Outcome::Exited) << c.name;
+      EXPECT_EQ(r.output, "both\n") << c.name;
+    }
+    std::ifstream left(pids);
+    int count = 0;
+    for (pid_t pid; left >> pid; ++count)
+      EXPECT_TRUE(gone(pid)) << c.name << ": " << pid << " is left";
+    EXPECT_EQ(count, 2) << c.name;
+  }
+}
+
 TEST_F(ProcessTest, WithoutTimeoutWaitsForTheEnd) {
   script("slow", "sleep 0.2; echo late");
   const auto r = term::runCaptured({"slow"}, {.mergeStderr = false, .timeout = std::nullopt});
@@ -419,6 +492,14 @@ TEST_F(ProcessTest, AttachedRunReadsTheGivenInputAndReportsHowItEnded) {
 
   write("nointerp", "#!/nonexistent/sh\n");
   EXPECT_EQ(term::runAttached({"nointerp"}).outcome, Outcome::StartFailed);
+  write("noshebang", "exit \"$1\"\n");
+  const auto bySh = term::runAttached({"noshebang", "5"});
+  EXPECT_EQ(bySh.outcome, Outcome::Exited);
+  EXPECT_EQ(bySh.exitCode, 5);
+  write("noexec", "#!/bin/sh\n", 0644);
+  const auto denied = term::runAttached({"noexec"});
+  EXPECT_EQ(denied.outcome, Outcome::StartFailed);
+  EXPECT_EQ(denied.startErrno, EACCES);
   EXPECT_EQ(term::runAttached({"not-there-at-all"}).outcome, Outcome::NotFound);
   EXPECT_EQ(term::runAttached({}).outcome, Outcome::NotFound);
 }

@@ -162,6 +162,35 @@ TEST(TextInputInsert, PastedTextIsCleaned) {
   }
 }
 
+// The field holds at most 64 KiB of UTF-8, however the text comes: a paste
+// by the terminal, one from the clipboard, typing. What does not fit is
+// dropped whole characters at a time, and the field says so.
+TEST(TextInputInsert, TheFieldHoldsAtMost64KiB) {
+  std::string euros;
+  for (int i = 0; i < 30000; ++i) euros += "€";  // 3 bytes each: 90000 bytes
+  TextInput f = focusedField();
+  (void)f.update(KeyMsg{"[" + euros + "]", euros, false, true});
+  EXPECT_EQ(f.text().size(), term::kMaxTextBytes - 1) << "21845 whole characters";
+  EXPECT_EQ(f.value.size(), 21845u);
+  EXPECT_NE(f.lastError.find("64 KiB"), std::string::npos) << f.lastError;
+
+  // One byte is left: a letter fits, a euro sign does not.
+  f.lastError.clear();
+  (void)f.update(typed("€"));
+  EXPECT_EQ(f.value.size(), 21845u);
+  EXPECT_NE(f.lastError, "");
+  (void)f.update(typed("a"));
+  EXPECT_EQ(f.text().size(), term::kMaxTextBytes);
+
+  // Room made, a clipboard paste takes what fits and tells of the rest, also
+  // of a rest the clipboard reader never read.
+  (void)f.update(named("ctrl+u"));
+  f.lastError.clear();
+  (void)f.update(term::makeMsg(term::PasteMsg{"short", true}));
+  EXPECT_EQ(f.text(), "short");
+  EXPECT_NE(f.lastError, "");
+}
+
 TEST(TextInputInsert, UnfocusedFieldIgnoresEverything) {
   TextInput f;
   f.visibleWidth = 75;
@@ -303,8 +332,7 @@ TEST(TextInputBlink, OnlyTheNewestTimerFlipsThePhase) {
   EXPECT_TRUE(f.cursorVisible);
   const auto focusGeneration = f.blinkGeneration;
 
-  // The browser drops the focus command; a timer from before the focus cannot
-  // start the blinking either.
+  // A timer from before the focus cannot start the blinking.
   EXPECT_TRUE(f.update(term::makeMsg(BlinkMsg{focusGeneration - 1})).empty());
   EXPECT_TRUE(f.cursorVisible);
 
@@ -329,8 +357,11 @@ TEST(TextInputBlink, OnlyTheNewestTimerFlipsThePhase) {
   EXPECT_TRUE(f.update(named("delete")).empty());
   EXPECT_EQ(f.blinkGeneration, homeGeneration);
 
-  // Without focus even the newest timer does nothing.
-  f.blur();
+  // Losing the focus cancels the pending timer; without focus even the
+  // newest one would do nothing.
+  const Cmd cancel = f.blur();
+  EXPECT_EQ(cancel.kind(), Cmd::Kind::CancelTick);
+  EXPECT_EQ(cancel.tickKey(), focusCmd.tickKey());
   EXPECT_FALSE(f.cursorVisible);
   EXPECT_TRUE(f.update(term::makeMsg(BlinkMsg{f.blinkGeneration})).empty());
   EXPECT_FALSE(f.cursorVisible);
