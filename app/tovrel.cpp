@@ -3,13 +3,18 @@
 #include <malloc.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/build_info.hpp"
 #include "app/launch.hpp"
+#include "app/run_history.hpp"
 #include "app/standard_descriptors.hpp"
 #include "browser/model.hpp"
 #include "render/screen.hpp"
@@ -57,6 +62,9 @@ int main(int argc, char** argv) {
   initial.textInput.clipboard = term::chooseClipboardWhenPasting();
   initial.processRunner = browser::systemProcessRunner();
   initial.colors = colorQuery.settle();
+  const std::string history = app::historyPath();
+  initial.recentRuns = std::make_shared<const std::vector<std::string>>(
+      browser::recentFirst(app::loadHistory(history)));
   whileStarting.disarm();
 
   term::ProgramOptions options;
@@ -73,5 +81,6 @@ int main(int argc, char** argv) {
 
   const std::string& chosen = finished.model.chosenRecipe;
   if (chosen.empty()) return 0;
+  app::recordRun(history, chosen, static_cast<std::int64_t>(std::time(nullptr)));
   return app::launchRecipe(chosen);
 }

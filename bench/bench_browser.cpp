@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/alternating_messages.hpp"
 #include "browser/model.hpp"
 #include "browser/search.hpp"
 #include "catalogue/catalogue_builder.hpp"
@@ -31,20 +32,8 @@ browser::model sizedModel(int recipes) {
 }
 
 void BM_DownKeyUpdateAndView(benchmark::State& state) {
-  const browser::model start = sizedModel(static_cast<int>(state.range(0)));
-  const term::Msg down = term::KeyMsg{"down", "", false, false};
-  const term::Msg up = term::KeyMsg{"up", "", false, false};
-  browser::model m = start;
-  const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(80, 40);
-  bool goingDown = true;
-  for (auto _ : state) {
-    m = m.Update(goingDown ? down : up).first;
-    goingDown = !goingDown;
-    canvas.clear();
-    render::draw(m, palette, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  benchfix::alternate(state, sizedModel(static_cast<int>(state.range(0))),
+                      term::KeyMsg{"down", "", false, false}, term::KeyMsg{"up", "", false, false});
 }
 BENCHMARK(BM_DownKeyUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -52,19 +41,8 @@ void BM_SearchKeystrokeUpdateAndView(benchmark::State& state) {
   browser::model m = sizedModel(static_cast<int>(state.range(0)));
   m = m.Update(term::KeyMsg{"s", "s", false, false}).first;
   m = m.Update(term::KeyMsg{"r", "r", false, false}).first;
-  const term::Msg type = term::KeyMsg{"9", "9", false, false};
-  const term::Msg erase = term::KeyMsg{"backspace", "", false, false};
-  const render::Palette palette = render::makePalette(m.colors);
-  term::Canvas canvas(80, 40);
-  bool typing = true;
-  for (auto _ : state) {
-    // Alternating "r9" and "r": each message changes the query and rebuilds the results.
-    m = m.Update(typing ? type : erase).first;
-    typing = !typing;
-    canvas.clear();
-    render::draw(m, palette, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  // Alternating "r9" and "r": each message changes the query and rebuilds the results.
+  benchfix::typeAndErase(state, std::move(m), term::KeyMsg{"9", "9", false, false});
 }
 BENCHMARK(BM_SearchKeystrokeUpdateAndView)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

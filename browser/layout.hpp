@@ -31,6 +31,11 @@ enum class Ink : std::uint8_t {
   Item,             // the other rows and the empty-catalogue notice
   FooterText,       // "Selected:" and the description
   Help,             // the help lines
+  // The finder's rows: descriptions, and what the query matched.
+  Description,
+  NameMatch,
+  SelectedNameMatch,
+  DescriptionMatch,
 };
 
 // A clickable area from its first cell to its last, both inclusive. For a
@@ -98,6 +103,8 @@ struct Layout {
   // Boxes the widgets draw themselves into: the search field (its first cell
   // and width), the code viewport (its frame included).
   std::optional<Box> searchField, codeText;
+  // The finder's field, when it is open.
+  std::optional<Box> finderField;
 
   std::optional<Zone> leftTab, rightTab, textInput, mainViewport, backButton, codeViewport;
   // The entries of the current list drawn, top to bottom, one row each.

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "browser/finder.hpp"
+
 namespace browser {
 
 model initialModelFrom(catalogue::Catalogue cat) {
@@ -27,6 +29,10 @@ term::Cmd model::Init() const {
 }
 
 RecipeRows currentRecipes(const model& m) {
+  if (m.showFinder) {
+    if (!m.allRecipes || !m.finderResults || !m.finderResults->order) return {};
+    return RecipeRows(*m.allRecipes, *m.finderResults->order);
+  }
   if (m.showSearch) {
     if (m.searchQuery.empty()) return m.allRecipes ? RecipeRows(*m.allRecipes) : RecipeRows();
     return m.filteredRecipe ? RecipeRows(*m.filteredRecipe) : RecipeRows();

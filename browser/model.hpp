@@ -23,6 +23,8 @@
 
 namespace browser {
 
+class FinderIndex;
+struct FinderResults;
 struct Layout;
 
 // The code panel's dry run as the browser last asked for it.
@@ -73,6 +75,18 @@ struct model {
   // What starts the dry run's `ujust`; without one the code panel runs nothing.
   std::shared_ptr<const ProcessRunner> processRunner;
   DryRunState dryRun;
+
+  // The finder ("/"): its own field in the search row's place, and the
+  // recipes its query found. The index of the catalogue's folded texts is
+  // made when the finder first opens and shared by every copy after.
+  bool showFinder = false;
+  term::TextInput finderInput;
+  std::shared_ptr<const FinderIndex> finderIndex;
+  std::shared_ptr<const FinderResults> finderResults;
+  // Recipes run from the browser before, the most recent first.
+  std::shared_ptr<const std::vector<std::string>> recentRuns;
+  // The keys overlay ("?") stands over the screen.
+  bool showKeys = false;
 
   term::Cmd Init() const;
   // `onScreen`: the layout of the frame on the screen, which clicks are

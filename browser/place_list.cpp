@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browser/panel_text.hpp"
+#include "browser/place_finder.hpp"
 #include "browser/place_panels.hpp"
 #include "browser/place_runs.hpp"
 #include "catalogue/loader.hpp"
@@ -42,7 +43,11 @@ Box placeList(const model& m, Layout& l, int x, int y, const ListWindow& window)
   const int cells = kPanelCells - 2;
   const int textX = x + 1;
   if (rows > 0) l.mainViewport = Zone{x, y, x + kPanelCells - 1, y + rows - 1};
-  if (list.empty()) {
+  if (m.showFinder) {
+    placeFinderRows(
+        m, l, textX, y, cells, window.first,
+        std::min<std::int64_t>(static_cast<std::int64_t>(list.size()), window.first + rows));
+  } else if (list.empty()) {
     if (!m.categories || m.categories->empty())
       addText(l, addText(l, textX, y, "  No recipes found in ", Ink::Item), y,
               catalogue::kRecipeDirectory, Ink::Item);

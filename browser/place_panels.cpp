@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/panel_text.hpp"
+#include "browser/place_finder.hpp"
 #include "browser/place_runs.hpp"
 #include "term/screen/style.hpp"
 #include "term/text/shown_text.hpp"
@@ -25,6 +26,8 @@ constexpr std::string_view kHelpSearch = "↑ ↓ Navigate Recipes";
 constexpr std::string_view kKeys = "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Exit";
 constexpr std::string_view kKeysFocused =
     "s: Toggle Search | c: Toggle Code | Enter: Select | Esc: Unfocus Search";
+constexpr std::string_view kFinderKeys =
+    "Matches names, aliases and descriptions | Enter: Select | Esc: Close";
 
 constexpr std::string_view kTooSmall[] = {"Your terminal size is too small.",
                                           "Please resize the terminal window."};
@@ -111,14 +114,15 @@ struct HelpText {
 };
 
 struct HelpTexts {
-  HelpText browse, search, keys, keysFocused;
+  HelpText browse, search, keys, keysFocused, finderKeys;
 };
 
 const HelpTexts& helpTexts() {
   static const HelpTexts texts{{kHelpBrowse, term::displayWidth(kHelpBrowse)},
                                {kHelpSearch, term::displayWidth(kHelpSearch)},
                                {kKeys, term::displayWidth(kKeys)},
-                               {kKeysFocused, term::displayWidth(kKeysFocused)}};
+                               {kKeysFocused, term::displayWidth(kKeysFocused)},
+                               {kFinderKeys, term::displayWidth(kFinderKeys)}};
   return texts;
 }
 
@@ -293,7 +297,9 @@ Box placeHeader(const model& m, Layout& l, int x, int y) {
   const Box title = placeTitleRow(m, l, x, y, kTitle);
   int row = y + title.height;
   int cells = std::max(title.width, static_cast<int>(m.width));
-  if (m.showSearch) {
+  if (m.showFinder) {
+    row += placeFinderRow(m, l, x, row);
+  } else if (m.showSearch) {
     row += placeSearchRow(m, l, x, row);
     cells = std::max(cells, l.searchField->width + 2);
   } else {
@@ -301,8 +307,10 @@ Box placeHeader(const model& m, Layout& l, int x, int y) {
   }
   placeDivider(m, l, x, row++);
   const HelpTexts& help = helpTexts();
-  placeHelpLine(m, l, x, row++, m.showSearch ? help.search : help.browse);
-  placeHelpLine(m, l, x, row++, focused ? help.keysFocused : help.keys);
+  const bool listing = m.showSearch || m.showFinder;
+  placeHelpLine(m, l, x, row++, listing ? help.search : help.browse);
+  placeHelpLine(m, l, x, row++,
+                m.showFinder ? help.finderKeys : (focused ? help.keysFocused : help.keys));
   placeDivider(m, l, x, row++);
   return {x, y, cells, row - y};
 }

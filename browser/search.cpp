@@ -1,35 +1,17 @@
 #include "browser/search.hpp"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <string>
 
+#include "browser/case_fold.hpp"
 #include "term/text/utf8.hpp"
 
 namespace browser {
-namespace {
-
-char32_t foldChar(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
-}
-
-std::u32string fold(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const term::DecodedChar d = term::decodeUtf8(text, i);
-    out.push_back(foldChar(d.cp));
-    i += d.len;
-  }
-  return out;
-}
 
 // Greedy leftmost walk of the folded query through the name, folding the name
 // as it goes. Every name character is either consumed, skipped or left after
 // the last consumed one; skipped and left-over ones make the rank.
-std::int64_t walk(const std::u32string& foldedQuery, std::string_view name) {
+std::int64_t fuzzyWalk(const std::u32string& foldedQuery, std::string_view name) {
   std::size_t next = 0;
   std::int64_t rank = 0;
   for (std::size_t i = 0; i < name.size();) {
@@ -52,11 +34,9 @@ std::int64_t walk(const std::u32string& foldedQuery, std::string_view name) {
   return next == foldedQuery.size() ? rank : -1;
 }
 
-}  // namespace
-
 std::int64_t fuzzyRank(std::string_view query, std::string_view name) {
   if (name.size() < query.size()) return -1;
-  return walk(fold(query), name);
+  return fuzzyWalk(foldedChars(query), name);
 }
 
 void updateFilteredRecipe(model& m) {
@@ -69,11 +49,11 @@ void updateFilteredRecipe(model& m) {
   std::vector<Match> matches;
   static const RecipeList none;
   const RecipeList& all = m.allRecipes ? *m.allRecipes : none;
-  const std::u32string foldedQuery = fold(m.searchQuery);
+  const std::u32string foldedQuery = foldedChars(m.searchQuery);
   matches.reserve(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].name.size() < m.searchQuery.size()) continue;
-    const std::int64_t rank = walk(foldedQuery, all[i].name);
+    const std::int64_t rank = fuzzyWalk(foldedQuery, all[i].name);
     if (rank >= 0) matches.push_back({rank, i});
   }
   // Stable, so equal ranks keep the name order of allRecipes.

@@ -2,6 +2,7 @@
 // Fuzzy search over recipe names.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "browser/model.hpp"
@@ -11,6 +12,9 @@ namespace browser {
 // -1 when the name does not contain the query's characters in order (after
 // simple lower-case folding), else the rank: lower is better.
 std::int64_t fuzzyRank(std::string_view query, std::string_view name);
+// The same with the query folded already (foldedChars), without the length
+// test: for a caller that ranks many names by one query.
+std::int64_t fuzzyWalk(const std::u32string& foldedQuery, std::string_view name);
 
 // Rebuilds filteredRecipe from allRecipes and searchQuery: matches by rank,
 // equal ranks in name order.

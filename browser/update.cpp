@@ -5,6 +5,8 @@
 #include <string>
 
 #include "browser/dry_run_schedule.hpp"
+#include "browser/finder_step.hpp"
+#include "browser/key_routes.hpp"
 #include "browser/layout.hpp"
 #include "browser/panel_text.hpp"
 #include "browser/search.hpp"
@@ -42,6 +44,7 @@ struct KeyOutcome {
 };
 
 KeyOutcome handleKey(model& m, const term::KeyMsg& key) {
+  if (std::optional<Cmd> routed = routeKey(m, key)) return {Flow::Return, std::move(*routed)};
   const std::string& k = key.text;
   const bool focused = m.textInput.focused;
   Cmd fieldCmd;  // the search field's blink, cancelled
@@ -82,6 +85,7 @@ struct MouseOutcome {
 };
 
 MouseOutcome handleMouse(model& m, const Layout& l, const term::MouseMsg& mouse) {
+  if (overlayTakesMouse(m, mouse)) return {Flow::Return, Cmd::none(), Cmd::none(), Cmd::none()};
   const int x = mouse.x;
   const int y = mouse.y;
   MouseOutcome out;
@@ -193,7 +197,7 @@ Cmd handle(model& m, const model& drawn, const Layout* onScreen, const term::Msg
   } else if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
     handleWindowSize(m, drawn, *size);
   }
-  Cmd searchCmd = searchStep(m, msg);
+  Cmd searchCmd = m.showFinder ? finderStep(m, msg) : searchStep(m, msg);
   return Cmd::batch({std::move(codeCmd), std::move(fieldCmd), std::move(searchCmd)});
 }
 

@@ -69,12 +69,36 @@ void CatalogueBuilder::add(std::string_view category, std::string_view name,
     haveLastCategory_ = true;
   }
   categoryOf_.push_back(lastIndex_);
-  catalogue_.allRecipes.push_back({text_->add(name), text_->add(description), 0});
+  catalogue_.allRecipes.push_back({text_->add(name), text_->add(description), 0, {}});
+}
+
+void CatalogueBuilder::addAlias(std::string_view name, std::string_view target) {
+  aliases_.push_back({std::string(target), std::string(name)});
+}
+
+void CatalogueBuilder::attachAliases() {
+  // `just` refuses a file set that names one alias twice; whatever it is
+  // given, each alias is kept once.
+  std::sort(aliases_.begin(), aliases_.end());
+  aliases_.erase(std::unique(aliases_.begin(), aliases_.end()), aliases_.end());
+  std::vector<recipe>& all = catalogue_.allRecipes;
+  std::string joined;
+  for (std::size_t at = 0; at < aliases_.size();) {
+    const std::string& target = aliases_[at].target;
+    joined.clear();
+    for (; at < aliases_.size() && aliases_[at].target == target; ++at)
+      joined.append(aliases_[at].name).push_back(' ');
+    const auto r =
+        std::lower_bound(all.begin(), all.end(), target,
+                         [](const recipe& a, const std::string& n) { return a.name < n; });
+    // An alias of a recipe that is not listed is not shown either.
+    if (r != all.end() && r->name == target) r->aliases = text_->add(joined);
+  }
 }
 
 void CatalogueBuilder::addUnlisted(std::string_view name) {
   categoryOf_.push_back(kUnlisted);
-  catalogue_.allRecipes.push_back({text_->add(name), {}, 0});
+  catalogue_.allRecipes.push_back({text_->add(name), {}, 0, {}});
 }
 
 Catalogue CatalogueBuilder::finish(std::span<const std::uint32_t> filePrecedence) && {
@@ -147,6 +171,7 @@ Catalogue CatalogueBuilder::finish(std::span<const std::uint32_t> filePrecedence
 
   std::sort(categories.begin(), categories.end());
   catalogue_.categories = std::move(categories);
+  attachAliases();
   return std::move(catalogue_);
 }
 

@@ -26,6 +26,9 @@ class CatalogueBuilder {
   // arguments): where it is the one definition of the name that counts, the
   // name is not listed at all.
   void addUnlisted(std::string_view name);
+  // A public alias: once the catalogue is finished, the listed recipe called
+  // `target` (if there is one) carries it.
+  void addAlias(std::string_view name, std::string_view target);
   // The file the definitions added from now on come from (0 at first), for
   // the precedence given to finish().
   void setFile(std::uint32_t file) {
@@ -59,6 +62,12 @@ class CatalogueBuilder {
   std::vector<FileStart> fileStarts_;
   std::uint32_t fileOf(std::uint32_t recipe) const;
   std::map<std::string, std::uint32_t, std::less<>> categoryIndex_;
+  struct Alias {
+    std::string target, name;
+    auto operator<=>(const Alias&) const = default;
+  };
+  std::vector<Alias> aliases_;
+  void attachAliases();
   std::string lastCategory_;
   std::uint32_t lastIndex_ = 0;
   bool haveLastCategory_ = false;

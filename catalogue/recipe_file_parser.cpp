@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include "catalogue/alias_line.hpp"
 #include "catalogue/attribute_line.hpp"
 #include "catalogue/import_line.hpp"
 #include "catalogue/line_forms.hpp"
@@ -144,6 +145,14 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
   if (text.starts_with("import")) {
     if (std::optional<std::string> path = importPath(text)) {
       if (imports_.size() < kMaxImports) imports_.push_back(std::move(*path));
+      clearPending();
+      return;
+    }
+  }
+  if (text.starts_with("alias")) {
+    if (const std::optional<AliasLine> alias = readAliasLine(text)) {
+      // Private like a recipe: by its name, or by the attribute above it.
+      if (alias->name.front() != '_' && !pendingPrivate_) out_.addAlias(alias->name, alias->target);
       clearPending();
       return;
     }

@@ -1,8 +1,8 @@
 // Recipe-file text from the fuzz data is loaded, and the frame is drawn for
 // it as the program draws it: once per category tab and once per highlighted
 // row, so that every category name lands in the tab row and every recipe's
-// name and description in the footer. What comes out may hold line feeds and the
-// program's own SGR styling, and no other control or escape sequence.
+// name and description in the footer; then in the finder's rows. What comes out may hold line feeds
+// and the program's own SGR styling, and no other control or escape sequence.
 
 #include <algorithm>
 #include <cstddef>
@@ -70,5 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(m, p);
     }
   }
+
+  // The finder's rows: each recipe's description, aliases and category in
+  // them, with what a query of the data's first bytes matched emphasised.
+  m.selectedRecipe = 0;
+  m = m.Update(term::KeyMsg{"/", "/", false, false}).first;
+  check(m, p);
+  const std::string query(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4));
+  m = m.Update(term::KeyMsg{"[" + query + "]", query, false, true}).first;
+  check(m, p);
   return 0;
 }

@@ -15,6 +15,10 @@ Palette makePalette(const term::ColorFacts& facts) {
   p.item = term::resolvePen(facts, 0, &browser::kMutedColor);
   p.footerText = term::resolvePen(facts, 0, &browser::kTextColor);
   p.help = term::resolvePen(facts, kItalic, &browser::kMutedColor);
+  p.description = term::resolvePen(facts, 0, &browser::kMutedColor);
+  p.nameMatch = term::resolvePen(facts, kUnderline, &browser::kTextColor);
+  p.selectedNameMatch = term::resolvePen(facts, kBold | kUnderline, &browser::kSelectionColor);
+  p.descriptionMatch = term::resolvePen(facts, kUnderline, &browser::kMutedColor);
   return p;
 }
 
@@ -37,6 +41,14 @@ const term::Pen& Palette::pen(browser::Ink ink) const {
       return footerText;
     case browser::Ink::Help:
       return help;
+    case browser::Ink::Description:
+      return description;
+    case browser::Ink::NameMatch:
+      return nameMatch;
+    case browser::Ink::SelectedNameMatch:
+      return selectedNameMatch;
+    case browser::Ink::DescriptionMatch:
+      return descriptionMatch;
   }
   return plain;
 }

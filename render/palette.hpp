@@ -16,6 +16,8 @@ struct Palette {
   term::Pen item;             // the other rows and the empty-catalogue notice, muted
   term::Pen footerText;       // the footer's texts, in the text colour
   term::Pen help;             // muted and italic
+  // The finder's rows: descriptions muted; what the query matched underlined.
+  term::Pen description, nameMatch, selectedNameMatch, descriptionMatch;
 
   const term::Pen& pen(browser::Ink ink) const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/dry_run.hpp"
+#include "browser/place_keys_overlay.hpp"
 
 namespace render {
 
@@ -46,6 +47,8 @@ browser::Layout draw(const browser::model& m, const Palette& p, term::Canvas& ca
   paint(l, p, canvas);
   if (l.searchField)
     m.textInput.draw(canvas, l.searchField->x, l.searchField->y, m.colors.colour());
+  if (l.finderField)
+    m.finderInput.draw(canvas, l.finderField->x, l.finderField->y, m.colors.colour());
   if (l.codeText) {
     if (m.dryRun.slow) {
       drawRunningNotice(m, canvas, l.codeText->x, l.codeText->y);
@@ -53,6 +56,8 @@ browser::Layout draw(const browser::model& m, const Palette& p, term::Canvas& ca
       m.codeViewport.draw(canvas, l.codeText->x, l.codeText->y);
     }
   }
+  // Over everything.
+  if (m.showKeys && l.panels) paint(browser::keysOverlay(m, 1, 1), p, canvas);
   return l;
 }
 

@@ -117,7 +117,21 @@ std::optional<Listing> justListingOfRoot(const std::filesystem::path& root, std:
       if ((isPrivate != nullptr && isPrivate->boolean) || needsArguments(recipe)) continue;
       const JsonValue* doc = recipe.find("doc");
       listing[name] = {doc == nullptr || doc->isNull() ? "" : catalogue::plainText(doc->text),
-                       ownGroup(recipe)};
+                       ownGroup(recipe),
+                       {}};
+    }
+  }
+  // Aliases come in name order; those of recipes not listed are not shown.
+  if (const JsonValue* aliases = dump.find("aliases")) {
+    for (const auto& [name, alias] : aliases->members) {
+      const JsonValue* target = alias.find("target");
+      const JsonValue* attributes = alias.find("attributes");
+      bool isPrivate = name.starts_with('_');
+      if (attributes != nullptr)
+        for (const JsonValue& a : attributes->items) isPrivate = isPrivate || a.text == "private";
+      if (target == nullptr || isPrivate) continue;
+      if (auto listed = listing.find(target->text); listed != listing.end())
+        listed->second.aliases += name + ' ';
     }
   }
   return listing;
@@ -132,7 +146,8 @@ Listing catalogueListing(const catalogue::Catalogue& cat, const Listing& ownGrou
       const auto theirs = ownGroups.find(name);
       const bool compared = theirs != ownGroups.end() && theirs->second.category.has_value();
       listing[name] = {std::string(r.description),
-                       compared ? std::optional<std::string>(category) : std::nullopt};
+                       compared ? std::optional<std::string>(category) : std::nullopt,
+                       std::string(r.aliases)};
     }
   }
   return listing;

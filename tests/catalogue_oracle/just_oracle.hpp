@@ -15,6 +15,8 @@ struct Listed {
   std::string description;
   // The category the recipe's own [group] attribute gives it, when it has one.
   std::optional<std::string> category;
+  // Its public aliases in name order, each followed by a space.
+  std::string aliases = {};
   bool operator==(const Listed&) const = default;
 };
 

@@ -23,6 +23,7 @@ namespace oracle {
 void PrintTo(const Listed& l, std::ostream* os) {
   *os << '"' << l.description << '"';
   if (l.category) *os << " [" << *l.category << ']';
+  if (!l.aliases.empty()) *os << " aliases: " << l.aliases;
 }
 
 namespace {

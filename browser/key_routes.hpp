@@ -1,0 +1,22 @@
+#pragma once
+// Keys and clicks that go elsewhere before the category view's own handling:
+// to the keys overlay while it stands, to the finder while it is open, and
+// "?", "/" and the paging keys.
+
+#include <optional>
+
+#include "browser/model.hpp"
+#include "term/runtime/cmd.hpp"
+#include "term/runtime/msg.hpp"
+
+namespace browser {
+
+// The command to return at once when the key was taken here; nothing when
+// the category view handles it as ever.
+std::optional<term::Cmd> routeKey(model& m, const term::KeyMsg& key);
+
+// While the keys overlay stands, a mouse message only closes it (a left
+// click) or does nothing; true when the message was taken so.
+bool overlayTakesMouse(model& m, const term::MouseMsg& mouse);
+
+}  // namespace browser
