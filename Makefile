@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build build-app run test test-sanitize bench bench-pty fuzz format rpm clean
+.PHONY: deps configure build build-app run test test-sanitize bench bench-pty fuzz format rpm dist clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -37,10 +37,15 @@ bench: build
 # The program against fzf, fzy and peco in 80x24 pseudo-terminals (as root: the
 # generated recipes are bound at the recipe directory in a private mount namespace).
 # Options go in PTY_BENCH_ARGS, e.g. PTY_BENCH_ARGS="--repeats 3 --json pty.json".
+# Two quick rounds come first (the browser alone, then with the code panel open):
+# they end the run at once, with the problem shown, when the benchmark no longer
+# recognises the browser's frames, before minutes of measuring.
 PTY_BENCH_ARGS ?=
 bench-pty: configure
 	@scripts/setup-bench-peers.sh
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ujust-tovrel pty_bench
+	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel --programs ujust-tovrel --repeats 1 --cpu-moves 40
+	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel --code-panel --repeats 1 --cpu-moves 40
 	@$(BUILD_DIR)/bench/pty/pty_bench --browser $(BUILD_DIR)/app/ujust-tovrel $(PTY_BENCH_ARGS)
 
 fuzz: deps
@@ -57,8 +62,20 @@ rpm:
 	@packaging/rpm/build.sh rpm $(BUILD_DIR)/rpm
 	@rpmlint --rpmlintrc packaging/rpm/ujust-tovrel.rpmlintrc $(BUILD_DIR)/rpm/ujust-tovrel.spec $(BUILD_DIR)/rpm/*.rpm
 
+# The static program of a Release build, its man page, the README and the
+# licence, with their SHA-256 sums, packed as
+# $(DIST_DIR)/ujust-tovrel-VERSION-x86_64-linux.tar.gz for installing into ~/.local
+# (README, "Installing"). The version line names the package version.
+DIST_DIR ?= build-dist
+dist: deps
+	@cmake -S . -B $(DIST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVREL_STATIC=ON \
+	  -DTOVREL_TESTS=OFF -DTOVREL_BENCH=OFF -DTOVREL_E2E=OFF -DTOVREL_WERROR=$(WERROR) \
+	  -DTOVREL_VERSION="$$(packaging/rpm/version.sh)" >/dev/null
+	@cmake --build $(DIST_DIR) -j $(JOBS) --target ujust-tovrel man
+	@packaging/dist/pack.sh $(DIST_DIR)/app/ujust-tovrel $(DIST_DIR)/docs/ujust-tovrel.1 $(DIST_DIR)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SAN_DIR) build-fuzz
+	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(DIST_DIR) build-fuzz

@@ -17,6 +17,7 @@ RecipeNamespace::~RecipeNamespace() {
   // The namespace ends with the process; the mounts go now only so that the
   // scratch directory under them can be removed.
   ::umount2(kRecipeDir, MNT_DETACH);
+  ::umount2(fixtures::kSystemDir, MNT_DETACH);
   ::umount2("/usr/share", MNT_DETACH);
   ::umount2(scratch_.c_str(), MNT_DETACH);
 }

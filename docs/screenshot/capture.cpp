@@ -1,9 +1,5 @@
 #include "docs/screenshot/capture.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -14,6 +10,7 @@
 #include <stdexcept>
 
 #include "term/text/utf8.hpp"
+#include "tests/fixtures/pseudo_terminal.hpp"
 #include "tests/fixtures/recipe_namespace.hpp"
 
 namespace screenshot {
@@ -30,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // device attributes) is answered into the pty as a terminal answers.
 class Terminal {
  public:
-  Terminal(const Run& run, int master) : run_(run), master_(master) {
+  Terminal(const Run& run, const fixtures::PseudoTerminal& pty) : run_(run), pty_(pty) {
     vt_ = vterm_new(run.rows, run.cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
@@ -46,7 +43,13 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void feed(const char* bytes, std::size_t len) { vterm_input_write(vt_, bytes, len); }
+  // Reads what the program writes within `wait`; false when nothing came.
+  bool pump(std::chrono::milliseconds wait) {
+    std::string bytes;
+    if (!pty_.read(bytes, wait)) return false;
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    return true;
+  }
 
   Grid grid() const {
     Grid g;
@@ -87,36 +90,20 @@ class Terminal {
   }
 
   static void reply(const char* bytes, std::size_t len, void* self) {
-    const int fd = static_cast<Terminal*>(self)->master_;
-    while (len > 0) {
-      const ssize_t n = ::write(fd, bytes, len);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) return;
-      bytes += n;
-      len -= static_cast<std::size_t>(n);
-    }
+    static_cast<Terminal*>(self)->pty_.type(std::string_view(bytes, len));
   }
 
   const Run& run_;
-  int master_;
+  const fixtures::PseudoTerminal& pty_;
   VTerm* vt_;
   VTermScreen* screen_;
 };
 
-// Reads what is there within `wait`; false when nothing came.
-bool pump(int master, Terminal& terminal, std::chrono::milliseconds wait) {
-  pollfd fd{master, POLLIN, 0};
-  const int ready = ::poll(&fd, 1, static_cast<int>(wait.count()));
-  if (ready <= 0) return false;
-  char buffer[16384];
-  const ssize_t n = ::read(master, buffer, sizeof buffer);
-  if (n <= 0) {
-    // EIO: the program has gone; waiting on changes nothing.
-    ::usleep(static_cast<useconds_t>(wait.count()) * 1000);
-    return false;
-  }
-  terminal.feed(buffer, static_cast<std::size_t>(n));
-  return true;
+// Whether the program has ended (it stays a zombie until it is reaped).
+bool ended(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
 }
 
 }  // namespace
@@ -145,19 +132,11 @@ Grid capture(const Run& run, const std::function<bool(const Grid&)>& ready,
     ~RemoveScratch() { ::rmdir(path.c_str()); }
   } removeScratch{scratch};
 
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(run.rows);
-  size.ws_col = static_cast<unsigned short>(run.cols);
-  int master = -1, slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) fail("openpty");
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-
+  fixtures::PseudoTerminal pty(run.cols, run.rows);
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
-    if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
-    if (::dup2(slave, 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(slave, 2) < 0) ::_exit(126);
+    if (!pty.login()) ::_exit(126);
     // This process is the only thread, so the namespace may be made here,
     // for the program alone.
     try {
@@ -171,24 +150,31 @@ Grid capture(const Run& run, const std::function<bool(const Grid&)>& ready,
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  ::close(slave);
+  pty.closeSlave();
 
-  Terminal terminal(run, master);
+  Terminal terminal(run, pty);
   const auto end = Clock::now() + limit;
   bool shown = false;
   while (!shown && Clock::now() < end) {
-    if (pump(master, terminal, std::chrono::milliseconds(50))) shown = ready(terminal.grid());
+    if (terminal.pump(std::chrono::milliseconds(50))) {
+      shown = ready(terminal.grid());
+    } else if (ended(pid)) {
+      break;  // nothing more can come
+    }
   }
   // Then until the program has had nothing more to say for `quiet`.
   auto lastOutput = Clock::now();
   while (shown && Clock::now() < end && Clock::now() - lastOutput < quiet) {
-    if (pump(master, terminal, std::chrono::milliseconds(20))) lastOutput = Clock::now();
+    if (terminal.pump(std::chrono::milliseconds(20))) {
+      lastOutput = Clock::now();
+    } else if (ended(pid)) {
+      break;
+    }
   }
   Grid grid = terminal.grid();
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  ::close(master);
   if (!shown)
     throw std::runtime_error("the screen was not ready in time; it shows:\n" + [&] {
       std::string text;

@@ -3,6 +3,7 @@
 // has. The choice is handed to the fields that paste; every paste runs the
 // program again.
 
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -13,10 +14,26 @@
 
 namespace term {
 
+// The file a program name stands for; empty when there is none.
+using ProgramLookup = std::function<std::string(const std::string& name)>;
+
+// What the choice of a clipboard program looks at. The program looks along
+// PATH and at WAYLAND_DISPLAY; a test hands in its own folder of programs and
+// display, and leaves the process's environment alone.
+struct ClipboardHost {
+  ProgramLookup lookPath;
+  std::string waylandDisplay;  // empty: not set, or set empty
+};
+ClipboardHost systemClipboardHost();
+
 struct ClipboardProgram {
   std::vector<std::string> argv;
   // The Windows clipboard reader ends its output with CR LF.
   bool dropLastTwoBytes = false;
+  // Where argv[0] is looked for again at each paste, and, with no program
+  // yet, where each paste chooses one (an empty host: the system's as it is
+  // at that paste).
+  ClipboardHost host;
   // No program yet: each paste chooses one first (chooseClipboardWhenPasting).
   bool chooseWhenPasting = false;
 };
@@ -24,12 +41,11 @@ struct ClipboardProgram {
 // Shared by every copy of the field that holds it; null when the host has none.
 using ClipboardChoice = std::shared_ptr<const ClipboardProgram>;
 
-// Looks at WAYLAND_DISPLAY and the search path.
-ClipboardChoice chooseClipboard();
+ClipboardChoice chooseClipboard(const ClipboardHost& host = systemClipboardHost());
 // The choice put off until a paste: looking the programs up on the search
 // path takes dozens of file-system calls, which the program's start need not
 // wait for when most sessions never paste.
-ClipboardChoice chooseClipboardWhenPasting();
+ClipboardChoice chooseClipboardWhenPasting(ClipboardHost host = {});
 
 struct ClipboardText {
   std::string text;

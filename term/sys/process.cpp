@@ -100,14 +100,13 @@ void recordExit(ProcessResult& result, int status) {
 }
 
 // Where no event descriptor can be made, a stop request is looked for this
-// often.
+// often; so is the clock of a run with a timeout.
 constexpr int kStopCheckMillis = 50;
 // One read takes at most this much.
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-int millisUntil(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+int millisUntil(Clock::time_point deadline, Clock::time_point now) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
   if (left <= 0) return 0;
   // Round up so that a poll does not wake a hair before the deadline and spin.
   return left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
@@ -212,14 +211,14 @@ class Collector {
         result_(result),
         limited_(options.timeout.has_value()),
         stoppable_(options.stop.stop_possible()),
-        deadline_(limited_ ? Clock::now() + *options.timeout : Clock::time_point{}),
+        deadline_(limited_ ? options.now() + *options.timeout : Clock::time_point{}),
         stopWake_(options.stop) {}
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
 
   void run() {
     while (true) {
-      if ((limited_ && Clock::now() >= deadline_) ||
+      if ((limited_ && options_.now() >= deadline_) ||
           (stoppable_ && options_.stop.stop_requested())) {
         end();
         result_.outcome = ProcessResult::Outcome::Signaled;
@@ -255,7 +254,10 @@ class Collector {
   };
 
   Activity waitForActivity() {
-    int wait = limited_ ? millisUntil(deadline_) : -1;
+    int wait = -1;
+    // The clock may be one a test moves, not the poll's: it is looked at again
+    // at the next check rather than trusted to tell how long to sleep.
+    if (limited_) wait = std::min(millisUntil(deadline_, options_.now()), kStopCheckMillis);
     if (stoppable_ && stopWake_.fd() < 0)
       wait = wait < 0 ? kStopCheckMillis : std::min(wait, kStopCheckMillis);
     pollfd fds[3];
@@ -301,11 +303,14 @@ class Collector {
 }  // namespace
 
 std::string lookPath(const std::string& name) {
+  const char* env = std::getenv("PATH");
+  if (env == nullptr) return name.find('/') != std::string::npos ? name : std::string();
+  return lookPathIn(name, env);
+}
+
+std::string lookPathIn(const std::string& name, std::string_view path) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) return name;
-  const char* env = std::getenv("PATH");
-  if (env == nullptr) return {};
-  const std::string_view path(env);
   std::size_t start = 0;
   std::string notExecutable;
   while (true) {

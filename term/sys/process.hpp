@@ -5,9 +5,11 @@
 // shell ever involved.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace term {
@@ -17,6 +19,9 @@ namespace term {
 // that name, which then fails to start as execvp's would (permission denied);
 // empty when there is none.
 std::string lookPath(const std::string& name);
+// The same along `searchPath`, a list of folders parted by colons (an empty
+// entry is the current folder).
+std::string lookPathIn(const std::string& name, std::string_view searchPath);
 
 // Outside output is held in memory; this much is plenty for any text a person
 // reads on a screen.
@@ -32,6 +37,9 @@ struct CaptureOptions {
   // Output beyond this many bytes is not read: the run ends and the result
   // is marked as truncated.
   std::size_t maxOutputBytes = kDefaultOutputLimit;
+  // The clock the timeout is measured on; it is looked at at least every
+  // 50 ms. A test hands in one it moves itself rather than wait a timeout out.
+  std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 
 struct ProcessResult {

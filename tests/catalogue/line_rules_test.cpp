@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "catalogue/catalogue_builder.hpp"
+#include "catalogue/line_splitter.hpp"
+#include "catalogue/recipe_file_parser.hpp"
 #include "tests/catalogue/recipe_dir.hpp"
 #include "tests/fixtures/case_name.hpp"
 
@@ -23,13 +27,29 @@ void PrintTo(const RulesCase& c, std::ostream* os) {
   *os << c.label;
 }
 
+// The catalogue of one recipe file whose bytes are `content`, its lines handed
+// to the parser as the loader hands them over, without a file in between.
+Catalogue parseFile(std::string_view content) {
+  CatalogueBuilder builder;
+  builder.setFile(0);
+  RecipeFileParser parser(builder, content.size());
+  LineSplitter lines(content.size(), [&parser](std::string_view line, bool overLong) {
+    if (overLong) {
+      parser.overLongLine();
+    } else {
+      parser.line(line);
+    }
+  });
+  lines.feed(content);
+  lines.finish();
+  return std::move(builder).finish();
+}
+
 class LineRules : public ::testing::TestWithParam<RulesCase> {};
 
 TEST_P(LineRules, OneFile) {
   const RulesCase& c = GetParam();
-  RecipeDir dir;
-  dir.write("recipes.just", c.content);
-  const Catalogue cat = dir.load();
+  const Catalogue cat = parseFile(c.content);
   EXPECT_EQ(describe(cat), c.expected);
   expectWellFormed(cat);
 }
@@ -125,9 +145,7 @@ TEST(LineRules, CarriageReturnLineFeedMatchesLineFeed) {
       if (ch == '\n') crlf += '\r';
       crlf += ch;
     }
-    RecipeDir dir;
-    dir.write("recipes.just", crlf);
-    EXPECT_EQ(describe(dir.load()), c.expected) << c.label;
+    EXPECT_EQ(describe(parseFile(crlf)), c.expected) << c.label;
   }
 }
 

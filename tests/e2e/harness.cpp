@@ -2,11 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <sched.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,11 +16,11 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
 #include "term/sys/owned_fd.hpp"
+#include "tests/fixtures/recipe_namespace.hpp"
 #include "tests/fixtures/vterm_row.hpp"
 
 extern char** environ;
@@ -123,60 +119,7 @@ std::string FakeUjust::stdinText() const {
   return readFile(dir_.path() / "stdin");
 }
 
-// ---------------------------------------------------------------------------
-// The recipe directory's mount point
-//
-// On a host without the recipe directory the mount point has to exist before
-// it can be bound over. The directories made for that are removed when the
-// last test process using them ends, so the host is left as it was. Several
-// test processes may run at once (two build trees, say): each holds a shared
-// lock on a common file for its whole life and lists there the directories it
-// made; whoever can turn that into an exclusive lock at exit is the last one
-// and removes everything listed. A process that starts meanwhile waits for the
-// removal to finish and then makes the directories afresh.
-
 namespace {
-
-const char* const kMountPointLock = "/tmp/tovrel-e2e-mount-point.lock";
-
-std::once_flag mountPointOnce;
-int mountPointLockFd = -1;
-
-void removeCreatedDirs() {
-  if (::flock(mountPointLockFd, LOCK_EX | LOCK_NB) == 0) {
-    std::vector<std::string> listed;
-    {
-      std::ifstream in(kMountPointLock);
-      for (std::string line; std::getline(in, line);) listed.push_back(line);
-    }
-    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
-      ::rmdir(it->c_str());  // only if empty: never removes anything of the host
-    }
-    (void)!::ftruncate(mountPointLockFd, 0);
-  }
-  ::close(mountPointLockFd);
-}
-
-void ensureMountPoint() {
-  std::call_once(mountPointOnce, [] {
-    mountPointLockFd = ::open(kMountPointLock, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (mountPointLockFd < 0 || ::flock(mountPointLockFd, LOCK_SH) != 0) {
-      throw std::runtime_error(std::string("cannot lock ") + kMountPointLock + ": " +
-                               std::strerror(errno));
-    }
-    std::atexit(removeCreatedDirs);
-    fs::path partial;
-    for (const auto& part : fs::path(kRecipeDir)) {
-      partial /= part;
-      if (::mkdir(partial.c_str(), 0755) == 0) {
-        const std::string line = partial.string() + "\n";
-        (void)!::write(mountPointLockFd, line.data(), line.size());
-      } else if (errno != EEXIST) {
-        throw std::runtime_error("cannot create " + partial.string() + ": " + std::strerror(errno));
-      }
-    }
-  });
-}
 
 void setNonBlocking(int fd) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -188,7 +131,7 @@ void setNonBlocking(int fd) {
 // exec only async-signal-safe calls are made. Made in place (the pointers
 // point into the strings it holds).
 struct ChildPlan {
-  explicit ChildPlan(const Options& options);
+  ChildPlan(const Options& options, const fs::path& scratch);
   ChildPlan(const ChildPlan&) = delete;
   ChildPlan& operator=(const ChildPlan&) = delete;
 
@@ -196,8 +139,7 @@ struct ChildPlan {
   std::vector<std::string> envStore;
   std::vector<char*> argv;
   std::vector<char*> envp;
-  std::string recipes;
-  std::string systemJustfile;  // empty: none
+  fixtures::RecipeNamespace recipes;
 };
 
 // The program's environment: the test's own, with the terminal and colour
@@ -228,7 +170,9 @@ static std::map<std::string, std::string> programEnvironment(const Options& opti
   return env;
 }
 
-ChildPlan::ChildPlan(const Options& options) {
+ChildPlan::ChildPlan(const Options& options, const fs::path& scratch)
+    : recipes(options.recipes.value_or(sampleRecipes()), scratch,
+              options.systemJustfile.value_or(fs::path())) {
   argvStore.push_back(binaryPath().string());
   for (const auto& a : options.args) argvStore.push_back(a);
   for (const auto& [name, value] : programEnvironment(options))
@@ -237,8 +181,6 @@ ChildPlan::ChildPlan(const Options& options) {
   argv.push_back(nullptr);
   for (auto& s : envStore) envp.push_back(s.data());
   envp.push_back(nullptr);
-  recipes = options.recipes.value_or(sampleRecipes()).string();
-  if (options.systemJustfile) systemJustfile = options.systemJustfile->string();
 }
 
 // The pipes between the harness and the child, both ends of each; the ones a
@@ -265,22 +207,16 @@ struct ChildFailure {
   int error;
 };
 
-const char* stepName(int step) {
-  static const char* const names[] = {"setsid",
-                                      "controlling terminal",
-                                      "redirect",
-                                      "unshare",
-                                      "make mounts private",
-                                      "bind recipes",
-                                      "execve",
-                                      "fork the job",
-                                      "own process group",
-                                      "foreground",
-                                      "trace",
-                                      "hide the system's justfiles",
-                                      "make the recipe directory",
-                                      "bind the system justfile"};
-  return step >= 0 && step < 14 ? names[step] : "?";
+// Steps of the recipe namespace count from here; 3 to 5, once its steps, are
+// left unnamed.
+constexpr int kNamespaceStep = 100;
+
+std::string stepName(int step) {
+  if (step >= kNamespaceStep) return fixtures::RecipeNamespace::stepName(step - kNamespaceStep);
+  static const char* const names[] = {
+      "setsid", "controlling terminal", "redirect",          "",           "",     "",
+      "execve", "fork the job",         "own process group", "foreground", "trace"};
+  return step >= 0 && step < 11 ? names[step] : "?";
 }
 
 // The parent of a job: waits for it and ends with its status (128 + N for a
@@ -305,11 +241,13 @@ const char* stepName(int step) {
 // Session
 
 Session::Session(Options options)
-    : options_(std::move(options)), rows_(options_.rows), cols_(options_.cols) {
+    : options_(std::move(options)),
+      rows_(options_.rows),
+      cols_(options_.cols),
+      terminal_(cols_, rows_) {
   // A child that has ended must not take the test process with it when we
   // write to its standard input pipe.
   ::signal(SIGPIPE, SIG_IGN);
-  ensureMountPoint();
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vtScreen_ = vterm_obtain_screen(vt_);
@@ -326,15 +264,13 @@ Session::~Session() {
     ::kill(pid_, SIGKILL);
     reap(true);
   }
-  master_.reset();
-  slave_.reset();
   stdinPipe_.reset();
   outPipe_.reset();
   if (vt_ != nullptr) vterm_free(vt_);
 }
 
 void Session::spawn() {
-  const ChildPlan plan(options_);
+  const ChildPlan plan(options_, scratch_.path());
   openTerminal();
   ChildPipes pipes;
   if (options_.noTerminal) openPipe(pipes.inRead, pipes.inWrite);
@@ -349,19 +285,7 @@ void Session::spawn() {
 }
 
 void Session::openTerminal() {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(cols_);
-  int master = -1;
-  int slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-  }
-  master_.reset(master);
-  slave_.reset(slave);
-  ::fcntl(master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-  ::tcgetattr(master, &settingsAtStart_);
+  settingsAtStart_ = terminal_.settings();
 }
 
 // In the forked child. Descriptors 0-2 are set up first; everything else is
@@ -370,22 +294,8 @@ void Session::runChild(const ChildPlan& plan, const ChildPipes& pipes) const {
   const int report = pipes.reportWrite.get();
   if (::setsid() < 0) childFail(report, 0);
   redirectStandardDescriptors(pipes);
-  if (::unshare(CLONE_NEWNS) != 0) childFail(report, 3);
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) childFail(report, 4);
-  // The program looks for a root justfile beside the recipe directory first:
-  // a tmpfs over their folder, in this namespace only, hides the host's and
-  // gives room for the test's own, so nothing is made on the host for it.
-  if (::mount("tmpfs", kSystemDir, "tmpfs", 0, "mode=0755") != 0) childFail(report, 11);
-  if (::mkdir(kRecipeDir, 0755) != 0) childFail(report, 12);
-  if (!plan.systemJustfile.empty()) {
-    const int made = ::open(kSystemJustfile, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (made < 0) childFail(report, 13);
-    ::close(made);
-    if (::mount(plan.systemJustfile.c_str(), kSystemJustfile, nullptr, MS_BIND, nullptr) != 0)
-      childFail(report, 13);
-  }
-  if (::mount(plan.recipes.c_str(), kRecipeDir, nullptr, MS_BIND | MS_REC, nullptr) != 0) {
-    childFail(report, 5);
+  if (const int failed = plan.recipes.enter(); failed >= 0) {
+    childFail(report, kNamespaceStep + failed);
   }
   if (options_.jobControl) becomeForegroundJob(report);
   if (options_.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
@@ -409,7 +319,7 @@ void Session::redirectStandardDescriptors(const ChildPipes& pipes) const {
     }
     return;
   }
-  const int slave = slave_.get();
+  const int slave = terminal_.slave();
   if (::ioctl(slave, TIOCSCTTY, 0) != 0) childFail(report, 1);
   int in = slave;
   if (options_.input == Input::DevNull) {
@@ -427,8 +337,8 @@ void Session::becomeForegroundJob(int report) const {
   const pid_t job = ::fork();
   if (job < 0) childFail(report, 7);
   if (job > 0) {
-    ::close(report);         // the job's exec alone ends the report
-    ::close(master_.get());  // so that closing it in the harness hangs the terminal up
+    ::close(report);              // the job's exec alone ends the report
+    ::close(terminal_.master());  // so that closing it in the harness hangs the terminal up
     waitForJob(job);
   }
   if (::setpgid(0, 0) != 0) childFail(report, 8);
@@ -459,24 +369,16 @@ void Session::awaitStart(ChildPipes& pipes) {
     throw std::runtime_error(std::string("starting the binary failed at ") +
                              stepName(failure.step) + ": " + std::strerror(failure.error));
   }
-  setNonBlocking(master_.get());
+  setNonBlocking(terminal_.master());
   if (outPipe_.valid()) setNonBlocking(outPipe_.get());
   // The job made itself the terminal's foreground group before its exec.
-  programPid_ = options_.jobControl ? ::tcgetpgrp(master_.get()) : pid_;
+  programPid_ = options_.jobControl ? ::tcgetpgrp(terminal_.master()) : pid_;
 }
 
 void Session::onTerminalReply(const char* bytes, size_t len, void* self) {
   auto* session = static_cast<Session*>(self);
   if (session->options_.unansweredQueries) return;
-  while (len > 0) {
-    const ssize_t n = ::write(session->master_.get(), bytes, len);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return;
-    }
-    bytes += n;
-    len -= static_cast<size_t>(n);
-  }
+  session->terminal_.type(std::string_view(bytes, len));
 }
 
 void Session::feed(const char* data, size_t len) {
@@ -501,7 +403,7 @@ void Session::reap(bool block) {
 }
 
 bool Session::pump(std::chrono::milliseconds wait) {
-  pollfd fds[2] = {{master_.get(), POLLIN, 0}, {outPipe_.get(), POLLIN, 0}};
+  pollfd fds[2] = {{terminal_.master(), POLLIN, 0}, {outPipe_.get(), POLLIN, 0}};
   const nfds_t count = outPipe_.valid() ? 2 : 1;
   const int ready = ::poll(fds, count, static_cast<int>(wait.count()));
   if (ready <= 0) return false;
@@ -516,7 +418,7 @@ bool Session::pump(std::chrono::milliseconds wait) {
       // displayed it; the pty then only carries standard error.
       if (fds[i].fd == outPipe_.get() || !stdoutPiped_)
         output_.append(buffer, static_cast<size_t>(n));
-      if (fds[i].fd == master_.get()) terminalOutput_.append(buffer, static_cast<size_t>(n));
+      if (fds[i].fd == terminal_.master()) terminalOutput_.append(buffer, static_cast<size_t>(n));
       feed(buffer, static_cast<size_t>(n));
     } else if (n == 0 && fds[i].fd == outPipe_.get()) {
       outPipe_.reset();  // every writer is gone
@@ -572,7 +474,7 @@ int Session::waitExit(std::chrono::milliseconds deadline) {
 }
 
 void Session::send(std::string_view bytes) {
-  const int fd = options_.noTerminal ? stdinPipe_.get() : master_.get();
+  const int fd = options_.noTerminal ? stdinPipe_.get() : terminal_.master();
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -604,10 +506,7 @@ void Session::resize(int cols, int rows) {
   cols_ = cols;
   rows_ = rows;
   vterm_set_size(vt_, rows, cols);
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(cols);
-  ::ioctl(master_.get(), TIOCSWINSZ, &size);  // the kernel signals SIGWINCH to the child
+  terminal_.resize(cols, rows);  // the kernel signals SIGWINCH to the child
 }
 
 void Session::signal(int sig) {
@@ -615,7 +514,7 @@ void Session::signal(int sig) {
 }
 
 void Session::hangUp() {
-  master_.reset();
+  terminal_.closeMaster();
 }
 
 bool Session::stopped() const {
@@ -679,9 +578,7 @@ bool Session::altScreenActive() const {
 }
 
 termios Session::terminalSettings() const {
-  termios settings{};
-  ::tcgetattr(master_.get(), &settings);
-  return settings;
+  return terminal_.settings();
 }
 
 }  // namespace e2e

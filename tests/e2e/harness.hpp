@@ -4,7 +4,9 @@
 //
 // Every run happens in a private mount namespace in which a chosen directory is
 // bound at the fixed recipe directory, and a chosen root justfile (or none)
-// beside it; the host's own recipes (if any) are never seen and never touched.
+// beside it; the host's own recipes (if any) are never seen and never touched,
+// and nothing is made on the host for the mounts
+// (tests/fixtures/recipe_namespace.hpp).
 
 #include <sys/types.h>
 #include <termios.h>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "term/sys/owned_fd.hpp"
+#include "tests/fixtures/pseudo_terminal.hpp"
+#include "tests/fixtures/recipe_namespace.hpp"
 
 struct VTerm;
 struct VTermScreen;
@@ -42,11 +46,7 @@ inline constexpr std::string_view esc = "\033";
 inline constexpr std::string_view ctrlC = "\x03";
 }  // namespace keys
 
-// The directory the program reads its recipes from, the folder that holds it,
-// and the root justfile that main-based images keep beside it.
-inline constexpr const char* kRecipeDir = "/usr/share/ublue-os/just";
-inline constexpr const char* kSystemDir = "/usr/share/ublue-os";
-inline constexpr const char* kSystemJustfile = "/usr/share/ublue-os/justfile";
+using fixtures::kRecipeDir;
 
 std::filesystem::path sourceDir();
 std::filesystem::path binaryPath();
@@ -234,9 +234,11 @@ class Session {
   Options options_;
   int rows_;
   int cols_;
-  term::OwnedFd master_;
+  // Its slave side stays open here so that output is never lost when the child ends.
+  fixtures::PseudoTerminal terminal_;
   termios settingsAtStart_{};
-  term::OwnedFd slave_;      // kept open so that output is never lost when the child ends
+  // The folder the recipe namespace's writable layer is mounted over.
+  TempDir scratch_;
   term::OwnedFd stdinPipe_;  // our end of the child's standard input (noTerminal)
   term::OwnedFd outPipe_;    // our end of the child's standard output (Pipe or noTerminal)
   bool stdoutPiped_ = false;

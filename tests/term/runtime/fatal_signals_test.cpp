@@ -1,8 +1,6 @@
 #include "term/runtime/fatal_signals.hpp"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,7 +12,11 @@
 #include <functional>
 #include <string>
 
+#include "tests/fixtures/pseudo_terminal.hpp"
+
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr std::string_view kEndBytes = "\x1b[?25h\x1b[?1049l";
 
@@ -32,10 +34,9 @@ Ending runArmed(
     const std::function<void()>& before = [] {},
     term::Interrupts interrupts = term::Interrupts::LeftToTheLoop) {
   Ending ending;
-  int master = -1, slave = -1;
-  EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios cooked{};
-  ::tcgetattr(slave, &cooked);
+  fixtures::PseudoTerminal terminal;
+  const int slave = terminal.slave();
+  const termios cooked = terminal.settings();
   const pid_t pid = ::fork();
   if (pid == 0) {
     const rlimit none{0, 0};
@@ -50,16 +51,11 @@ Ending runArmed(
     ::_exit(0);
   }
   ::waitpid(pid, &ending.status, 0);
-  pollfd p{master, POLLIN, 0};
-  char buffer[256];
-  while (::poll(&p, 1, 100) > 0) {
-    const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    ending.written.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::tcgetattr(slave, &ending.after);
-  ::close(slave);
-  ::close(master);
+  // The child is gone: with the slave side closed here too, the reading ends
+  // with what it wrote.
+  terminal.closeSlave();
+  ending.written = terminal.readUntilQuiet(2s);
+  ending.after = terminal.settings();
   return ending;
 }
 
@@ -127,10 +123,9 @@ TEST(FatalSignalGuard, PausedItLeavesTheTerminalAsItIs) {
 // are set again and the query whose answer was dropped goes out again.
 TEST(FatalSignalGuard, AStopBeforeTheLoopGivesTheTerminalBackUntilContinued) {
   constexpr std::string_view kQuestion = "\x1b]11;?\x1b\\";
-  int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios cooked{};
-  ::tcgetattr(slave, &cooked);
+  const fixtures::PseudoTerminal terminal;
+  const int slave = terminal.slave();
+  const termios cooked = terminal.settings();
   termios raw = cooked;
   ::cfmakeraw(&raw);
   ::tcsetattr(slave, TCSANOW, &raw);
@@ -152,13 +147,12 @@ TEST(FatalSignalGuard, AStopBeforeTheLoopGivesTheTerminalBackUntilContinued) {
   }
   ::close(go[0]);
   // Typed, and an answer, while the program is busy and reads nothing.
-  ASSERT_EQ(::write(master, "typed\x1b[?1;2c", 12), 12);
+  ASSERT_TRUE(terminal.type("typed\x1b[?1;2c"));
   ASSERT_EQ(::write(go[1], "g", 1), 1);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
   ASSERT_TRUE(WIFSTOPPED(status));
-  termios stopped{};
-  ::tcgetattr(slave, &stopped);
+  const termios stopped = terminal.settings();
   EXPECT_EQ(stopped.c_lflag, cooked.c_lflag);
   EXPECT_EQ(stopped.c_iflag, cooked.c_iflag);
   int pending = -1;
@@ -170,15 +164,8 @@ TEST(FatalSignalGuard, AStopBeforeTheLoopGivesTheTerminalBackUntilContinued) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the modes in force at the stop are not back";
   std::string written;
-  pollfd p{master, POLLIN, 0};
-  char buffer[256];
-  while (::poll(&p, 1, 0) > 0) {
-    const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    written.append(buffer, static_cast<std::size_t>(n));
+  while (terminal.read(written, 0ms)) {
   }
   EXPECT_EQ(written, kQuestion);
   ::close(go[1]);
-  ::close(slave);
-  ::close(master);
 }

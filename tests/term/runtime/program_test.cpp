@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
@@ -28,6 +27,7 @@
 
 #include "term/runtime/input_source.hpp"
 #include "term/runtime/program.hpp"
+#include "tests/fixtures/pseudo_terminal.hpp"
 #include "tests/fixtures/vterm_screen.hpp"
 
 namespace {
@@ -104,14 +104,12 @@ enum class Redirect { None, StdinFromNull, StdoutToFile };
 class LoopChild {
  public:
   explicit LoopChild(int columns = 90, int rows = 24, Redirect redirect = Redirect::None)
-      : screen_(columns, rows) {
+      : terminal_(columns, rows), screen_(columns, rows) {
     int result[2];
     EXPECT_EQ(::pipe(result), 0);
-    struct winsize ws {};
-    ws.ws_col = static_cast<unsigned short>(columns);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    pid_ = ::fork();
     if (pid_ == 0) {
+      if (!terminal_.login()) ::_exit(126);
       ::close(result[0]);
       char outPath[] = "/tmp/program_test_out_XXXXXX";
       if (redirect == Redirect::StdinFromNull) ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
@@ -139,6 +137,7 @@ class LoopChild {
     }
     ::close(result[1]);
     result_ = result[0];
+    terminal_.closeSlave();
   }
 
   ~LoopChild() {
@@ -146,58 +145,24 @@ class LoopChild {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    ::close(master_);
     ::close(result_);
   }
 
   // Reads the child's output until its screen shows `needle` (or 10 s pass).
   bool waitFor(const std::string& needle) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (screen_.text().find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      struct pollfd p {
-        master_, POLLIN, 0
-      };
-      if (::poll(&p, 1, 50) > 0) {
-        char buf[4096];
-        const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) return screen_.text().find(needle) != std::string::npos;
-        output_.append(buf, static_cast<std::size_t>(n));
-        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-      }
-    }
-    return true;
+    return readUntil([&] { return screen_.text().find(needle) != std::string::npos; });
   }
 
   // Reads the child's output until `needle` appears in its bytes (or 10 s pass).
   bool waitForBytes(const std::string& needle) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (output_.find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      struct pollfd p {
-        master_, POLLIN, 0
-      };
-      if (::poll(&p, 1, 50) > 0) {
-        char buf[4096];
-        const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) break;
-        output_.append(buf, static_cast<std::size_t>(n));
-        screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-      }
-    }
-    return output_.find(needle) != std::string::npos;
+    return readUntil([&] { return output_.find(needle) != std::string::npos; });
   }
 
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
+  void type(const std::string& bytes) { ASSERT_TRUE(terminal_.type(bytes)); }
 
   void resize(int columns, int rows) {
-    struct winsize ws {};
-    ws.ws_col = static_cast<unsigned short>(columns);
-    ws.ws_row = static_cast<unsigned short>(rows);
     screen_.resize(columns, rows);
-    ::ioctl(master_, TIOCSWINSZ, &ws);
+    terminal_.resize(columns, rows);
   }
 
   void signal(int sig) { ::kill(pid_, sig); }
@@ -232,20 +197,20 @@ class LoopChild {
   const std::string& output() const { return output_; }
 
  private:
-  void drain() {
-    struct pollfd p {
-      master_, POLLIN, 0
-    };
-    while (::poll(&p, 1, 100) > 0) {
-      char buf[4096];
-      const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      output_.append(buf, static_cast<std::size_t>(n));
+  bool readUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      const std::size_t before = output_.size();
+      if (terminal_.read(output_, 50ms)) screen_.feed(std::string_view(output_).substr(before));
     }
+    return true;
   }
 
+  void drain() { output_ += terminal_.readUntilQuiet(100ms); }
+
+  fixtures::PseudoTerminal terminal_;
   pid_t pid_ = -1;
-  int master_ = -1;
   int result_ = -1;
   std::string output_;
   std::string finalModel_;
@@ -399,16 +364,11 @@ TEST(ProgramLoop, WithoutAnyTerminalFailsBeforeTouchingTheScreen) {
 // anything else: the child is traced, stopped as its tcsetattr returns, sent
 // SIGHUP there, and let go. The terminal must come back all the same.
 TEST(ProgramLoop, AFatalSignalTheMomentRawModeIsOnGivesTheTerminalBack) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios before{};
-  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  const fixtures::PseudoTerminal terminal;
+  const termios before = terminal.settings();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setsid();
-    ::ioctl(slave, TIOCSCTTY, 0);
-    ::dup2(slave, STDIN_FILENO);
-    ::dup2(slave, STDOUT_FILENO);
+    if (!terminal.login()) ::_exit(126);
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
@@ -438,9 +398,7 @@ TEST(ProgramLoop, AFatalSignalTheMomentRawModeIsOnGivesTheTerminalBack) {
     }
     // The first stop that finds echo off is where the call that turned it
     // off returns. The signal goes to that thread, which is the traced one.
-    termios now{};
-    ::tcgetattr(slave, &now);
-    if (!signalled && !(now.c_lflag & ECHO)) {
+    if (!signalled && !(terminal.settings().c_lflag & ECHO)) {
       ::syscall(SYS_tgkill, pid, pid, SIGHUP);
       signalled = true;
     }
@@ -450,12 +408,9 @@ TEST(ProgramLoop, AFatalSignalTheMomentRawModeIsOnGivesTheTerminalBack) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGHUP);
-  termios after{};
-  ASSERT_EQ(::tcgetattr(slave, &after), 0);
+  const termios after = terminal.settings();
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
-  ::close(slave);
-  ::close(master);
 }
 
 // The input source on descriptors that end or fail in ways a terminal rarely
@@ -536,20 +491,17 @@ TEST(InputSource, ALoneEscWhoseQuietSpellPassedIsNotJoinedToALaterKey) {
 }
 
 TEST(InputSource, TerminalThatHangsUpIsReportedAsGone) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  struct termios raw {};
-  ::tcgetattr(slave, &raw);
+  fixtures::PseudoTerminal terminal;
+  struct termios raw = terminal.settings();
   ::cfmakeraw(&raw);
-  ::tcsetattr(slave, TCSANOW, &raw);
-  term::InputSource source(slave);
-  ASSERT_EQ(::write(master, "k", 1), 1);
+  ::tcsetattr(terminal.slave(), TCSANOW, &raw);
+  term::InputSource source(terminal.slave());
+  ASSERT_TRUE(terminal.type("k"));
   std::vector<term::Msg> msgs;
   EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::Read);
   EXPECT_EQ(keyTexts(msgs), (std::vector<std::string>{"k"}));
-  ::close(master);
+  terminal.closeMaster();
   EXPECT_EQ(source.read(msgs), term::InputSource::Outcome::HungUp);
-  ::close(slave);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "term/screen/background_query.hpp"
+#include "tests/fixtures/pseudo_terminal.hpp"
 
 namespace {
 
@@ -270,33 +270,21 @@ TEST(BackgroundQuery, KeysTypedBeforeTheAnswerAreKeptInOrder) {
 
 TEST(BackgroundQuery, RestoresTheTerminalMode) {
   using namespace std::chrono_literals;
-  int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios before{};
-  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  const fixtures::PseudoTerminal terminal;
+  const termios before = terminal.settings();
   ASSERT_TRUE(before.c_lflag & ECHO);
-  std::thread terminal([&] {
+  std::thread answering([&] {
     // Answer once the query has arrived, as a terminal would.
     std::string seen;
-    char buf[64];
     while (seen.find("\x1b[c") == std::string::npos) {
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return;
-      seen.append(buf, static_cast<std::size_t>(n));
+      if (!terminal.read(seen, 2000ms)) return;
     }
-    termios during{};
-    ::tcgetattr(slave, &during);
-    EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
-    const std::string reply = "\x1b]11;rgb:2020/2020/2020\x1b\\\x1b[?1;2c";
-    EXPECT_EQ(::write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+    EXPECT_FALSE(terminal.settings().c_lflag & (ECHO | ICANON));
+    EXPECT_TRUE(terminal.type("\x1b]11;rgb:2020/2020/2020\x1b\\\x1b[?1;2c"));
   });
-  EXPECT_EQ(term::queryBackground(slave, slave, 2000ms), (Rgb{32, 32, 32}));
-  terminal.join();
-  termios after{};
-  ASSERT_EQ(::tcgetattr(slave, &after), 0);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  ::close(slave);
-  ::close(master);
+  EXPECT_EQ(term::queryBackground(terminal.slave(), terminal.slave(), 2000ms), (Rgb{32, 32, 32}));
+  answering.join();
+  EXPECT_EQ(terminal.settings().c_lflag, before.c_lflag);
 }
 
 }  // namespace
@@ -306,18 +294,12 @@ TEST(BackgroundQuery, RestoresTheTerminalMode) {
 // comes back whether the answer is collected or the query is dropped unread.
 TEST(BackgroundQuery, PendingQueryIsSentAtOnceAndAnsweredLater) {
   using namespace std::chrono_literals;
-  int master = -1, slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios before{};
-  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  const fixtures::PseudoTerminal terminal;
+  const int slave = terminal.slave();
+  const termios before = terminal.settings();
   const auto readQuery = [&] {
     std::string seen;
-    char buf[64];
-    pollfd p{master, POLLIN, 0};
-    while (seen.find("\x1b[c") == std::string::npos && ::poll(&p, 1, 2000) == 1) {
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      seen.append(buf, static_cast<std::size_t>(n));
+    while (seen.find("\x1b[c") == std::string::npos && terminal.read(seen, 2000ms)) {
     }
     return seen;
   };
@@ -325,23 +307,14 @@ TEST(BackgroundQuery, PendingQueryIsSentAtOnceAndAnsweredLater) {
     {
       term::PendingBackgroundQuery query(slave, slave);
       EXPECT_EQ(readQuery(), "\x1b]11;?\x1b\\\x1b[c");
-      termios during{};
-      ASSERT_EQ(::tcgetattr(slave, &during), 0);
-      EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
+      EXPECT_FALSE(terminal.settings().c_lflag & (ECHO | ICANON));
       if (collected) {
-        const std::string reply = "\x1b]11;rgb:2020/2020/2020\a\x1b[?1;2c";
-        ASSERT_EQ(::write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+        ASSERT_TRUE(terminal.type("\x1b]11;rgb:2020/2020/2020\a\x1b[?1;2c"));
         EXPECT_EQ(query.collect(2000ms), (Rgb{32, 32, 32}));
-        termios after{};
-        ASSERT_EQ(::tcgetattr(slave, &after), 0);
-        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(terminal.settings().c_lflag, before.c_lflag);
         EXPECT_EQ(query.collect(50ms), std::nullopt);  // answered once
       }
     }
-    termios after{};
-    ASSERT_EQ(::tcgetattr(slave, &after), 0);
-    EXPECT_EQ(after.c_lflag, before.c_lflag) << "collected: " << collected;
+    EXPECT_EQ(terminal.settings().c_lflag, before.c_lflag) << "collected: " << collected;
   }
-  ::close(slave);
-  ::close(master);
 }

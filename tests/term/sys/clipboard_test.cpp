@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "term/sys/process.hpp"
 #include "term/widgets/text_input.hpp"
 #include "tests/fixtures/ready_fifo.hpp"
 
@@ -20,25 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Puts fake clipboard programs into a directory of their own, makes that
-// directory the whole search path, and restores the environment afterwards.
+// Puts fake clipboard programs into a directory of their own, which stands
+// for the whole search path of the clipboard's host.
 class FakeClipboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedPath_ = saved("PATH");
-    savedWayland_ = saved("WAYLAND_DISPLAY");
     std::string tmpl = (fs::temp_directory_path() / "tovrel-clipXXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    ::setenv("PATH", dir_.c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
   }
 
-  void TearDown() override {
-    restore("PATH", savedPath_);
-    restore("WAYLAND_DISPLAY", savedWayland_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   // A program that prints `text` and exits with `status`.
   void program(const std::string& name, const std::string& text = "", int status = 0) {
@@ -47,19 +39,19 @@ class FakeClipboard : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_all);
   }
 
-  static std::optional<std::string> saved(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
+  // A host whose search path is the directory.
+  term::ClipboardHost host(std::string waylandDisplay = "") const {
+    const std::string path = dir_;
+    return {[path](const std::string& name) { return term::lookPathIn(name, path); },
+            std::move(waylandDisplay)};
   }
-  static void restore(const char* name, const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
+
+  // The clipboard chosen on that host.
+  term::ClipboardChoice choose(std::string waylandDisplay = "") const {
+    return term::chooseClipboard(host(std::move(waylandDisplay)));
   }
 
   std::string dir_;
-  std::optional<std::string> savedPath_, savedWayland_;
 };
 
 using Argv = std::vector<std::string>;
@@ -68,7 +60,7 @@ TEST_F(FakeClipboard, ChoosesTheFirstProgramThatApplies) {
   struct Case {
     const char* name;
     std::vector<std::string> programs;
-    const char* wayland;  // nullptr: unset
+    const char* wayland;
     std::optional<Argv> want;
   } cases[] = {
       {"wayland with both programs",
@@ -77,7 +69,7 @@ TEST_F(FakeClipboard, ChoosesTheFirstProgramThatApplies) {
        Argv{"wl-paste", "--no-newline"}},
       {"wayland programs without a wayland display",
        {"wl-copy", "wl-paste", "xclip"},
-       nullptr,
+       "",
        Argv{"xclip", "-out", "-selection", "clipboard"}},
       {"empty wayland display",
        {"wl-copy", "wl-paste", "xsel"},
@@ -89,26 +81,21 @@ TEST_F(FakeClipboard, ChoosesTheFirstProgramThatApplies) {
        Argv{"xsel", "--output", "--clipboard"}},
       {"xclip before xsel",
        {"xsel", "xclip"},
-       nullptr,
+       "",
        Argv{"xclip", "-out", "-selection", "clipboard"}},
-      {"termux needs both programs", {"termux-clipboard-get"}, nullptr, std::nullopt},
+      {"termux needs both programs", {"termux-clipboard-get"}, "", std::nullopt},
       {"termux",
        {"termux-clipboard-set", "termux-clipboard-get"},
-       nullptr,
+       "",
        Argv{"termux-clipboard-get"}},
-      {"windows", {"clip.exe", "powershell.exe"}, nullptr, Argv{"powershell.exe", "Get-Clipboard"}},
-      {"nothing", {}, nullptr, std::nullopt},
+      {"windows", {"clip.exe", "powershell.exe"}, "", Argv{"powershell.exe", "Get-Clipboard"}},
+      {"nothing", {}, "", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
     for (const auto& p : c.programs) program(p);
-    if (c.wayland)
-      ::setenv("WAYLAND_DISPLAY", c.wayland, 1);
-    else
-      ::unsetenv("WAYLAND_DISPLAY");
-
-    const auto chosen = term::chooseClipboard();
+    const auto chosen = choose(c.wayland);
     ASSERT_EQ(chosen != nullptr, c.want.has_value());
     if (chosen) {
       EXPECT_EQ(chosen->argv, *c.want);
@@ -138,21 +125,19 @@ TEST_F(FakeClipboard, PasteInsertsTheProgramsOutputCleaned) {
   program("wl-copy");
   program("wl-paste", "wl:a\tb\r\nc");
   program("xclip", "xclip text");
-  ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-  term::TextInput f = focusedField(term::chooseClipboard());
+  term::TextInput f = focusedField(choose("wayland-0"));
   const auto msg = pasteInto(f);
   ASSERT_TRUE(msg);
   ASSERT_NE(term::customAs<term::PasteMsg>(*msg), nullptr);
   EXPECT_EQ(f.text(), "wl:a b  c");
 
-  ::unsetenv("WAYLAND_DISPLAY");
-  term::TextInput g = focusedField(term::chooseClipboard());
+  term::TextInput g = focusedField(choose());
   pasteInto(g);
   EXPECT_EQ(g.text(), "xclip text");
 }
 
 TEST_F(FakeClipboard, AChoicePutOffUntilThePasteFindsTheProgramsThere) {
-  const term::ClipboardChoice later = term::chooseClipboardWhenPasting();
+  const term::ClipboardChoice later = term::chooseClipboardWhenPasting(host());
   term::TextInput none = focusedField(later);
   const auto msg = pasteInto(none);
   ASSERT_TRUE(msg);
@@ -174,12 +159,12 @@ TEST_F(FakeClipboard, AChoicePutOffUntilThePasteFindsTheProgramsThere) {
 TEST_F(FakeClipboard, WindowsReaderLosesItsLineEnding) {
   program("clip.exe");
   program("powershell.exe", "copied\r\n");
-  term::TextInput f = focusedField(term::chooseClipboard());
+  term::TextInput f = focusedField(choose());
   pasteInto(f);
   EXPECT_EQ(f.text(), "copied");
 
   program("powershell.exe", "x");  // a single byte is kept
-  term::TextInput g = focusedField(term::chooseClipboard());
+  term::TextInput g = focusedField(choose());
   pasteInto(g);
   EXPECT_EQ(g.text(), "x");
 }
@@ -200,7 +185,7 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
     if (c.body) {
       std::ofstream(fs::path(dir_) / "xclip") << "#!/bin/sh\n" << c.body << "\n";
     }
-    term::TextInput f = focusedField(term::chooseClipboard());
+    term::TextInput f = focusedField(choose());
     const auto msg = pasteInto(f);
     ASSERT_TRUE(msg);
     const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
@@ -211,13 +196,24 @@ TEST_F(FakeClipboard, FailuresBecomePasteErrors) {
   }
 }
 
+TEST_F(FakeClipboard, AProgramGoneSinceTheChoiceIsNotFound) {
+  program("xclip", "text");
+  term::TextInput f = focusedField(choose());
+  fs::remove(fs::path(dir_) / "xclip");
+  const auto msg = pasteInto(f);
+  ASSERT_TRUE(msg);
+  const auto* err = term::customAs<term::PasteErrorMsg>(*msg);
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(err->error, "exec: \"xclip\": executable file not found in $PATH");
+}
+
 // A clipboard that holds more than the field takes: its first 64 KiB are
 // pasted, the rest is not even read, and the field says it was cut.
 TEST_F(FakeClipboard, ALongTextIsCutToWhatTheFieldHolds) {
   std::ofstream(fs::path(dir_) / "xclip")
       << "#!/bin/sh\n/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a\n";
   fs::permissions(fs::path(dir_) / "xclip", fs::perms::owner_all);
-  term::TextInput f = focusedField(term::chooseClipboard());
+  term::TextInput f = focusedField(choose());
   const auto msg = pasteInto(f);
   ASSERT_TRUE(msg);
   const auto* paste = term::customAs<term::PasteMsg>(*msg);
@@ -233,7 +229,7 @@ TEST_F(FakeClipboard, QuittingDuringAPasteDoesNotWaitForAHangingProgram) {
   std::ofstream(path) << "#!/bin/sh\necho > '" << started.path().string()
                       << "'\nexec /bin/sleep 30\n";
   fs::permissions(path, fs::perms::owner_all);
-  term::TextInput f = focusedField(term::chooseClipboard());
+  term::TextInput f = focusedField(choose());
   const term::Cmd paste = f.update(term::KeyMsg{"ctrl+v", "", false, false});
   ASSERT_EQ(paste.kind(), term::Cmd::Kind::Task);
   std::stop_source source;

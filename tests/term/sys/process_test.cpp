@@ -8,12 +8,15 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -260,13 +263,47 @@ bool gone(pid_t pid) {
   return ready > 0;
 }
 
+// The clock a capture's timeout is measured on, for a child that says when it
+// runs (`echo > "$fifo"`): it stands still until then, and afterwards moves a
+// quarter of a second each time it is looked at. A one-second deadline then
+// passes after a few turns of the capture's loop, each of which still waits
+// for the child's output as it would, and never after a real second.
+class ChildClock {
+ public:
+  explicit ChildClock(const fs::path& fifo)
+      : running_(fifo), watcher_([this] {
+          (void)running_.wait();  // a child that never tells starts the clock too
+          moving_ = true;
+        }) {}
+  ~ChildClock() { watcher_.join(); }
+  ChildClock(const ChildClock&) = delete;
+  ChildClock& operator=(const ChildClock&) = delete;
+
+  std::function<std::chrono::steady_clock::time_point()> now() {
+    return [this] {
+      if (moving_) looks_ += 1;
+      return start_ + looks_.load() * 250ms;
+    };
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  const fixtures::ReadyFifo running_;
+  std::atomic<bool> moving_ = false;
+  std::atomic<int> looks_ = 0;
+  std::thread watcher_;
+};
+
 // Every run below would otherwise take 30 s or fill the memory: each must end
 // on its own terms, well before the sleeps its children start would.
 TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
   struct Case {
     const char* name;
     std::string body;  // background children write their ids to the file "pids"
+    // Measured on a ChildClock (the body tells it when the child runs), or
+    // on the real clock, where no case waits for it.
     std::chrono::milliseconds timeout;
+    bool onChildClock;
     std::size_t limit;
     Outcome outcome;
     int codeOrSignal;
@@ -275,27 +312,31 @@ TEST_F(ProcessTest, CaptureIsBoundedInTimeAndSize) {
     bool outputBegins;  // the output begins with `output` rather than being it
   };
   const std::string pids = " echo $! >> \"$(dirname \"$0\")/pids\";";
+  const std::string running = "echo > \"$(dirname \"$0\")/running\"; ";
   const std::vector<Case> cases = {
-      {"silent child past the deadline", "exec sleep 30", 1s, 1 << 20, Outcome::Signaled, SIGKILL,
-       false, "", false},
-      {"child writing without end past the deadline", "while :; do echo y; done", 1s, 1 << 30,
-       Outcome::Signaled, SIGKILL, false, "y\ny\n", true},
-      {"output at the limit", "yes >/dev/null &" + pids + " exec yes", 20s, 65536,
+      {"silent child past the deadline", running + "exec sleep 30", 1s, true, 1 << 20,
+       Outcome::Signaled, SIGKILL, false, "", false},
+      {"child writing without end past the deadline", running + "while :; do echo y; done", 1s,
+       true, 1 << 30, Outcome::Signaled, SIGKILL, false, "y\ny\n", true},
+      {"output at the limit", "yes >/dev/null &" + pids + " exec yes", 20s, false, 65536,
        Outcome::Signaled, SIGKILL, true, "y\ny\n", true},
-      {"output exactly as long as the limit", "head -c 65536 /dev/zero", 20s, 65536,
+      {"output exactly as long as the limit", "head -c 65536 /dev/zero", 20s, false, 65536,
        Outcome::Exited, 0, false, std::string(65536, '\0'), false},
-      {"ended child, background holder of the pipe", "echo started; sleep 30 &" + pids, 20s,
+      {"ended child, background holder of the pipe", "echo started; sleep 30 &" + pids, 20s, false,
        1 << 20, Outcome::Exited, 0, false, "started\n", false},
       {"ended child with its own status, background writer",
-       "echo started; (sleep 0.05; while :; do echo bg; done) &" + pids + " exit 3", 20s, 1 << 20,
-       Outcome::Exited, 3, false, "started\n", true},
+       "echo started; (sleep 0.05; while :; do echo bg; done) &" + pids + " exit 3", 20s, false,
+       1 << 20, Outcome::Exited, 3, false, "started\n", true},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir_ / "pids");
     script("child", c.body);
+    term::CaptureOptions options{
+        .mergeStderr = true, .timeout = c.timeout, .maxOutputBytes = c.limit};
+    std::optional<ChildClock> clock;
+    if (c.onChildClock) options.now = clock.emplace(dir_ / "running").now();
     const auto start = std::chrono::steady_clock::now();
-    const auto r = term::runCaptured(
-        {"child"}, {.mergeStderr = true, .timeout = c.timeout, .maxOutputBytes = c.limit});
+    const auto r = term::runCaptured({"child"}, options);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, 5s) << c.name;
     EXPECT_EQ(r.outcome, c.outcome) << c.name;
