@@ -30,8 +30,8 @@ bool makeFolders(const std::string& path) {
 }  // namespace
 
 std::string historyPath() {
-  // A relative XDG_STATE_HOME is to be ignored, as the base directory
-  // specification says.
+  // A relative XDG_STATE_HOME is ignored, as the XDG base directory rules
+  // ask.
   const char* state = std::getenv("XDG_STATE_HOME");
   std::string base;
   if (state != nullptr && state[0] == '/') {

@@ -143,8 +143,11 @@ struct ChildPlan {
 };
 
 // The program's environment: the test's own, with the terminal and colour
-// variables set as every test expects and the options' changes on top.
-static std::map<std::string, std::string> programEnvironment(const Options& options) {
+// variables set as every test expects and the options' changes on top. The
+// run history goes to the session's scratch folder unless a test names a
+// place for it, so no test writes into the home folder of whoever runs them.
+static std::map<std::string, std::string> programEnvironment(const Options& options,
+                                                             const fs::path& scratch) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -155,6 +158,7 @@ static std::map<std::string, std::string> programEnvironment(const Options& opti
   // The colour decision must not follow the environment the tests happen to run
   // in (CI sets CI=true, which turns colour off); tests that want these set them.
   for (const char* name : {"CI", "NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE"}) env.erase(name);
+  env["XDG_STATE_HOME"] = (scratch / "state").string();
   for (const auto& [name, value] : options.env) {
     if (value) {
       env[name] = *value;
@@ -175,7 +179,7 @@ ChildPlan::ChildPlan(const Options& options, const fs::path& scratch)
               options.systemJustfile.value_or(fs::path())) {
   argvStore.push_back(binaryPath().string());
   for (const auto& a : options.args) argvStore.push_back(a);
-  for (const auto& [name, value] : programEnvironment(options))
+  for (const auto& [name, value] : programEnvironment(options, scratch))
     envStore.push_back(name + "=" + value);
   for (auto& s : argvStore) argv.push_back(s.data());
   argv.push_back(nullptr);
