@@ -6,6 +6,7 @@
 #include "term/screen/sgr.hpp"
 #include "term/text/grapheme.hpp"
 #include "term/text/outside_text.hpp"
+#include "term/text/shown_text.hpp"
 
 namespace term {
 namespace {
@@ -61,7 +62,15 @@ void StyledLines::Builder::add(std::string_view text, const Pen& pen, bool after
     }
     pen_ = pen;
   }
-  text_ += text.substr(0, kMaxBytes - text_.size());
+  appendExpandingTabs(text_, text.substr(0, kMaxBytes - text_.size()), [&](std::size_t start) {
+    tabSpaces_.push_back(static_cast<std::uint32_t>(start));
+  });
+  if (text_.size() > kMaxBytes) {
+    // The spaces of the last tab went past the end.
+    text_.resize(kMaxBytes);
+    while (!tabSpaces_.empty() && tabSpaces_.back() + kTabSpaces.size() > kMaxBytes)
+      tabSpaces_.pop_back();
+  }
 }
 
 void StyledLines::Builder::endLine() {
@@ -79,6 +88,8 @@ StyledLines StyledLines::Builder::finish() {
   lines.text_ = std::move(text_);
   lines.lineStarts_ = std::move(lineStarts_);
   lines.changes_ = std::move(changes_);
+  tabSpaces_.shrink_to_fit();
+  lines.tabSpaces_ = std::move(tabSpaces_);
   // A change past the end of the text (after a CR that went) changes nothing.
   while (!lines.changes_.empty() && lines.changes_.back().at > lines.text_.size())
     lines.changes_.pop_back();
@@ -90,6 +101,20 @@ std::string_view StyledLines::text(std::size_t i) const {
   const std::size_t start = lineStarts_[i];
   const std::size_t end = i + 1 < lineStarts_.size() ? lineStarts_[i + 1] : text_.size();
   return std::string_view(text_).substr(start, end - start);
+}
+
+std::vector<std::size_t> StyledLines::tabSpaces(std::size_t i) const {
+  const std::string_view line = text(i);
+  const std::size_t start = static_cast<std::size_t>(line.data() - text_.data());
+  std::vector<std::size_t> out;
+  for (auto t = std::lower_bound(tabSpaces_.begin(), tabSpaces_.end(), start);
+       t != tabSpaces_.end() && *t < start + line.size(); ++t)
+    out.push_back(*t - start);
+  return out;
+}
+
+int StyledLines::widthWithoutTabs(std::size_t i) const {
+  return textWidth(text(i)) - static_cast<int>(tabSpaces(i).size() * kTabSpaces.size());
 }
 
 std::vector<StyledRun> StyledLines::line(std::size_t i) const {

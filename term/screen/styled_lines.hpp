@@ -50,9 +50,14 @@ class StyledLines {
   std::vector<StyledRun> line(std::size_t i) const;
   // The text of line i, without its pens.
   std::string_view text(std::size_t i) const;
+  // Where in text(i) the spaces of each of its tabs start, in order.
+  std::vector<std::size_t> tabSpaces(std::size_t i) const;
+  // The width of line i with the spaces of its tabs counted as none, as a
+  // line is measured where it is cut to a window.
+  int widthWithoutTabs(std::size_t i) const;
 
-  // Appends runs and line ends. A text of 4 GiB or more keeps only its first
-  // 4 GiB.
+  // Appends runs and line ends. Tabs become kTabSpaces here, once, and the
+  // lines remember where. A text of 4 GiB or more keeps only its first 4 GiB.
   class Builder {
    public:
     // Room for `bytes` of text and `lines` lines, made at once.
@@ -73,6 +78,7 @@ class StyledLines {
       bool sgr;
     };
     std::vector<Change> changes_;
+    std::vector<std::uint32_t> tabSpaces_;  // where each tab's spaces start
     Pen pen_;
     bool lineOpen_ = false;
     friend class StyledLines;
@@ -82,6 +88,7 @@ class StyledLines {
   std::string text_;
   std::vector<std::uint32_t> lineStarts_;
   std::vector<Builder::Change> changes_;  // in order of `at`, one per place
+  std::vector<std::uint32_t> tabSpaces_;  // in order
 };
 
 // Reads outside text line by line: text as it may be shown, each SGR sequence

@@ -10,13 +10,7 @@ namespace {
 std::string expandTabs(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\t') {
-      out += "    ";
-    } else {
-      out += c;
-    }
-  }
+  appendExpandingTabs(out, text, [](std::size_t) {});
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 #include "term/text/escape_sequence.hpp"
 #include "term/text/grapheme.hpp"
 
@@ -69,6 +71,29 @@ int displayWidth(std::string_view line) {
   return w;
 }
 
+Fit fitCells(std::string_view text, int cells) {
+  Fit fit;
+  while (fit.bytes < text.size()) {
+    const std::size_t i = fit.bytes;
+    // Printable ASCII before another ASCII byte, nearly all of what is cut,
+    // is a grapheme of one byte and one cell.
+    if (const auto b = static_cast<unsigned char>(text[i]);
+        b >= 0x20 && b < 0x7F &&
+        (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
+      if (fit.cells + 1 > cells) break;
+      ++fit.cells;
+      ++fit.bytes;
+      continue;
+    }
+    const Grapheme g = graphemeAt(text, i);
+    // A cluster that does not fit whole ends the visible part.
+    if (fit.cells + g.width > cells) break;
+    fit.cells += g.width;
+    fit.bytes += g.length;
+  }
+  fit.whole = fit.bytes == text.size();
+  return fit;
+}
 
 std::string cutToWidth(std::string_view line, int cells) {
   // Walked in place rather than tokenized: a line may be megabytes long (a dry
@@ -83,12 +108,13 @@ std::string cutToWidth(std::string_view line, int cells) {
       i += n;
       continue;
     }
-    const Grapheme g = graphemeAt(line, i);
-    // A cluster that does not fit whole ends the visible part.
-    if (used + g.width > cells) break;
-    used += g.width;
-    out += line.substr(i, g.length);
-    i += g.length;
+    // Escape sequences end every cluster: the text up to the next is cut alone.
+    const std::size_t text = std::min(line.find('\x1b', i), line.size()) - i;
+    const Fit fit = fitCells(line.substr(i, text), cells - used);
+    out += line.substr(i, fit.bytes);
+    used += fit.cells;
+    i += fit.bytes;
+    if (!fit.whole) break;
   }
   for (std::size_t esc = line.find('\x1b', i); esc != std::string_view::npos;
        esc = line.find('\x1b', i)) {

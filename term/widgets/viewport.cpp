@@ -7,61 +7,44 @@
 #include <vector>
 
 #include "term/screen/paint_runs.hpp"
-#include "term/text/grapheme.hpp"
 #include "term/text/run_wrap.hpp"
+#include "term/text/shown_text.hpp"
+#include "term/text/width.hpp"
 
 namespace term {
 namespace {
 
 // A line's first `cells` cells: the first grapheme that does not fit whole
-// ends it (graphemes of no width at the edge stay).
-std::vector<StyledRun> cutToCells(const std::vector<StyledRun>& runs, int cells) {
+// ends it (graphemes of no width at the edge stay). The spaces of a tab count
+// no cells here, as the tab they stand for counted none where lines are cut
+// to the window, before the tab showed as spaces.
+std::vector<StyledRun> cutToCells(const std::vector<StyledRun>& runs, int cells,
+                                  std::string_view line, const std::vector<std::size_t>& tabs) {
   std::vector<StyledRun> out;
   int used = 0;
+  auto tab = tabs.begin();
   for (const StyledRun& r : runs) {
+    const auto at = static_cast<std::size_t>(r.text.data() - line.data());
     std::size_t i = 0;
     bool full = false;
     while (i < r.text.size()) {
-      if (const auto b = static_cast<unsigned char>(r.text[i]);
-          b >= 0x20 && b < 0x7F &&
-          (i + 1 == r.text.size() || static_cast<unsigned char>(r.text[i + 1]) < 0x80)) {
-        if (used + 1 > cells) {
-          full = true;
-          break;
-        }
-        ++used;
-        ++i;
+      if (tab != tabs.end() && *tab == at + i) {
+        i += kTabSpaces.size();
+        ++tab;
         continue;
       }
-      const Grapheme g = graphemeAt(r.text, i);
-      if (used + g.width > cells) {
+      const std::size_t end =
+          tab != tabs.end() && *tab < at + r.text.size() ? *tab - at : r.text.size();
+      const Fit fit = fitCells(r.text.substr(i, end - i), cells - used);
+      used += fit.cells;
+      i += fit.bytes;
+      if (!fit.whole) {
         full = true;
         break;
       }
-      used += g.width;
-      i += g.length;
     }
     if (i > 0) out.push_back({r.text.substr(0, i), r.pen, r.afterSgr});
     if (full) break;
-  }
-  return out;
-}
-
-// Tabs as four spaces each, in copies that `store` keeps.
-std::vector<StyledRun> expandTabs(const std::vector<StyledRun>& runs,
-                                  std::vector<std::string>& store) {
-  store.reserve(runs.size());
-  std::vector<StyledRun> out = runs;
-  for (StyledRun& r : out) {
-    if (r.text.find('\t') == std::string_view::npos) continue;
-    std::string& s = store.emplace_back();
-    for (char c : r.text) {
-      if (c == '\t')
-        s += "    ";
-      else
-        s += c;
-    }
-    r.text = s;
   }
   return out;
 }
@@ -82,7 +65,7 @@ Viewport::Content Viewport::contentOf(std::string_view text) {
 Viewport::Content Viewport::contentOf(StyledLines lines) {
   int longest = 0;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    longest = std::max(longest, textWidth(lines.text(i)));
+    longest = std::max(longest, lines.widthWithoutTabs(i));
   return {std::make_shared<const StyledLines>(std::move(lines)), longest};
 }
 
@@ -153,10 +136,9 @@ void Viewport::draw(Canvas& canvas, int x, int y) const {
 
   int row = 0;
   for (int i = top; i < bottom && row < rows; ++i) {
-    std::vector<StyledRun> runs = lines->line(static_cast<std::size_t>(i));
-    if (cut) runs = cutToCells(runs, std::max(0, cutWidth));
-    std::vector<std::string> expanded;
-    runs = expandTabs(runs, expanded);
+    const auto n = static_cast<std::size_t>(i);
+    std::vector<StyledRun> runs = lines->line(n);
+    if (cut) runs = cutToCells(runs, std::max(0, cutWidth), lines->text(n), lines->tabSpaces(n));
     if (contentWidth == 0 || runsWidth(runs) <= contentWidth) {
       paintRuns(canvas, innerX, innerY + row++, runs, contentWidth);
       continue;

@@ -51,10 +51,21 @@ TEST(StyledLines, SplitAtLineFeeds) {
        {"a\xEF\xBF\xBD"
         "b"}},
       {"sequences take no bytes of the text", "\x1b[1ma\x1b[0m\n\x1b[31m\nb", {"a", "", "b"}},
-      {"tabs stay for the viewport to expand", "\tx", {"\tx"}},
+      {"a tab is four spaces from where it is read", "\tx", {"    x"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(lineTexts(term::readStyledLines(c.text)), c.lines) << c.name;
+}
+
+TEST(StyledLines, TheSpacesOfTabsAreKnownWithoutCountingAsWidth) {
+  // Tabs on either side of a line end and of a pen change.
+  const term::StyledLines lines = term::readStyledLines("a\t\x1b[1m\tb\t\nx\r\n\t\xC3\xA4");
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines.tabSpaces(0), (std::vector<std::size_t>{1, 5, 10}));
+  EXPECT_EQ(lines.widthWithoutTabs(0), 2);
+  EXPECT_EQ(lines.tabSpaces(1), std::vector<std::size_t>{});
+  EXPECT_EQ(lines.tabSpaces(2), std::vector<std::size_t>{0});
+  EXPECT_EQ(lines.widthWithoutTabs(2), 1);
 }
 
 TEST(StyledLines, PensHoldAcrossLinesAndChangeOnlyAtSequences) {

@@ -226,6 +226,16 @@ TEST(ViewportDraw, TabsExpandAndWrapOntoTheRowsBelow) {
   EXPECT_EQ(rows[2], "│next" + std::string(74, ' ') + "│");
 }
 
+TEST(ViewportDraw, TabsCountNoCellsWhereALineIsCutToTheWindow) {
+  Viewport v = codeViewport(4);
+  // Cut at 78 cells of text, the tab's spaces not counted: the spaces and a
+  // word as wide as the frame, which the wrap breaks apart at the spaces.
+  v.setContent("\t" + std::string(100, 'x') + "\nnext");
+  const auto rows = rowsOf(drawn(v));
+  EXPECT_EQ(rows[0], "│" + std::string(78, 'x') + "│");
+  EXPECT_EQ(rows[1], "│next" + std::string(74, ' ') + "│");
+}
+
 TEST(ViewportDraw, AColourLeftOnHoldsOnTheLinesBelowButNotOnTheFrame) {
   Viewport v = codeViewport(4);
   // Dry-run output wrapped mid-colour: the colour goes on, unclosed.
