@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "browser/colours.hpp"
-#include "term/screen/color.hpp"
-#include "term/screen/sgr.hpp"
 #include "term/screen/styled_lines.hpp"
 #include "term/sys/errno_text.hpp"
 #include "term/text/run_wrap.hpp"
@@ -152,11 +150,7 @@ std::string dryRunFailureText(const term::ProcessResult& result) {
 }
 
 term::Pen mutedPen(const term::ColorFacts& colors) {
-  const std::string_view muted = colors.darkBackground ? kMutedColor.dark : kMutedColor.light;
-  const std::string codes = term::foregroundCodes(muted, colors.profile);
-  term::Pen pen;
-  if (!codes.empty()) term::applySgr(pen, codes);
-  return pen;
+  return term::resolvePen(colors, 0, &kMutedColor);
 }
 
 term::Viewport::Content mutedContent(std::string_view text, const term::ColorFacts& colors) {

@@ -46,12 +46,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string indexCodes(int n) {
-  if (n < 8) return std::to_string(30 + n);
-  if (n < 16) return std::to_string(90 + n - 8);
-  return "38;5;" + std::to_string(n);
-}
-
 }  // namespace
 
 std::optional<ColorValue> parseColor(std::string_view text) {
@@ -107,21 +101,20 @@ int nearestBasicIndex(Rgb c) {
   return best;
 }
 
-std::string foregroundCodes(std::string_view text, ColorProfile profile) {
+Color terminalColor(std::string_view text, ColorProfile profile) {
   if (profile == ColorProfile::NoColor) return {};
   const auto colour = parseColor(text);
   if (!colour) return {};
   switch (profile) {
     case ColorProfile::TrueColor:
-      if (colour->index) return indexCodes(*colour->index);
-      return "38;2;" + std::to_string(colour->rgb.r) + ";" + std::to_string(colour->rgb.g) + ";" +
-             std::to_string(colour->rgb.b);
+      if (colour->index) return Color::index(*colour->index);
+      return Color::rgb(colour->rgb.r, colour->rgb.g, colour->rgb.b);
     case ColorProfile::Ansi256:
-      return indexCodes(colour->index ? *colour->index : nearestCubeIndex(colour->rgb));
+      return Color::index(colour->index ? *colour->index : nearestCubeIndex(colour->rgb));
     case ColorProfile::Ansi16: {
       int n = colour->index ? *colour->index : nearestCubeIndex(colour->rgb);
       if (n > 15) n = nearestBasicIndex(xtermColor(n));
-      return indexCodes(n);
+      return Color::index(n);
     }
     case ColorProfile::NoColor:
       break;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
 
 namespace term {
@@ -36,9 +37,11 @@ int nearestCubeIndex(Rgb c);
 // lowest index wins a tie.
 int nearestBasicIndex(Rgb c);
 
-// The SGR parameters that set `text` as the foreground colour under `profile`
-// ("35", "38;5;230", "38;2;250;235;215"); empty when nothing is to be shown.
-std::string foregroundCodes(std::string_view text, ColorProfile profile);
+// The colour `text` is shown in under `profile`: a palette index (the
+// nearest one the terminal has), or 24 bits on a true-colour terminal for a
+// "#rrggbb". The default colour when nothing is to be shown: no colour at all,
+// or a text that is no colour.
+Color terminalColor(std::string_view text, ColorProfile profile);
 
 // Capability from the environment. `getenv` returns nullopt for an unset variable.
 using EnvLookup = std::function<std::optional<std::string>(const char*)>;

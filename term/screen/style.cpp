@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "term/screen/color.hpp"
-#include "term/screen/sgr.hpp"
 #include "term/text/width.hpp"
 
 namespace term {
@@ -13,8 +12,8 @@ Pen resolvePen(const ColorFacts& facts, std::uint8_t attrs, const AdaptiveColor*
   Pen pen;
   if (!facts.colour()) return pen;
   if (foreground)
-    applySgr(pen, foregroundCodes(facts.darkBackground ? foreground->dark : foreground->light,
-                                  facts.profile));
+    pen.fg =
+        terminalColor(facts.darkBackground ? foreground->dark : foreground->light, facts.profile);
   pen.attrs = attrs;
   return pen;
 }

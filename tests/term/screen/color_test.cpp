@@ -75,53 +75,51 @@ TEST(ColorCapability, FromTheEnvironment) {
   }
 }
 
+// Each colour text as each profile shows it: no colour at all; the sixteen
+// basic colours (a colour beyond them lands on the nearest by HSLuv distance,
+// of the same family); the 256 of the palette (a "#rrggbb" on its nearest cube
+// entry); 24 bits for a "#rrggbb" on a true-colour terminal. A text that is no
+// colour shows in the default colour everywhere.
 TEST(ColorConversion, ColourTextsUnderEachProfile) {
+  using term::Color;
   struct Case {
     std::string colour;
-    ColorProfile profile;
-    std::string codes;
+    Color noColor, ansi16, ansi256, trueColor;
   } cases[] = {
-      {"5", ColorProfile::Ansi16, "35"},
-      {"0", ColorProfile::TrueColor, "30"},
-      {"8", ColorProfile::Ansi256, "90"},
-      {"15", ColorProfile::Ansi256, "97"},
-      {"240", ColorProfile::Ansi256, "38;5;240"},
-      {"240", ColorProfile::TrueColor, "38;5;240"},
-      {"#faebd7", ColorProfile::TrueColor, "38;2;250;235;215"},
-      {"#FAEBD7", ColorProfile::Ansi256, "38;5;230"},
-      {"#faebd7", ColorProfile::Ansi256, "38;5;230"},
-      {"#acd7e6", ColorProfile::Ansi256, "38;5;152"},
-      {"#a8a8a8", ColorProfile::Ansi256, "38;5;145"},
-      {"#faebd7", ColorProfile::NoColor, ""},
-      {"256", ColorProfile::Ansi256, ""},
-      {"-1", ColorProfile::Ansi256, ""},
-      {"#abc", ColorProfile::TrueColor, ""},
-      {"#gg0000", ColorProfile::TrueColor, ""},
-      {"", ColorProfile::TrueColor, ""},
-      {"red", ColorProfile::TrueColor, ""},
+      {"0", {}, Color::index(0), Color::index(0), Color::index(0)},
+      {"5", {}, Color::index(5), Color::index(5), Color::index(5)},
+      {"8", {}, Color::index(8), Color::index(8), Color::index(8)},
+      {"15", {}, Color::index(15), Color::index(15), Color::index(15)},
+      {"16", {}, Color::index(0), Color::index(16), Color::index(16)},
+      {"39", {}, Color::index(12), Color::index(39), Color::index(39)},    // #00afff, bright blue
+      {"196", {}, Color::index(9), Color::index(196), Color::index(196)},  // #ff0000 itself
+      {"231", {}, Color::index(15), Color::index(231), Color::index(231)},
+      {"236", {}, Color::index(0), Color::index(236), Color::index(236)},  // near black
+      {"240", {}, Color::index(8), Color::index(240), Color::index(240)},  // dark grey
+      {"255", {}, Color::index(15), Color::index(255), Color::index(255)},
+      // antique white: cube 230 #ffffd7, bright yellow
+      {"#faebd7", {}, Color::index(11), Color::index(230), Color::rgb(250, 235, 215)},
+      // light blue: cube 152 #afd7d7, bright cyan
+      {"#acd7e6", {}, Color::index(14), Color::index(152), Color::rgb(172, 215, 230)},
+      // grey: cube 145 #afafaf, silver
+      {"#a8a8a8", {}, Color::index(7), Color::index(145), Color::rgb(168, 168, 168)},
+      {"#000000", {}, Color::index(0), Color::index(16), Color::rgb(0, 0, 0)},
+      {"#ffffff", {}, Color::index(15), Color::index(231), Color::rgb(255, 255, 255)},
+      {"#FF0000", {}, Color::index(9), Color::index(196), Color::rgb(255, 0, 0)},
+      {"#808080", {}, Color::index(8), Color::index(102), Color::rgb(128, 128, 128)},
+      {"256", {}, {}, {}, {}},
+      {"-1", {}, {}, {}, {}},
+      {"", {}, {}, {}, {}},
+      {"red", {}, {}, {}, {}},
+      {"#12345", {}, {}, {}, {}},
+      {"#gg0000", {}, {}, {}, {}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(term::foregroundCodes(c.colour, c.profile), c.codes) << c.colour;
-}
-
-// The palette's colours on a 16-colour terminal: each lands on a basic colour
-// of the same family.
-TEST(ColorConversion, SixteenColoursByHsluvDistance) {
-  struct Case {
-    std::string colour;
-    std::string codes;
-  } cases[] = {
-      {"#faebd7", "93"},  // antique white: cube 230 #ffffd7, bright yellow
-      {"#acd7e6", "96"},  // light blue: cube 152 #afd7d7, bright cyan
-      {"#a8a8a8", "37"},  // grey: cube 145 #afafaf, silver
-      {"240", "90"},      // dark grey
-      {"39", "94"},       // #00afff, bright blue
-      {"236", "30"},      // near black
-      {"196", "91"},      // #ff0000 itself
-      {"#000000", "30"}, {"#ffffff", "97"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(term::foregroundCodes(c.colour, ColorProfile::Ansi16), c.codes) << c.colour;
+  for (const auto& c : cases) {
+    EXPECT_EQ(term::terminalColor(c.colour, ColorProfile::NoColor), c.noColor) << c.colour;
+    EXPECT_EQ(term::terminalColor(c.colour, ColorProfile::Ansi16), c.ansi16) << c.colour;
+    EXPECT_EQ(term::terminalColor(c.colour, ColorProfile::Ansi256), c.ansi256) << c.colour;
+    EXPECT_EQ(term::terminalColor(c.colour, ColorProfile::TrueColor), c.trueColor) << c.colour;
+  }
 }
 
 TEST(ColorConversion, XtermColours) {

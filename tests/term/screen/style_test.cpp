@@ -63,6 +63,9 @@ TEST(StylePen, ColoursFollowTheFacts) {
        {term::kBold, term::Color::index(240), {}}},
       {{ColorProfile::TrueColor, true}, 0, kText, {0, term::Color::rgb(250, 235, 215), {}}},
       {{ColorProfile::Ansi16, true}, 0, {"12", "12"}, {0, term::Color::index(12), {}}},
+      {{ColorProfile::Ansi16, false}, 0, {"236", "#a8a8a8"}, {0, term::Color::index(0), {}}},
+      {{ColorProfile::Ansi16, true}, 0, {"236", "#a8a8a8"}, {0, term::Color::index(7), {}}},
+      {{ColorProfile::TrueColor, false}, 0, kText, {0, term::Color::index(240), {}}},
       {{ColorProfile::TrueColor, true}, 0, kSelection, {0, term::Color::index(5), {}}},
       // A colour text that is neither an index nor "#rrggbb" gives no colour.
       {{ColorProfile::TrueColor, true}, term::kItalic, {"x", "#12345"}, {term::kItalic, {}, {}}},
