@@ -63,7 +63,7 @@ std::optional<bool> entryHasAltScreen(std::string_view entry) {
   return entry[table + static_cast<std::size_t>(offset)] != '\0';
 }
 
-std::string readTerminfoEntry(std::string_view name, EnvLookup env) {
+std::string readTerminfoEntry(std::string_view name, GetenvFunction env) {
   // TERM comes from outside: a name that is a path of its own finds no entry.
   if (name.empty() || name.find('/') != std::string_view::npos || name.front() == '.') return {};
   std::vector<std::string> dirs;
@@ -97,7 +97,7 @@ std::string readTerminfoEntry(std::string_view name, EnvLookup env) {
   return {};
 }
 
-bool terminalHasAltScreen(EnvLookup env) {
+bool terminalHasAltScreen(GetenvFunction env) {
   const char* name = env("TERM");
   if (!name) return true;
   const std::string_view term = name;

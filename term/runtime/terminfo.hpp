@@ -19,12 +19,12 @@ std::optional<bool> entryHasAltScreen(std::string_view entry);
 // looks: TERMINFO, ~/.terminfo, TERMINFO_DIRS, then the system folders.
 // Empty when there is none, when it cannot be read, or when the name could
 // leave those folders.
-using EnvLookup = char* (*)(const char*);  // std::getenv or a stand-in
-std::string readTerminfoEntry(std::string_view name, EnvLookup env = std::getenv);
+using GetenvFunction = char* (*)(const char*);  // std::getenv or a stand-in
+std::string readTerminfoEntry(std::string_view name, GetenvFunction env = std::getenv);
 
 // Whether the terminal named by TERM has an alternate screen: not the Linux
 // console, nor a terminal whose entry lacks smcup. A terminal without a
 // readable entry is taken to have one, as the program always assumed.
-bool terminalHasAltScreen(EnvLookup env = std::getenv);
+bool terminalHasAltScreen(GetenvFunction env = std::getenv);
 
 }  // namespace term

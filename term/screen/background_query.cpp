@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "term/sys/write_all.hpp"
+#include "term/text/digits.hpp"
 #include "term/text/escape_sequence.hpp"
-#include "term/text/hex_digit.hpp"
 
 namespace term {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "term/screen/hsluv.hpp"
-#include "term/text/hex_digit.hpp"
+#include "term/text/digits.hpp"
 
 namespace term {
 namespace {
@@ -122,7 +122,7 @@ Color terminalColor(std::string_view text, ColorProfile profile) {
   return {};
 }
 
-ColorProfile profileFromEnvironment(const EnvLookup& getenv, bool stdoutIsTerminal) {
+ColorProfile profileFromEnvironment(const EnvironmentReader& getenv, bool stdoutIsTerminal) {
   const auto get = [&](const char* name) { return getenv(name).value_or(""); };
   if (!get("NO_COLOR").empty()) return ColorProfile::NoColor;
   const std::string force = get("CLICOLOR_FORCE");

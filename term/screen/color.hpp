@@ -44,8 +44,8 @@ int nearestBasicIndex(Rgb c);
 Color terminalColor(std::string_view text, ColorProfile profile);
 
 // Capability from the environment. `getenv` returns nullopt for an unset variable.
-using EnvLookup = std::function<std::optional<std::string>(const char*)>;
-ColorProfile profileFromEnvironment(const EnvLookup& getenv, bool stdoutIsTerminal);
+using EnvironmentReader = std::function<std::optional<std::string>(const char*)>;
+ColorProfile profileFromEnvironment(const EnvironmentReader& getenv, bool stdoutIsTerminal);
 
 // Background from COLORFGBG ("15;0", "default;0"): its last ';' field as a
 // basic palette index. Nullopt when absent or not an index 0-15.

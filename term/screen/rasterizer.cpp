@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "term/screen/sgr.hpp"
-#include "term/text/decimal.hpp"
+#include "term/text/digits.hpp"
 
 namespace term {
 namespace {

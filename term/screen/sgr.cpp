@@ -1,6 +1,6 @@
 #include "term/screen/sgr.hpp"
 
-#include "term/text/decimal.hpp"
+#include "term/text/digits.hpp"
 #include "term/text/sgr_codes.hpp"
 
 namespace term {
