@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "fuzz/shown_text_checks.hpp"
-#include "term/text/control_filter.hpp"
 #include "term/text/outside_text.hpp"
 #include "term/text/sgr_codes.hpp"
 

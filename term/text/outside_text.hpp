@@ -2,9 +2,11 @@
 // Reading outside text (a child's output, a file's description) as the screen
 // will take it: runs of text that may be shown as they are, SGR sequences that
 // change the pen, and everything else, which a terminal would act on and so
-// is never shown as it is.
+// is never shown as it is. Filtered, it may go to the screen: colour may
+// pass, nothing else that a terminal would act on does.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace term {
@@ -51,5 +53,18 @@ class OutsideTextReader {
   std::string_view text_;
   std::size_t at_ = 0;
 };
+
+// Outside text as it may go to the screen, read with OutsideTextReader.
+// Replaces, each by one U+FFFD:
+// - every escape sequence except SGR (ESC [ digits, ';' and ':' m): OSC, DCS,
+//   SOS, PM, APC, cursor moves, mode changes, ESC c, ..., and every broken one;
+// - every C0 control except tab and line feed, DEL, and a carriage return that
+//   is not followed by a line feed;
+// - every C1 control, as a character (U+0080-U+009F) or as a raw byte that is
+//   not part of valid UTF-8; a C1 introducer with its sequence is one control;
+// - every bidirectional formatting character (term/text/bidi_control.hpp);
+// - every other byte that is not part of valid UTF-8.
+// The result is valid UTF-8.
+std::string filterControls(std::string_view text);
 
 }  // namespace term

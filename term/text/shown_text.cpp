@@ -1,7 +1,7 @@
 #include "term/text/shown_text.hpp"
 
 #include "term/text/bidi_control.hpp"
-#include "term/text/control_filter.hpp"
+#include "term/text/outside_text.hpp"
 #include "term/text/utf8.hpp"
 
 namespace term {
