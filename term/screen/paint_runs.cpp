@@ -5,16 +5,6 @@
 #include "term/text/grapheme.hpp"
 
 namespace term {
-namespace {
-
-// C0, DEL and C1 (as UTF-8): never put into a cell.
-bool isControl(std::string_view bytes) {
-  const auto b = static_cast<unsigned char>(bytes[0]);
-  if (b < 0x20 || b == 0x7F) return true;
-  return b == 0xC2 && bytes.size() > 1 && static_cast<unsigned char>(bytes[1]) < 0xA0;
-}
-
-}  // namespace
 
 int paintRuns(Canvas& canvas, int x, int y, std::span<const StyledRun> runs, int cells) {
   const int end = x + std::max(0, cells);
@@ -35,9 +25,10 @@ int paintRuns(Canvas& canvas, int x, int y, std::span<const StyledRun> runs, int
       const Grapheme g = graphemeAt(text, i);
       const std::string_view bytes = g.valid ? text.substr(i, g.length) : "\xEF\xBF\xBD";
       i += g.length;
-      // A grapheme of no width (a control, a mark whose character stands in
-      // the run before, in another pen) has nothing to show.
-      if (isControl(bytes) || g.width == 0) continue;
+      // A grapheme of no width (a control, which the text was read without,
+      // or a mark whose character stands in the run before, in another pen)
+      // has nothing to show.
+      if (g.width == 0) continue;
       if (col + g.width > end || !canvas.put(col, y, bytes, g, run.pen))
         return col;  // the first grapheme that does not fit ends what shows
       col += g.width;
