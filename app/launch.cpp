@@ -6,10 +6,10 @@
 
 #include "browser/argument_form.hpp"
 #include "browser/dry_run.hpp"
-#include "catalogue/plain_text.hpp"
 #include "term/runtime/tty.hpp"
 #include "term/sys/process.hpp"
 #include "term/sys/write_all.hpp"
+#include "term/text/plain_text.hpp"
 
 namespace app {
 namespace {
@@ -36,7 +36,7 @@ int exitStatus(const term::ProcessResult& result) {
 std::string announcedRecipe(const std::string& name, const std::vector<std::string>& arguments) {
   // The arguments as the form showed them, typed values made plain like any
   // other text that reaches the terminal.
-  return name + catalogue::plainText(browser::shownArguments(arguments));
+  return name + term::plainText(browser::shownArguments(arguments));
 }
 
 int launchRecipe(const std::string& name, const std::vector<std::string>& arguments) {

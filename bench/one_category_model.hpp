@@ -21,7 +21,7 @@ inline browser::model oneCategoryModel(int recipes, int width, int height) {
   cat.allRecipes.reserve(static_cast<std::size_t>(recipes));
   for (int i = 0; i < recipes; ++i) {
     cat.allRecipes.push_back({text->add("recipe-" + std::to_string(i)),
-                              text->add("Recipe number " + std::to_string(i)), 0});
+                              text->addCleaned("Recipe number " + std::to_string(i)), 0});
     general.push_back(static_cast<std::uint32_t>(i));
   }
   cat.text = std::move(text);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "browser/place_runs.hpp"
-#include "catalogue/plain_text.hpp"
+#include "term/text/plain_text.hpp"
 #include "term/text/width.hpp"
 
 namespace browser {
@@ -23,7 +23,7 @@ constexpr int kLabelCellsMax = 24;
 // Text from outside (recipe files, typed values) at (x, y), made plain and
 // cut to `cells`; returns the column after it.
 int addOutside(Layout& l, int x, int y, std::string_view text, int cells, Ink ink) {
-  std::string plain = catalogue::plainText(text);
+  std::string plain = term::plainText(text);
   const std::string_view shown = shownIn(l, l.keep(std::move(plain)));
   if (term::displayWidth(shown) <= cells) return addText(l, x, y, shown, ink);
   return addText(l, x, y, l.keep(term::cutToWidth(shown, cells)), ink);

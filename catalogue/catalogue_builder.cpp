@@ -84,7 +84,7 @@ void CatalogueBuilder::add(std::string_view category, std::string_view name,
     kept = text_->add(std::move(copies));
   }
   catalogue_.allRecipes.push_back({.name = text_->add(name),
-                                   .description = text_->add(description),
+                                   .description = text_->addCleaned(description),
                                    .similarity = 0,
                                    .firstParameter = kept.data(),
                                    .parameterCount = static_cast<std::uint32_t>(kept.size()),

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "term/text/safe_text.hpp"
+
 namespace catalogue {
 
 // How a parameter takes its arguments: one, or all that are left (`+NAME`
@@ -36,9 +38,9 @@ struct Parameter {
 // store of the catalogue it came from (Catalogue::text), which whoever holds
 // the entry keeps alive.
 struct recipe {
-  std::string_view name;         // ASCII letters, digits, "_" and "-"
-  std::string_view description;  // may be empty
-  std::int64_t similarity = 0;   // 0 in the catalogue; the match rank in search results
+  std::string_view name;        // ASCII letters, digits, "_" and "-"
+  term::SafeText description;   // may be empty; cleaned where it was read
+  std::int64_t similarity = 0;  // 0 in the catalogue; the match rank in search results
   // Its public aliases in name order, each followed by one space ("" for
   // none): the other names `ujust` runs it by.
   std::string_view aliases = {};

@@ -9,11 +9,11 @@
 #include "catalogue/line_patterns.hpp"
 #include "catalogue/parameter_choices.hpp"
 #include "catalogue/parameter_list.hpp"
-#include "catalogue/plain_text.hpp"
 #include "catalogue/regex_space.hpp"
 #include "catalogue/string_literal.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
+#include "term/text/plain_text.hpp"
 
 namespace catalogue {
 namespace {
@@ -77,7 +77,7 @@ void RecipeFileParser::setGroup(std::string_view name) {
   const std::string_view trimmed = trimUnicodeSpace(name);
   // Made plain before title-casing: a replaced control then stands between
   // words like any other separator.
-  group_ = trimmed.empty() ? std::string(kGeneralCategory) : titleCase(plainText(trimmed));
+  group_ = trimmed.empty() ? std::string(kGeneralCategory) : titleCase(term::plainText(trimmed));
 }
 
 void RecipeFileParser::line(std::string_view raw) {
@@ -127,7 +127,7 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
       pendingNamesSystems_ = pendingNamesSystems_ || attributes->namesSystems;
       pendingNamesLinux_ = pendingNamesLinux_ || attributes->namesLinux;
       // `just` trims the text of a doc attribute as it does a comment's.
-      if (attributes->doc) pendingDoc_ = plainText(trimUnicodeSpace(*attributes->doc));
+      if (attributes->doc) pendingDoc_ = term::plainText(trimUnicodeSpace(*attributes->doc));
       if (attributes->group) setGroup(*attributes->group);
       pendingConfirm_ = pendingConfirm_ || attributes->confirm;
       for (ArgumentPattern& a : attributes->argumentPatterns)
@@ -146,7 +146,7 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
         (static_cast<unsigned char>(described.front()) >= 0x80 || described.front() == '\v'))
       described = trimUnicodeSpace(described);
     pendingComment_ =
-        firstLine_ && described.starts_with('!') ? std::string() : plainText(described);
+        firstLine_ && described.starts_with('!') ? std::string() : term::plainText(described);
     return;
   }
   if (text.starts_with("import")) {

@@ -13,24 +13,33 @@ char* TextStore::takeBlock(std::size_t bytes) {
   return blocks_.back().get();
 }
 
-std::string_view TextStore::add(std::string_view text) {
-  if (text.empty()) return {};
-  if (text.size() > blockBytes_) {
+char* TextStore::room(std::size_t bytes) {
+  if (bytes > blockBytes_) {
     // Its own block, exactly its size; the current block keeps its room for
     // the strings that follow.
-    char* own = takeBlock(text.size());
-    std::memcpy(own, text.data(), text.size());
-    return {own, text.size()};
+    return takeBlock(bytes);
   }
-  if (text.size() > room_) {
+  if (bytes > room_) {
     next_ = takeBlock(blockBytes_);
     room_ = blockBytes_;
   }
   char* at = next_;
+  next_ += bytes;
+  room_ -= bytes;
+  return at;
+}
+
+std::string_view TextStore::add(std::string_view text) {
+  if (text.empty()) return {};
+  char* at = room(text.size());
   std::memcpy(at, text.data(), text.size());
-  next_ += text.size();
-  room_ -= text.size();
   return {at, text.size()};
+}
+
+term::SafeText TextStore::addCleaned(std::string_view text) {
+  const term::SafeString clean = term::cleanText(text);
+  if (clean.text().empty()) return {};
+  return clean.view().copiedTo(room(clean.text().size()));
 }
 
 std::span<const Parameter> TextStore::add(std::vector<Parameter> parameters) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/recipe.hpp"
+#include "term/text/safe_text.hpp"
 
 namespace catalogue {
 
@@ -34,6 +35,8 @@ class TextStore {
   // blocks never move, and a string never straddles two. One longer than a
   // block gets a block of its own. An empty text takes no room.
   std::string_view add(std::string_view text);
+  // `text` from a recipe file cleaned (term::cleanText), and kept so.
+  term::SafeText addCleaned(std::string_view text);
 
   // Keeps a recipe's parameters, whose texts are views into this store, for
   // as long as the store lives. An empty list takes no room.
@@ -44,6 +47,9 @@ class TextStore {
 
  private:
   char* takeBlock(std::size_t bytes);
+  // Where `bytes` (at least one) go: in the current block, a new one, or one
+  // of their own.
+  char* room(std::size_t bytes);
 
   std::size_t blockBytes_;
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -42,7 +42,7 @@ TEST(CurrentRecipes, FollowsTabAndSearchState) {
 
   // Search shown with an empty query: all recipes, even with stale results.
   m.showSearch = true;
-  m.filteredRecipe = std::make_shared<const RecipeList>(RecipeList{{"stale", "", 1}});
+  m.filteredRecipe = std::make_shared<const RecipeList>(RecipeList{{"stale", {}, 1}});
   ASSERT_EQ(currentRecipes(m).size(), m.allRecipes->size());
   EXPECT_EQ(&currentRecipes(m)[0], m.allRecipes->data());
   // A query that matches nothing: empty.

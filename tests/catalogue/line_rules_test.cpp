@@ -81,7 +81,7 @@ const RulesCase kRulesCases[] = {
     {"doc attribute takes the place of the comment",
      "# c1\n[doc(\"from doc\")]\nfoo:\n# c2\n[doc('single')]\nbar:\n# c3\n[doc]\nbaz:\n"
      "[doc(\"tab\\there\\nnext \\\"q\\\" \\u{e9}\")]\nqux:\n",
-     "General[foo=from doc, bar=single, baz=, qux=tab\there" R "next \"q\" \xC3\xA9]"},
+     "General[foo=from doc, bar=single, baz=, qux=tab    here" R "next \"q\" \xC3\xA9]"},
     {"doc attributes in lists and the colon form",
      "[no-cd, doc(\"listed\")]\na:\n[doc: 'colon']\nb:\n[doc(never quoted)]\n# c\nc:\n",
      "General[a=listed, b=colon, c=c]"},
@@ -124,14 +124,14 @@ const RulesCase kRulesCases[] = {
      "# copy\x1b]52;c;SU5KRUNURUQ=\x07here\xC2\x9B"
      "2J\x9d"
      "0;t\x07\tend\nfoo:\n",
-     "General[foo=copy" R "here" R R "\tend]"},
+     "General[foo=copy" R "here" R R "    end]"},
     {"a replaced control separates the words of a group name",
      "[group('dev\x1b[1mtools\x85x')]\nfoo:\n[group('\x1b]0;t\x07')]\nbar:\n",
      "Dev" R "Tools" R "X[foo=] " R "[bar=]"},
     {"names beginning with - are not recipes and clear the description",
      "# one\n--edit:\nafter:\n# two\n-x A=\"1\":\nlast:\n", "General[after=, last=]"},
     {"a byte that is not UTF-8 keeps the whole description", "# caf\xE9 au lait\nfoo:\n",
-     "General[foo=caf\xE9 au lait]"},
+     "General[foo=caf" R " au lait]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LineRules, ::testing::ValuesIn(kRulesCases),

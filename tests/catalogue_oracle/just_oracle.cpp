@@ -4,10 +4,11 @@
 #include <fstream>
 #include <vector>
 
-#include "catalogue/plain_text.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
 #include "term/sys/process.hpp"
+#include "term/text/plain_text.hpp"
+#include "term/text/safe_text.hpp"
 #include "tests/catalogue_oracle/json_value.hpp"
 
 namespace oracle {
@@ -76,8 +77,7 @@ std::optional<std::string> ownGroup(const JsonValue& recipe) {
   for (const JsonValue& a : attributes->items) {
     if (const JsonValue* group = a.find("group")) {
       const std::string_view name = catalogue::trimUnicodeSpace(group->text);
-      return name.empty() ? std::string("General")
-                          : catalogue::titleCase(catalogue::plainText(name));
+      return name.empty() ? std::string("General") : catalogue::titleCase(term::plainText(name));
     }
   }
   return std::nullopt;
@@ -161,7 +161,7 @@ std::optional<Listing> justListingOfRoot(const std::filesystem::path& root, std:
       const JsonValue* isPrivate = recipe.find("private");
       if ((isPrivate != nullptr && isPrivate->boolean) || needsArguments(recipe)) continue;
       const JsonValue* doc = recipe.find("doc");
-      listing[name] = {doc == nullptr || doc->isNull() ? "" : catalogue::plainText(doc->text),
+      listing[name] = {doc == nullptr || doc->isNull() ? "" : term::cleanText(doc->text).text(),
                        ownGroup(recipe), parametersOf(recipe)};
     }
   }

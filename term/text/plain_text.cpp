@@ -1,4 +1,4 @@
-#include "catalogue/plain_text.hpp"
+#include "term/text/plain_text.hpp"
 
 #include <unicode/utf8.h>
 
@@ -8,7 +8,7 @@
 #include "term/text/bidi_control.hpp"
 #include "term/text/escape_sequence.hpp"
 
-namespace catalogue {
+namespace term {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -56,7 +56,7 @@ std::size_t appendNonAscii(std::string& out, std::string_view text, std::size_t 
     out += text[at];
     return at + 1;
   }
-  if (term::isBidiControl(static_cast<char32_t>(c)))
+  if (isBidiControl(static_cast<char32_t>(c)))
     out += kReplacement;
   else
     out.append(text, at, static_cast<std::size_t>(next) - at);
@@ -66,7 +66,6 @@ std::size_t appendNonAscii(std::string& out, std::string_view text, std::size_t 
 }  // namespace
 
 std::string plainText(std::string_view text) {
-  namespace escape = term::escape;
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -94,4 +93,4 @@ std::string plainText(std::string_view text) {
   return out;
 }
 
-}  // namespace catalogue
+}  // namespace term

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/plain_text.hpp"
+#include "term/text/plain_text.hpp"
 #include "tests/fixtures/case_name.hpp"
 
-namespace catalogue {
+namespace term {
 namespace {
 
 #define R "\xEF\xBF\xBD"  // U+FFFD
@@ -166,4 +166,4 @@ TEST(PlainText, SameAnswerAtEveryPlaceOfALongRun) {
 #undef R
 
 }  // namespace
-}  // namespace catalogue
+}  // namespace term

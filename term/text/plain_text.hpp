@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace catalogue {
+namespace term {
 
 // Replaces by one U+FFFD each: every C0 control but tab, DEL, and every escape
 // sequence or C1 control (as UTF-8, or as a raw byte 0x80-0x9F that belongs to
@@ -14,4 +14,4 @@ namespace catalogue {
 // Everything else, bytes that are not UTF-8 included, is kept as it is.
 std::string plainText(std::string_view text);
 
-}  // namespace catalogue
+}  // namespace term
