@@ -14,6 +14,20 @@ std::size_t skipRegexSpace(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+std::optional<std::string_view> groupName(std::string_view line) {
+  constexpr std::string_view kOpening = "[group(";
+  constexpr std::string_view kQuotes = "\"'";
+  std::string_view rest = line.substr(skipRegexSpace(line, 0));
+  if (!rest.starts_with(kOpening)) return std::nullopt;
+  rest.remove_prefix(kOpening.size());
+  if (rest.empty() || kQuotes.find(rest.front()) == std::string_view::npos) return std::nullopt;
+  // The name takes every byte up to the next quote, whichever it is.
+  const std::size_t close = rest.find_first_of(kQuotes, 1);
+  if (close == std::string_view::npos || close == 1 || !rest.substr(close + 1).starts_with(")]"))
+    return std::nullopt;
+  return rest.substr(1, close - 1);
+}
+
 std::optional<std::string_view> commentText(std::string_view line) {
   const std::size_t hash = skipRegexSpace(line, 0);
   if (hash >= line.size() || line[hash] != '#') return std::nullopt;

@@ -1,8 +1,11 @@
 #pragma once
-// The comment and header forms of a line, told by a scan of its bytes. They
-// give exactly what commentPattern() and headerPattern() match and capture, on
-// any text of one line (no line feed); a regex engine's search costs several
-// times more, and these two forms are most of the lines of a recipe file.
+// The group, comment and header forms of a line, told by a scan of its bytes.
+// Each stands for a regular expression (tests/fixtures/line_patterns.hpp
+// holds them, and the tests hold the scans to them): on the bytes of one line
+// (no line feed), a form matches where its pattern matches, and gives the same
+// bytes of the line as the pattern's capture. The white space the forms skip
+// is the patterns' \s. A regex engine's search costs several times more, and
+// these forms are most of the lines of a recipe file.
 
 #include <array>
 #include <optional>
@@ -23,6 +26,11 @@ inline bool isNameChar(char c) {
   }();
   return kNameChars[static_cast<unsigned char>(c)];
 }
+
+// `[group("name")]` after white space: the name, one byte or more up to the
+// first quote. Either quote may open or close it (`[group("apps')]` too), and
+// nothing after the closing "]" matters.
+std::optional<std::string_view> groupName(std::string_view line);
 
 // The comment pattern's capture: everything after the first "#" and the white
 // space that directly follows it, when only white space comes before the "#".

@@ -1,12 +1,9 @@
 #include "catalogue/recipe_file_parser.hpp"
 
-#include <re2/re2.h>
-
 #include "catalogue/alias_line.hpp"
 #include "catalogue/attribute_line.hpp"
 #include "catalogue/import_line.hpp"
 #include "catalogue/line_forms.hpp"
-#include "catalogue/line_patterns.hpp"
 #include "catalogue/parameter_choices.hpp"
 #include "catalogue/parameter_list.hpp"
 #include "catalogue/plain_text.hpp"
@@ -17,17 +14,6 @@
 
 namespace catalogue {
 namespace {
-
-// Captures need RE2's slower submatch engines, so find out first with a plain
-// match whether there is anything to capture.
-bool search(const re2::StringPiece& input, const RE2& pattern, re2::StringPiece* capture) {
-  return pattern.Match(input, 0, input.size(), RE2::UNANCHORED, nullptr, 0) &&
-         RE2::PartialMatch(input, pattern, capture);
-}
-
-std::string_view view(const re2::StringPiece& piece) {
-  return {piece.data(), piece.size()};
-}
 
 // `name: ...` is a recipe header but `name := ...` (and `name:=...`) assigns a
 // variable. `nameEnd` is the offset just past the captured name.
@@ -40,20 +26,11 @@ bool isAssignment(std::string_view text, std::size_t nameEnd) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The name a group line captures. The line text is trimmed, so a group line
-// starts right with the attribute; only those few lines go to the regex
-// engine.
-std::optional<std::string_view> groupLineName(std::string_view text) {
-  re2::StringPiece capture;
-  if (!text.starts_with("[group(") ||
-      !search(re2::StringPiece(text.data(), text.size()), groupPattern(), &capture))
-    return std::nullopt;
-  return view(capture);
-}
-
+// A group line is whole as it stands, whichever quotes it mixes
+// (`[group("apps')]`): its name ends at the first quote of either kind.
 bool isGroupLine(std::string_view raw) {
   return raw.find("[group(") != std::string_view::npos &&
-         groupLineName(trimUnicodeSpace(raw)).has_value();
+         groupName(trimUnicodeSpace(raw)).has_value();
 }
 
 }  // namespace
@@ -100,8 +77,7 @@ void RecipeFileParser::line(std::string_view raw) {
     // A blank line parts a comment from the header below it.
     if (trimUnicodeSpace(raw).empty()) clearPending();
   } else if (raw.empty() || raw.front() == '#' || isGroupLine(raw) || !spanning_.begins(raw)) {
-    // Comments go on over no line; a group line the pattern takes is whole
-    // as it stands, whichever quotes it mixes (`[group("apps')]`).
+    // Comments go on over no line, nor does a group line.
     wholeLine(raw);
   }
   firstLine_ = false;
@@ -115,7 +91,7 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
     return;
   }
 
-  if (const std::optional<std::string_view> name = groupLineName(text)) {
+  if (const std::optional<std::string_view> name = groupName(text)) {
     setGroup(*name);
     return;
   }
