@@ -1,13 +1,10 @@
 #include "catalogue/recipe_file_parser.hpp"
 
-#include "catalogue/alias_line.hpp"
 #include "catalogue/attribute_line.hpp"
-#include "catalogue/import_line.hpp"
 #include "catalogue/line_forms.hpp"
 #include "catalogue/parameter_choices.hpp"
 #include "catalogue/parameter_list.hpp"
 #include "catalogue/plain_text.hpp"
-#include "catalogue/regex_space.hpp"
 #include "catalogue/string_literal.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
