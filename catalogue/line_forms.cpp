@@ -33,14 +33,15 @@ std::size_t nameEnd(std::string_view text, std::size_t at) {
 
 std::optional<std::string_view> groupName(std::string_view line) {
   constexpr std::string_view kOpening = "[group(";
-  constexpr std::string_view kQuotes = "\"'";
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
   std::string_view rest = line.substr(skipRegexSpace(line, 0));
   if (!rest.starts_with(kOpening)) return std::nullopt;
   rest.remove_prefix(kOpening.size());
-  if (rest.empty() || kQuotes.find(rest.front()) == std::string_view::npos) return std::nullopt;
+  if (rest.empty() || !isQuote(rest.front())) return std::nullopt;
   // The name takes every byte up to the next quote, whichever it is.
-  const std::size_t close = rest.find_first_of(kQuotes, 1);
-  if (close == std::string_view::npos || close == 1 || !rest.substr(close + 1).starts_with(")]"))
+  std::size_t close = 1;
+  while (close < rest.size() && !isQuote(rest[close])) ++close;
+  if (close == 1 || close == rest.size() || !rest.substr(close + 1).starts_with(")]"))
     return std::nullopt;
   return rest.substr(1, close - 1);
 }

@@ -25,9 +25,12 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A group line is whole as it stands, whichever quotes it mixes
 // (`[group("apps')]`): its name ends at the first quote of either kind.
+// `raw` is not empty. A line that starts with printable ASCII other than "["
+// starts so trimmed too: most lines are told by their first byte.
 bool isGroupLine(std::string_view raw) {
-  return raw.find("[group(") != std::string_view::npos &&
-         groupName(trimUnicodeSpace(raw)).has_value();
+  const unsigned char first = static_cast<unsigned char>(raw.front());
+  if (first != '[' && first > ' ' && first < 0x7F) return false;
+  return groupName(trimUnicodeSpace(raw)).has_value();
 }
 
 }  // namespace
@@ -88,11 +91,12 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
     return;
   }
 
-  if (const std::optional<std::string_view> name = groupName(text)) {
-    setGroup(*name);
-    return;
-  }
   if (text.front() == '[') {
+    // Trimmed, a group line starts right with its "[".
+    if (const std::optional<std::string_view> name = groupName(text)) {
+      setGroup(*name);
+      return;
+    }
     // Attribute lines sit between a recipe's comment and its header.
     if (std::optional<Attributes> attributes = readAttributeLine(text)) {
       pendingPrivate_ = pendingPrivate_ || attributes->isPrivate;
