@@ -52,6 +52,10 @@ void RecipeFileParser::overLongLine() {
 
 void RecipeFileParser::setGroup(std::string_view name) {
   const std::string_view trimmed = trimUnicodeSpace(name);
+  // The recipes of a group each name it again: it is made a category name
+  // once, until another name comes.
+  if (trimmed == groupSource_) return;
+  groupSource_.assign(trimmed);
   // Made plain before title-casing: a replaced control then stands between
   // words like any other separator.
   group_ = trimmed.empty() ? std::string(kGeneralCategory) : titleCase(plainText(trimmed));
