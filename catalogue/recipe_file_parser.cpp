@@ -33,6 +33,17 @@ bool isGroupLine(std::string_view raw) {
   return groupName(trimUnicodeSpace(raw)).has_value();
 }
 
+// Whether a line holds nothing but white space. Most lines of a recipe body
+// show printable ASCII after their indentation, which settles it at once.
+bool isBlankLine(std::string_view raw) {
+  std::size_t at = 0;
+  while (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t')) ++at;
+  if (at == raw.size()) return true;
+  const unsigned char first = static_cast<unsigned char>(raw[at]);
+  if (first > ' ' && first < 0x7F) return false;
+  return trimUnicodeSpace(raw).empty();
+}
+
 }  // namespace
 
 void RecipeFileParser::clearPending() {
@@ -79,7 +90,7 @@ void RecipeFileParser::line(std::string_view raw) {
   // of them ("    Usage: ujust x", "    # the cache lives in /var").
   if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
     // A blank line parts a comment from the header below it.
-    if (trimUnicodeSpace(raw).empty()) clearPending();
+    if (isBlankLine(raw)) clearPending();
   } else if (raw.empty() || raw.front() == '#' || isGroupLine(raw) || !spanning_.begins(raw)) {
     // Comments go on over no line, nor does a group line.
     wholeLine(raw);
