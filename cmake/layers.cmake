@@ -2,7 +2,14 @@
 # when configuring: a source that includes a header of a layer above its own
 # stops the configuration, naming the file and the include, before anything
 # is built on a dependency that points the wrong way.
+#
+# browser/ is the state and its update, render/ above it draws that state:
+# the browser includes nothing that draws (a canvas, a pen-and-box style,
+# painting, the rasterizer, the widgets' drawing) and holds no border glyph.
 set(TOVREL_LAYERS term/text term/sys term/screen term/runtime term/widgets catalogue browser render app)
+set(TOVREL_DRAWING_HEADERS
+  term/screen/canvas.hpp term/screen/style.hpp term/screen/paint_runs.hpp
+  term/screen/rasterizer.hpp term/widgets/draw_viewport.hpp term/widgets/draw_text_input.hpp)
 
 function(tovrel_check_layers)
   list(LENGTH TOVREL_LAYERS count)
@@ -12,6 +19,7 @@ function(tovrel_check_layers)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/${layer}/*.hpp)
     foreach(source ${sources})
+      file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${source})
       file(STRINGS ${source} includes REGEX "^#include \"")
       foreach(line ${includes})
         string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
@@ -21,11 +29,24 @@ function(tovrel_check_layers)
           endif()
           list(GET TOVREL_LAYERS ${above} upper)
           if(header MATCHES "^${upper}/")
-            file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${source})
             message(FATAL_ERROR "${shown} (${layer}) includes ${header} from ${upper}, a layer above it")
           endif()
         endforeach()
+        if(layer STREQUAL "browser" AND header IN_LIST TOVREL_DRAWING_HEADERS)
+          message(FATAL_ERROR "${shown} (browser) includes ${header}: drawing belongs to render/, "
+            "the browser holds only state")
+        endif()
       endforeach()
+      if(layer STREQUAL "browser")
+        # U+2500-U+257F are E2 94 xx and E2 95 xx in UTF-8; read as hex, two
+        # digits a byte, so a match starts on a byte.
+        file(READ ${source} bytes HEX)
+        string(REGEX MATCH "^(..)*e29[45]" glyph "${bytes}")
+        if(glyph)
+          message(FATAL_ERROR "${shown} (browser) holds a box-drawing character (U+2500-U+257F): "
+            "borders are drawn by render/")
+        endif()
+      endif()
     endforeach()
   endforeach()
 endfunction()
