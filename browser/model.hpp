@@ -86,7 +86,7 @@ struct model {
   std::optional<ArgumentForm> argumentForm;
   // What the terminal shows of colours, settled once at start-up: the
   // panels' sizes depend on it (the footer's wrap counts the name's attribute
-  // bytes), and so does the colour of the dry run's cut notice.
+  // bytes), and the drawing side's pens are made from it.
   term::ColorFacts colors;
   // The pen of the line that says a dry run's output was cut, which the
   // drawing side chooses; the line is made on the worker with the text.

@@ -23,6 +23,7 @@
 
 namespace render {
 
+// The state every frame is drawn from.
 using browser::model;
 
 // What a run is drawn with; the palette turns each into a pen.
