@@ -101,7 +101,8 @@ void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& s
   m.actualWidth = size.width;
   m.tooSmall = !frameFits(m, size.width, size.height);
   m.dualView = size.width >= 2 * m.panelWidth;
-  // The frame on screen until now becomes the one whose zones stay in force.
+  // The frame on screen until now becomes the one clicks act on while the
+  // notice stands.
   if (!m.tooSmall) {
     m.lastFullFrame.reset();
   } else if (!drawn.tooSmall && drawn.ready) {

@@ -95,4 +95,19 @@ TEST(FitToFrame, PagingKeysKeepTheHighlightInView) {
   }
 }
 
+// A model handed to a new screen (the browser again after a recipe ran)
+// is drawn with its highlight shown; the first key moves the list from
+// there, not from where it stood before.
+TEST(FitToFrame, ANewScreenStartsFromTheFrameItShows) {
+  model m = sizedList(30);
+  m.listTop = 0;
+  m.selectedRecipe = 20;  // shown on the last of the rows 13 to 20
+  const render::Screen s = render::Screen::of(m);
+  EXPECT_EQ(s.model.listTop, 13);
+  EXPECT_EQ(s.model.listRows, 8);
+  const model up = s.Update(term::KeyMsg{"up", "", false, false}).first.model;
+  EXPECT_EQ(up.selectedRecipe, 19);
+  EXPECT_EQ(up.listTop, 13) << "row 19 was shown: the list stays";
+}
+
 }  // namespace
