@@ -1,7 +1,6 @@
 #include "render/view.hpp"
 
 #include <algorithm>
-
 #include <string>
 #include <string_view>
 
@@ -27,17 +26,17 @@ std::string runningNotice(std::string_view name) {
 // inside the frame; while a dry run takes long, one muted line in place of
 // its text.
 void drawCodeText(const model& m, const Palette& p, term::Canvas& canvas, const Box& box) {
+  const term::Style& frame = codeFrame();
   term::Viewport shown = m.codeViewport;
-  const CodeWindow window = codeWindow(static_cast<int>(m.height));
-  shown.width = window.cells;
-  shown.height = window.rows;
+  shown.width = box.width - frame.horizontalFrameSize();
+  shown.height = box.height - frame.verticalFrameSize();
   if (m.dryRun.slow) {
     term::StyledLines::Builder notice;
     notice.add(runningNotice(m.dryRun.recipe), p.muted);
     shown.yOffset = 0;
     shown.setContent(term::Viewport::contentOf(notice.finish()));
   }
-  term::drawViewport(canvas, shown, box.x, box.y, codeFrame());
+  term::drawViewport(canvas, shown, box.x, box.y, frame);
 }
 
 }  // namespace
