@@ -253,8 +253,8 @@ TEST(ViewZones, ScrolledListMarksOnlyVisibleRows) {
 }
 
 TEST(ViewZones, FramesWithoutPanelsHaveNoZones) {
-  // Clicks then act on the zones of the last frame with panels; Update keeps
-  // that frame's state (see the update tests).
+  // Clicks then act on the zones of the last frame with panels, which the
+  // screen keeps (see the screen update tests).
   auto m = generalTab(80, 24, false);
   ASSERT_TRUE(zone(m, "recipe1"));
   auto small = m;
