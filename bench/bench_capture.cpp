@@ -72,7 +72,8 @@ void BM_FetchRecipeCodeOf200MB(benchmark::State& state) {
   const FloodingUjust ujust;
   browser::model m = benchfix::codePanelModel("flood", "prints without end");
   for (auto _ : state) {
-    m.codeViewport.setContent(browser::runDryRun(*m.processRunner, m.dryRun.recipe, m.colors));
+    m.codeViewport.setContent(
+        browser::runDryRun(*m.processRunner, m.dryRun.recipe, m.cutNoticePen));
     benchmark::DoNotOptimize(m.codeViewport.lines);
   }
   state.counters["lines"] = static_cast<double>(m.codeViewport.lineCount());

@@ -92,7 +92,8 @@ void BM_FetchRecipeCode(benchmark::State& state) {
 
   browser::model m = benchfix::codePanelModel("recipe", "a recipe");
   for (auto _ : state) {
-    m.codeViewport.setContent(browser::runDryRun(*m.processRunner, m.dryRun.recipe, m.colors));
+    m.codeViewport.setContent(
+        browser::runDryRun(*m.processRunner, m.dryRun.recipe, m.cutNoticePen));
     benchmark::DoNotOptimize(m.codeViewport.lines);
   }
   if (m.codeViewport.lineCount() < 1) state.SkipWithError("no content");

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "catalogue/catalogue_builder.hpp"
+#include "render/layout.hpp"
 #include "render/palette.hpp"
 #include "render/view.hpp"
 
@@ -27,14 +27,14 @@ browser::model sampleModel() {
 
 void BM_Layout(benchmark::State& state) {
   const browser::model m = sampleModel();
-  for (auto _ : state) benchmark::DoNotOptimize(browser::layout(m));
+  for (auto _ : state) benchmark::DoNotOptimize(render::layout(m));
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
 
 void BM_Paint(benchmark::State& state) {
   const browser::model m = sampleModel();
   const render::Palette p = render::makePalette(m.colors);
-  const browser::Layout l = browser::layout(m);
+  const render::Layout l = render::layout(m);
   term::Canvas canvas(120, 40);
   for (auto _ : state) {
     render::paint(l, p, canvas);

@@ -7,9 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "browser/colours.hpp"
 #include "term/screen/styled_lines.hpp"
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 #include "term/text/run_wrap.hpp"
 
 namespace browser {
@@ -149,24 +148,7 @@ std::string dryRunFailureText(const term::ProcessResult& result) {
   return {};
 }
 
-term::Pen mutedPen(const term::ColorFacts& colors) {
-  return term::resolvePen(colors, 0, &kMutedColor);
-}
-
-term::Viewport::Content mutedContent(std::string_view text, const term::ColorFacts& colors) {
-  term::StyledLines::Builder b;
-  b.add(text, mutedPen(colors));
-  return term::Viewport::contentOf(b.finish());
-}
-
-std::string runningNotice(std::string_view name) {
-  std::string line = "Running ujust -n ";
-  line += name;
-  line += "...";
-  return line;
-}
-
-term::Viewport::Content dryRunContent(term::ProcessResult result, const term::ColorFacts& colors) {
+term::Viewport::Content dryRunContent(term::ProcessResult result, const term::Pen& noticePen) {
   const bool succeeded =
       result.outcome == term::ProcessResult::Outcome::Exited && result.exitCode == 0;
   // A dry run cut at the limit was stopped by us; how it ended says nothing
@@ -174,7 +156,7 @@ term::Viewport::Content dryRunContent(term::ProcessResult result, const term::Co
   if (!succeeded && !result.truncated) return term::Viewport::contentOf(dryRunFailureText(result));
   CodePanelBuilder lines = buildCodePanel(result.output, 78);
   std::string().swap(result.output);
-  if (result.truncated) lines.notice(kCutNotice, mutedPen(colors));
+  if (result.truncated) lines.notice(kCutNotice, noticePen);
   return term::Viewport::contentOf(lines.finish());
 }
 
@@ -184,14 +166,13 @@ std::vector<std::string> dryRunCommand(const std::string& name, bool confirm) {
 }
 
 term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,
-                                  const term::ColorFacts& colors, std::stop_token stop,
-                                  bool confirm) {
+                                  const term::Pen& noticePen, std::stop_token stop, bool confirm) {
   return dryRunContent(
       runner.run(dryRunCommand(name, confirm), {.mergeStderr = true,
                                                 .timeout = kDryRunTimeout,
                                                 .stop = std::move(stop),
                                                 .maxOutputBytes = kDryRunOutputLimit}),
-      colors);
+      noticePen);
 }
 
 }  // namespace browser

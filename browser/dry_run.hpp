@@ -10,7 +10,6 @@
 
 #include "browser/process_runner.hpp"
 #include "term/screen/cell.hpp"
-#include "term/screen/color_facts.hpp"
 #include "term/screen/styled_lines.hpp"
 #include "term/sys/process.hpp"
 #include "term/widgets/viewport.hpp"
@@ -31,28 +30,18 @@ inline constexpr std::chrono::milliseconds kDryRunTimeout{10'000};
 
 // Runs `ujust -n NAME` through `runner` and makes what the code panel shows
 // of it: the output filtered and wrapped, the failure's text, or the output
-// cut at its limit with a muted notice. Meant for a worker thread: `stop`
+// cut at its limit with a notice in `noticePen`. Meant for a worker thread: `stop`
 // kills the child (the content is then of no use). A recipe that asks for
 // confirmation (`confirm`) is asked with `--yes`: the dry run has nobody to
 // answer, and without it shows only the refusal.
 term::Viewport::Content runDryRun(const ProcessRunner& runner, const std::string& name,
-                                  const term::ColorFacts& colors, std::stop_token stop = {},
+                                  const term::Pen& noticePen, std::stop_token stop = {},
                                   bool confirm = false);
 
 // The dry run's argument vector.
 std::vector<std::string> dryRunCommand(const std::string& name, bool confirm);
 
 // What the code panel shows of a finished run.
-term::Viewport::Content dryRunContent(term::ProcessResult result, const term::ColorFacts& colors);
-
-// The muted colour of the rows that are not highlighted, for lines that must
-// not read as output of the recipe.
-term::Pen mutedPen(const term::ColorFacts& colors);
-
-// `text` as one line in the muted pen.
-term::Viewport::Content mutedContent(std::string_view text, const term::ColorFacts& colors);
-
-// The line that stands in the code panel while a dry run takes long.
-std::string runningNotice(std::string_view name);
+term::Viewport::Content dryRunContent(term::ProcessResult result, const term::Pen& noticePen);
 
 }  // namespace browser

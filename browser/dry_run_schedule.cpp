@@ -15,9 +15,9 @@ Cmd startDryRun(const model& m) {
   if (!m.processRunner) return Cmd::none();
   return Cmd::task(
       [runner = m.processRunner, name = m.dryRun.recipe, confirm = m.dryRun.confirm,
-       colors = m.colors,
+       noticePen = m.cutNoticePen,
        generation = m.dryRun.generation](std::stop_token stop) -> std::optional<term::Msg> {
-        term::Viewport::Content content = runDryRun(*runner, name, colors, stop, confirm);
+        term::Viewport::Content content = runDryRun(*runner, name, noticePen, stop, confirm);
         if (stop.stop_requested()) return std::nullopt;
         return term::makeMsg(DryRunDoneMsg{generation, std::move(content)});
       },

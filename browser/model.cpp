@@ -1,7 +1,5 @@
 #include "browser/model.hpp"
 
-#include "browser/layout.hpp"
-
 #include <utility>
 
 #include "browser/finder.hpp"
@@ -53,11 +51,8 @@ const recipe* highlightedRecipe(const model& m) {
   return &list[static_cast<std::size_t>(m.selectedRecipe)];
 }
 
-void scrollViewport(model& m) {
-  const ListWindow window = listWindow(m);
-  // Where no list is drawn (the code panel alone, the too-small notice) it
-  // stays where it was.
-  if (window.rows > 0) m.listTop = window.first;
+bool frameFits(const model& m, std::int64_t width, std::int64_t height) {
+  return width >= m.panelWidth && height >= kMinFrameRows;
 }
 
 bool runRecipe(model& m) {

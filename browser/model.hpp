@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "browser/argument_form.hpp"
+#include "browser/mouse_target.hpp"
 #include "browser/process_runner.hpp"
 #include "browser/recipe_rows.hpp"
 #include "catalogue/loader.hpp"
@@ -19,6 +20,7 @@
 #include "catalogue/text_store.hpp"
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
+#include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
 #include "term/widgets/text_input.hpp"
 #include "term/widgets/viewport.hpp"
@@ -27,7 +29,6 @@ namespace browser {
 
 class FinderIndex;
 struct FinderResults;
-struct Layout;
 
 // The code panel's dry run as the browser last asked for it.
 struct DryRunState {
@@ -53,20 +54,28 @@ struct model {
   bool showCode = false;
   bool dualView = false;
   bool ready = false;
-  // The entry on the list's first row as last drawn; the next frame moves it
-  // just far enough to show the highlighted row (listWindow in layout.hpp).
+  // The list's window in the frame of this model, as the drawing side works
+  // it out after every message: the entry on its first row, moved just far
+  // enough to show the highlighted row, and its rows (0 where no list shows),
+  // by which the paging keys move.
   std::int64_t listTop = 0;
+  int listRows = 0;
+  // The dry run's window; its size is the code panel's text, which the
+  // drawing side sets with the list's window.
   term::Viewport codeViewport;
   std::int64_t height = 0;
-  std::int64_t width = 80;
+  // The browser panel's width in cells, whatever the terminal's; the code
+  // panel is as wide, and the two stand side by side from twice that.
+  std::int64_t panelWidth = 80;
   std::int64_t actualWidth = 0;
   bool tooSmall = false;
   bool showSearch = false;
   term::TextInput textInput;
   std::string searchQuery;
   std::shared_ptr<const RecipeList> filteredRecipe;
-  // While the too-small notice is shown, clicks still act on the zones of the
-  // last frame with panels: the state that frame was drawn from.
+  // While the too-small notice is shown, clicks still act on the last frame
+  // with panels: the state that frame was drawn from, for the drawing side
+  // to find what was under the mouse when it has not kept that frame.
   std::shared_ptr<const model> lastFullFrame;
   // The recipe that Enter or a click chose, which the program runs once the
   // loop has ended; empty until then.
@@ -77,8 +86,11 @@ struct model {
   std::optional<ArgumentForm> argumentForm;
   // What the terminal shows of colours, settled once at start-up: the
   // panels' sizes depend on it (the footer's wrap counts the name's attribute
-  // bytes), and so does the colour of the dry run's cut notice.
+  // bytes), and the drawing side's pens are made from it.
   term::ColorFacts colors;
+  // The pen of the line that says a dry run's output was cut, which the
+  // drawing side chooses; the line is made on the worker with the text.
+  term::Pen cutNoticePen;
   // What starts the dry run's `ujust`; without one the code panel runs nothing.
   std::shared_ptr<const ProcessRunner> processRunner;
   DryRunState dryRun;
@@ -96,11 +108,15 @@ struct model {
   bool showKeys = false;
 
   term::Cmd Init() const;
-  // `onScreen`: the layout of the frame on the screen, which clicks are
-  // resolved through; without one, the frame drawn from this model (or, while
-  // the too-small notice stands, from the last one with panels).
-  std::pair<model, term::Cmd> Update(const term::Msg& msg, const Layout* onScreen = nullptr) const;
+  // `target`: for a mouse message, what the frame on the screen shows under
+  // it (nothing when not given).
+  std::pair<model, term::Cmd> Update(const term::Msg& msg, const MouseTarget& target = {}) const;
 };
+
+// The smallest terminal the panels are shown in: a panel's width and this
+// many rows; on a smaller one a notice asks for more (model.tooSmall).
+inline constexpr int kMinFrameRows = 20;
+bool frameFits(const model& m, std::int64_t width, std::int64_t height);
 
 // Builds the initial model from the fixed recipe directory.
 model initialModel();
@@ -113,10 +129,6 @@ RecipeRows currentRecipes(const model& m);
 // The highlighted entry, or nullptr when selectedRecipe names none.
 const recipe* highlightedRecipe(const model& m);
 
-// After every message: the list scrolls just far enough to show the
-// highlighted row in the frame this model is drawn as. (The code panel
-// follows the highlight too; see dry_run_schedule.hpp.)
-void scrollViewport(model& m);
 // Stores the highlighted name in m.chosenRecipe; returns false (and changes
 // nothing) when selectedRecipe names no entry.
 bool runRecipe(model& m);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "browser/layout.hpp"
 #include "browser/update.hpp"
 
 namespace browser {
@@ -20,7 +19,7 @@ std::int64_t moved(std::string_view key, std::int64_t at, std::int64_t page, std
 }
 
 int rowsInside(const term::Viewport& v) {
-  return std::max(1, v.height - v.frameStyle.verticalFrameSize());
+  return std::max(1, v.height);
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ void pageMove(model& m, std::string_view key) {
   if (count == 0) return;
   // The list's rows as the frame lays them out; the frame then shows the
   // highlighted row.
-  m.selectedRecipe = moved(key, m.selectedRecipe, std::max(1, listWindow(m).rows), count - 1);
+  m.selectedRecipe = moved(key, m.selectedRecipe, std::max(1, m.listRows), count - 1);
 }
 
 }  // namespace browser

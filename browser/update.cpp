@@ -8,34 +8,12 @@
 #include "browser/dry_run_schedule.hpp"
 #include "browser/finder_step.hpp"
 #include "browser/key_routes.hpp"
-#include "browser/layout.hpp"
-#include "browser/panel_text.hpp"
 #include "browser/search.hpp"
 
 namespace browser {
 namespace {
 
 using term::Cmd;
-
-// The code viewport has its sides and bottom.
-term::Style codeFrame(int width) {
-  term::Style s;
-  s.width = width;
-  s.border = &term::kNormalBorder;
-  s.sides = {false, true, true, true};
-  return s;
-}
-
-// The zones of the frame on screen: drawn from `drawn`, or from the last
-// frame with panels while the too-small notice stands; none before the first.
-Layout zonesOnScreen(const model& drawn) {
-  const model* frame = drawn.tooSmall ? drawn.lastFullFrame.get() : &drawn;
-  return frame ? layout(*frame) : Layout{};
-}
-
-bool in(const std::optional<Zone>& z, int x, int y) {
-  return z && z->contains(x, y);
-}
 
 enum class Flow { Continue, Return };
 
@@ -85,49 +63,46 @@ struct MouseOutcome {
   Cmd fieldCmd;  // the search field's blink, started or cancelled
 };
 
-MouseOutcome handleMouse(model& m, const Layout& l, const term::MouseMsg& mouse) {
+MouseOutcome handleMouse(model& m, const MouseTarget& target, const term::MouseMsg& mouse) {
   if (overlayTakesMouse(m, mouse)) return {Flow::Return, Cmd::none(), Cmd::none(), Cmd::none()};
-  const int x = mouse.x;
-  const int y = mouse.y;
+  using Control = MouseTarget::Control;
   MouseOutcome out;
   if (mouse.button == term::MouseButton::Left && mouse.action == term::MouseAction::Release) {
-    if (in(l.textInput, x, y)) {
+    if (target.searchField) {
       out.fieldCmd = m.textInput.focus();
     } else if (m.textInput.focused) {
       out.fieldCmd = m.textInput.blur();
     }
-    if (in(l.leftTab, x, y)) {
+    if (target.control == Control::LeftTab) {
       changeTab(m, Direction::Left);
-    } else if (in(l.rightTab, x, y)) {
+    } else if (target.control == Control::RightTab) {
       changeTab(m, Direction::Right);
-    } else if (in(l.backButton, x, y)) {
+    } else if (target.control == Control::BackButton) {
       m.showCode = false;
-    } else {
-      for (const ListRow& row : l.listRows) {
-        if (!row.zone.contains(x, y)) continue;
-        if (row.entry == m.selectedRecipe) {
-          if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none(), Cmd::none()};
-        } else {
-          m.selectedRecipe = row.entry;
-        }
+    } else if (target.control == Control::Entry) {
+      if (target.entry == m.selectedRecipe) {
+        if (runRecipe(m)) return {Flow::Return, Cmd::quit(), Cmd::none(), Cmd::none()};
+      } else {
+        m.selectedRecipe = target.entry;
       }
     }
   } else if (mouse.button == term::MouseButton::WheelUp) {
-    if (in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Up);
+    if (target.list) changeRecipeScroll(m, Direction::Up);
   } else if (mouse.button == term::MouseButton::WheelDown) {
-    if (in(l.mainViewport, x, y)) changeRecipeScroll(m, Direction::Down);
+    if (target.list) changeRecipeScroll(m, Direction::Down);
   }
 
-  if (in(l.codeViewport, x, y)) out.codeCmd = m.codeViewport.update(mouse);
+  if (target.codeText) out.codeCmd = m.codeViewport.update(mouse);
   return out;
 }
 
 void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& size) {
   m.height = size.height;
   m.actualWidth = size.width;
-  m.tooSmall = !frameFits(size.width, size.height);
-  m.dualView = size.width >= 2 * m.width;
-  // The frame on screen until now becomes the one whose zones stay in force.
+  m.tooSmall = !frameFits(m, size.width, size.height);
+  m.dualView = size.width >= 2 * m.panelWidth;
+  // The frame on screen until now becomes the one clicks act on while the
+  // notice stands.
   if (!m.tooSmall) {
     m.lastFullFrame.reset();
   } else if (!drawn.tooSmall && drawn.ready) {
@@ -135,16 +110,6 @@ void handleWindowSize(model& m, const model& drawn, const term::WindowSizeMsg& s
     frame.lastFullFrame.reset();
     m.lastFullFrame = std::make_shared<const model>(std::move(frame));
   }
-
-  // The dry run's rows below the code panel's title, its bottom edge included.
-  const int codeHeight = size.height - kTitleRows;
-  if (m.ready) {
-    m.codeViewport.height = codeHeight;
-    return;
-  }
-  const int panelWidth = static_cast<int>(m.width);
-  m.codeViewport = term::Viewport::create(panelWidth, codeHeight);
-  m.codeViewport.frameStyle = codeFrame(panelWidth);
   m.ready = true;
 }
 
@@ -179,9 +144,9 @@ void changeRecipeScroll(model& m, Direction d) {
 namespace {
 
 // One message's effect on `m`, a copy of `drawn`, apart from the code panel's
-// dry run. Clicks are resolved through `onScreen`, or else through the frame
-// drawn from `drawn`.
-Cmd handle(model& m, const model& drawn, const Layout* onScreen, const term::Msg& msg) {
+// dry run. A mouse message acts on `target`, what the frame on screen shows
+// under it.
+Cmd handle(model& m, const model& drawn, const MouseTarget& target, const term::Msg& msg) {
   Cmd formCmd;
   if (std::optional<Cmd> own = argumentFormStep(m, msg, formCmd)) return std::move(*own);
   Cmd codeCmd;
@@ -191,9 +156,7 @@ Cmd handle(model& m, const model& drawn, const Layout* onScreen, const term::Msg
     if (out.flow == Flow::Return) return std::move(out.cmd);
     fieldCmd = std::move(out.cmd);
   } else if (const auto* mouse = std::get_if<term::MouseMsg>(&msg)) {
-    std::optional<Layout> own;
-    if (!onScreen) onScreen = &own.emplace(zonesOnScreen(drawn));
-    MouseOutcome out = handleMouse(m, *onScreen, *mouse);
+    MouseOutcome out = handleMouse(m, target, *mouse);
     if (out.flow == Flow::Return) return std::move(out.cmd);
     codeCmd = std::move(out.codeCmd);
     fieldCmd = std::move(out.fieldCmd);
@@ -207,17 +170,15 @@ Cmd handle(model& m, const model& drawn, const Layout* onScreen, const term::Msg
 
 }  // namespace
 
-std::pair<model, Cmd> model::Update(const term::Msg& msg, const Layout* onScreen) const {
+std::pair<model, Cmd> model::Update(const term::Msg& msg, const MouseTarget& target) const {
   model m = *this;
   if (std::optional<Cmd> own = dryRunStep(m, msg)) return {std::move(m), std::move(*own)};
-  Cmd cmd = handle(m, *this, onScreen, msg);
+  Cmd cmd = handle(m, *this, target, msg);
   // Quitting stops every task anyway.
   if (cmd.kind() == Cmd::Kind::Quit) return {std::move(m), std::move(cmd)};
-  // Whatever moved the highlight, changed the list or the size, the next
-  // frame shows the highlighted row.
-  scrollViewport(m);
   // After the search step too, which may move the highlight: the panel's
-  // text is for the recipe its title names.
+  // text is for the recipe its title names. (The list's window follows the
+  // highlight on the drawing side, which knows the frame's rows.)
   Cmd follow = followHighlight(m, showCode);
   return {std::move(m), Cmd::batch({std::move(cmd), std::move(follow)})};
 }

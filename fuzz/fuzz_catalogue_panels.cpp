@@ -38,7 +38,7 @@ catalogue::Catalogue load(std::string_view content) {
 // frame fits the terminal, and the highlighted row is drawn.
 void check(const browser::model& m, const render::Palette& p) {
   term::Canvas canvas(200, 60);
-  const browser::Layout l = render::draw(m, p, canvas);
+  const render::Layout l = render::draw(m, p, canvas);
   if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
   if (l.rows != 60 || l.cells > 200) std::abort();
   if (browser::highlightedRecipe(m) && !l.recipeZone(m.selectedRecipe)) std::abort();

@@ -13,19 +13,21 @@
 #include "browser/dry_run.hpp"
 #include "fuzz/shown_text_checks.hpp"
 #include "term/screen/style.hpp"
+#include "term/widgets/draw_viewport.hpp"
 #include "term/widgets/viewport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view output(reinterpret_cast<const char*>(data), size);
 
-  term::Viewport code = term::Viewport::create(80, 12);
-  code.frameStyle.width = 80;
-  code.frameStyle.border = &term::kNormalBorder;
-  code.frameStyle.sides = {false, true, true, true};
+  term::Viewport code = term::Viewport::create(78, 11);
+  term::Style frame;
+  frame.width = 80;
+  frame.border = &term::kNormalBorder;
+  frame.sides = {false, true, true, true};
   code.setContent(term::Viewport::contentOf(browser::codePanelLines(output)));
   code.yOffset = static_cast<int>(size % 7);
   term::Canvas canvas(90, 12);
-  code.draw(canvas, 0, 0);
+  term::drawViewport(canvas, code, 0, 0, frame);
   if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
   // The frame's sides stand where they always do, whatever the text was.
   for (int y = 0; y < 11; ++y)

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "fuzz/shown_text_checks.hpp"
+#include "term/screen/canvas.hpp"
+#include "term/widgets/draw_text_input.hpp"
 #include "term/widgets/text_input.hpp"
 
 namespace {
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (field.pos > field.value.size()) std::abort();
     if (field.windowStart > field.windowEnd || field.windowEnd > field.value.size()) std::abort();
     term::Canvas canvas(200, 1);
-    if (field.draw(canvas, 0, 0, true) != field.cells()) std::abort();
+    if (term::drawTextInput(canvas, field, 0, 0, true) != field.cells()) std::abort();
     if (fuzz_checks::canvasHoldsControl(canvas)) std::abort();
   }
   return 0;

@@ -1,6 +1,9 @@
 #include "render/palette.hpp"
 
-#include "browser/colours.hpp"
+#include <string>
+#include <string_view>
+
+#include "render/colours.hpp"
 #include "term/screen/style.hpp"
 
 namespace render {
@@ -8,46 +11,51 @@ namespace render {
 Palette makePalette(const term::ColorFacts& facts) {
   using term::kBold, term::kItalic, term::kUnderline;
   Palette p;
-  p.title = term::resolvePen(facts, kBold, &browser::kTextColor);
-  p.activeTab = term::resolvePen(facts, kBold | kUnderline, &browser::kTabColor);
+  p.title = term::resolvePen(facts, kBold, &kTextColor);
+  p.activeTab = term::resolvePen(facts, kBold | kUnderline, &kTabColor);
   p.activeTabSpaces = term::spacePenOf(p.activeTab);
-  p.selectedName = term::resolvePen(facts, kBold, &browser::kSelectionColor);
-  p.item = term::resolvePen(facts, 0, &browser::kMutedColor);
-  p.footerText = term::resolvePen(facts, 0, &browser::kTextColor);
-  p.help = term::resolvePen(facts, kItalic, &browser::kMutedColor);
-  p.description = term::resolvePen(facts, 0, &browser::kMutedColor);
-  p.nameMatch = term::resolvePen(facts, kUnderline, &browser::kTextColor);
-  p.selectedNameMatch = term::resolvePen(facts, kBold | kUnderline, &browser::kSelectionColor);
-  p.descriptionMatch = term::resolvePen(facts, kUnderline, &browser::kMutedColor);
+  p.selectedName = term::resolvePen(facts, kBold, &kSelectionColor);
+  p.item = term::resolvePen(facts, 0, &kMutedColor);
+  p.footerText = term::resolvePen(facts, 0, &kTextColor);
+  p.help = term::resolvePen(facts, kItalic, &kMutedColor);
+  p.description = term::resolvePen(facts, 0, &kMutedColor);
+  p.nameMatch = term::resolvePen(facts, kUnderline, &kTextColor);
+  p.selectedNameMatch = term::resolvePen(facts, kBold | kUnderline, &kSelectionColor);
+  p.descriptionMatch = term::resolvePen(facts, kUnderline, &kMutedColor);
+  p.muted = mutedPen(facts);
   return p;
 }
 
-const term::Pen& Palette::pen(browser::Ink ink) const {
+term::Pen mutedPen(const term::ColorFacts& colors) {
+  return term::resolvePen(colors, 0, &kMutedColor);
+}
+
+const term::Pen& Palette::pen(Ink ink) const {
   static const term::Pen plain;
   switch (ink) {
-    case browser::Ink::Plain:
+    case Ink::Plain:
       return plain;
-    case browser::Ink::Title:
+    case Ink::Title:
       return title;
-    case browser::Ink::ActiveTab:
+    case Ink::ActiveTab:
       return activeTab;
-    case browser::Ink::ActiveTabSpaces:
+    case Ink::ActiveTabSpaces:
       return activeTabSpaces;
-    case browser::Ink::SelectedName:
+    case Ink::SelectedName:
       return selectedName;
-    case browser::Ink::Item:
+    case Ink::Item:
       return item;
-    case browser::Ink::FooterText:
+    case Ink::FooterText:
       return footerText;
-    case browser::Ink::Help:
+    case Ink::Help:
       return help;
-    case browser::Ink::Description:
+    case Ink::Description:
       return description;
-    case browser::Ink::NameMatch:
+    case Ink::NameMatch:
       return nameMatch;
-    case browser::Ink::SelectedNameMatch:
+    case Ink::SelectedNameMatch:
       return selectedNameMatch;
-    case browser::Ink::DescriptionMatch:
+    case Ink::DescriptionMatch:
       return descriptionMatch;
   }
   return plain;

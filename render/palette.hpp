@@ -2,7 +2,7 @@
 // The look of the panels, decided once from the colour facts: the pen of
 // each ink the layout names. Built at start-up and shared, never changed.
 
-#include "browser/layout.hpp"
+#include "render/layout.hpp"
 #include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
 
@@ -18,10 +18,16 @@ struct Palette {
   term::Pen help;             // muted and italic
   // The finder's rows: descriptions muted; what the query matched underlined.
   term::Pen description, nameMatch, selectedNameMatch, descriptionMatch;
+  // The code panel's own lines (the running notice, the cut notice): muted,
+  // so that they do not read as output of the recipe.
+  term::Pen muted;
 
-  const term::Pen& pen(browser::Ink ink) const;
+  const term::Pen& pen(Ink ink) const;
 };
 
 Palette makePalette(const term::ColorFacts& facts);
+
+// The muted colour alone, as the terminal the facts describe shows it.
+term::Pen mutedPen(const term::ColorFacts& colors);
 
 }  // namespace render

@@ -331,64 +331,24 @@ Cmd TextInput::update(const Msg& msg) {
   return cmd;
 }
 
-namespace {
-
-// Code points of the value as the canvas takes them: whole clusters.
-int drawChars(Canvas& canvas, int x, int y, std::u32string_view chars, const Pen& pen) {
-  return canvas.print(x, y, toUtf8(chars), pen);
-}
-
-}  // namespace
-
-namespace {
-
-// The visible part of a field: the window's code points and their clusters,
-// counted from the window's start (a cluster boundary).
-struct Shown {
-  std::u32string_view chars;
-  std::vector<Cluster> clusters;
-  std::size_t cursor = 0;  // in chars; chars.size() when after the window
-  bool cursorInside = false;
-  int width = 0;
-};
-
-Shown shownPart(const TextInput& field) {
-  const std::size_t n = field.value.size();
-  const std::size_t end = std::min(field.windowEnd, n);
-  const std::size_t start = std::min(field.windowStart, end);
-  Shown shown;
-  shown.chars = std::u32string_view(field.value).substr(start, end - start);
-  shown.clusters = clustersOf(shown.chars);
-  shown.cursor = std::clamp(field.pos, start, end) - start;
+TextInput::VisiblePart TextInput::visiblePart() const {
+  const std::size_t n = value.size();
+  const std::size_t end = std::min(windowEnd, n);
+  const std::size_t start = std::min(windowStart, end);
+  VisiblePart shown;
+  shown.chars = std::u32string_view(value).substr(start, end - start);
+  const std::vector<Cluster> clusters = clustersOf(shown.chars);
+  shown.cursor = std::clamp(pos, start, end) - start;
   shown.cursorInside = shown.cursor < shown.chars.size();
-  shown.width = widthOf(shown.clusters, 0, shown.chars.size());
+  shown.cursorEnd = shown.cursorInside ? std::min(shown.chars.size(),
+                                                  clusters[clusterAt(clusters, shown.cursor)].end)
+                                       : shown.cursor;
+  shown.width = widthOf(clusters, 0, shown.chars.size());
   return shown;
 }
 
-}  // namespace
-
-int TextInput::draw(Canvas& canvas, int x, int y, bool attributes) const {
-  const Shown shown = shownPart(*this);
-  const std::u32string_view all = shown.chars;
-  const std::size_t cursor = shown.cursor;
-  const std::size_t end = all.size();
-  const std::size_t cursorEnd =
-      shown.cursorInside ? std::min(end, shown.clusters[clusterAt(shown.clusters, cursor)].end)
-                         : cursor;
-
-  x = canvas.print(x, y, prompt, Pen{});
-  x = drawChars(canvas, x, y, all.substr(0, cursor), Pen{});
-  const Pen cursorPen = focused && cursorVisible && attributes ? Pen{kReverse, {}, {}} : Pen{};
-  x = drawChars(canvas, x, y, shown.cursorInside ? all.substr(cursor, cursorEnd - cursor) : U" ",
-                cursorPen);
-  if (shown.cursorInside)
-    x = drawChars(canvas, x, y, all.substr(cursorEnd, end - cursorEnd), Pen{});
-  if (shown.width <= visibleWidth) x += visibleWidth - shown.width + (shown.cursorInside ? 1 : 0);
-  return x;
-}
-
 int TextInput::cells() const {
-  const Shown shown = shownPart(*this);
+  const VisiblePart shown = visiblePart();
   int w = displayWidth(prompt) + shown.width + (shown.cursorInside ? 0 : 1);
   if (shown.width <= visibleWidth) w += visibleWidth - shown.width + (shown.cursorInside ? 1 : 0);
   return w;

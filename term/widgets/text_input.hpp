@@ -9,7 +9,6 @@
 
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
-#include "term/screen/canvas.hpp"
 #include "term/sys/clipboard.hpp"
 
 namespace term {
@@ -60,11 +59,17 @@ struct TextInput {
 
   std::string text() const;  // value as UTF-8
 
-  // Draws the field's row from frame cell (x, y): prompt, visible window with
-  // the cursor cell (in reverse video where attributes show), filling.
-  // Returns the column after it. Drawing and measuring look at the visible
-  // window only, whatever the length of the text.
-  int draw(Canvas& canvas, int x, int y, bool attributes) const;
+  // The part of the text the window shows, from the window's start (a
+  // cluster boundary): drawing and measuring look at it only, whatever the
+  // length of the text.
+  struct VisiblePart {
+    std::u32string_view chars;
+    std::size_t cursor = 0;     // in chars; chars.size() when after the window
+    std::size_t cursorEnd = 0;  // the end of the cluster under the cursor
+    bool cursorInside = false;
+    int width = 0;  // cells of chars
+  };
+  VisiblePart visiblePart() const;
   // Columns the row takes.
   int cells() const;
 

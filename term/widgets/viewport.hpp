@@ -1,6 +1,7 @@
 #pragma once
 // A scrollable window onto lines of styled runs (text from outside, read once
-// with its colours), drawn inside a frame style.
+// with its colours): its lines, its size in text cells and rows, and where it
+// stands. Drawing it (and its frame) is draw_viewport.hpp's.
 
 #include <memory>
 #include <string>
@@ -9,17 +10,16 @@
 
 #include "term/runtime/cmd.hpp"
 #include "term/runtime/msg.hpp"
-#include "term/screen/canvas.hpp"
-#include "term/screen/style.hpp"
 #include "term/screen/styled_lines.hpp"
 
 namespace term {
 
 struct Viewport {
+  // The window: the cells a line is cut at, and the rows of text it shows
+  // (a frame drawn around it is not counted).
   int width = 0;
   int height = 0;
   int yOffset = 0;
-  Style frameStyle;
   bool mouseWheelEnabled = true;
   int mouseWheelDelta = 3;
   // Content lines are shared between copies: a model copy per message must not
@@ -62,14 +62,6 @@ struct Viewport {
 
   // Wheel scrolling; returns no command.
   Cmd update(const Msg& msg);
-
-  // Draws the frame with its top-left corner at frame cell (x, y) and in it
-  // the lines the window shows, as wide as the frame's width (or the
-  // viewport's, when narrower) and as tall as the viewport. Lines wider than
-  // the viewport are cut in place; a line that the expansion of its tabs makes
-  // wider than the frame wraps onto the rows below. A colour a line leaves on
-  // holds on the lines after it, not on the frame or the blank cells.
-  void draw(Canvas& canvas, int x, int y) const;
 };
 
 }  // namespace term

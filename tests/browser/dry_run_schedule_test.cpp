@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "browser/model.hpp"
-#include "render/palette.hpp"
-#include "render/view.hpp"
 #include "tests/browser/fake_process_runner.hpp"
 #include "tests/browser/fixtures.hpp"
 
@@ -240,34 +238,25 @@ TEST_F(DryRunSchedule, NewestWinsAndOlderAnswersAreDropped) {
       run(*send(term::makeMsg(DryRunSettledMsg{m_.dryRun.generation})).task, stopped.get_token()));
 }
 
-TEST_F(DryRunSchedule, TheRunningNoticeStandsInThePanelOnlyWhileTheAnswerIsLate) {
+// While `slow` stands the drawing side shows the running notice in place of
+// the panel's text.
+TEST_F(DryRunSchedule, TheRunningNoticeStandsOnlyWhileTheAnswerIsLate) {
   openAndFinish();
-  const auto panelRows = [&] {
-    term::Canvas canvas(160, 40);
-    render::draw(m_, render::makePalette(m_.colors), canvas);
-    std::string rows;
-    for (int y = 0; y < canvas.height(); ++y) {
-      for (int x = 0; x < canvas.width(); ++x) rows += canvas.at(x, y).grapheme();
-      rows += "\n";
-    }
-    return rows;
-  };
   const Asked moved = send(key("down"));
   ASSERT_TRUE(moved.notice);
-  EXPECT_EQ(panelRows().find("Running ujust"), std::string::npos) << "not at once";
+  EXPECT_FALSE(m_.dryRun.slow) << "not at once";
+  EXPECT_EQ(panel(), "dry run of alpha|") << "the previous text stands meanwhile";
   send(term::makeMsg(DryRunSlowMsg{*moved.notice}));
-  std::string shown = panelRows();
-  EXPECT_NE(shown.find("Running ujust -n beta..."), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("dry run of alpha"), std::string::npos) << shown;
+  EXPECT_TRUE(m_.dryRun.slow);
+  EXPECT_EQ(m_.dryRun.recipe, "beta");
 
   send(*run(settle(*moved.settle)));
-  shown = panelRows();
-  EXPECT_EQ(shown.find("Running ujust"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("dry run of beta"), std::string::npos) << shown;
+  EXPECT_FALSE(m_.dryRun.slow);
+  EXPECT_EQ(panel(), "dry run of beta|");
 
   // A notice timer of a request that has been answered shows nothing.
   send(term::makeMsg(DryRunSlowMsg{*moved.notice}));
-  EXPECT_EQ(panelRows().find("Running ujust"), std::string::npos);
+  EXPECT_FALSE(m_.dryRun.slow);
 }
 
 TEST_F(DryRunSchedule, AnEmptyListEmptiesThePanel) {

@@ -69,7 +69,7 @@ class RunDryRun : public ::testing::Test {
     answer([r](const auto&) { return r; });
   }
   std::vector<std::string> fetch(const std::string& name = "alpha") {
-    content_ = browser::runDryRun(*runner_, name, colors_);
+    content_ = browser::runDryRun(*runner_, name, noticePen_);
     const term::Viewport::Content& content = content_;
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < content.lines->size(); ++i)
@@ -78,14 +78,15 @@ class RunDryRun : public ::testing::Test {
   }
 
   std::shared_ptr<Fake> runner_;
-  term::ColorFacts colors_;
+  // A pen no output here is drawn with, as the drawing side would choose one.
+  term::Pen noticePen_{term::kItalic, term::Color::index(8), {}};
   term::Viewport::Content content_;  // of the last fetch
 };
 
 TEST_F(RunDryRun, AsksUjustForTheRecipeWithinBounds) {
   std::stop_source stop;
   const term::Viewport::Content content =
-      browser::runDryRun(*runner_, "beta", colors_, stop.get_token());
+      browser::runDryRun(*runner_, "beta", noticePen_, stop.get_token());
   EXPECT_EQ(content.lines->size(), 2u);
   EXPECT_EQ(content.lines->text(0), "dry run of beta");
   EXPECT_EQ(content.longestLineWidth, 15);
@@ -121,7 +122,7 @@ TEST_F(RunDryRun, KeepsColoursAndNothingElseThatDrivesTheTerminal) {
   EXPECT_EQ(content_.lines->line(1).front().pen, term::Pen{});
 }
 
-TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithAMutedNotice) {
+TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithANoticeInItsOwnPen) {
   // The runner stopped the child at 4 MiB of "y\n": 2 Mi lines of "y", then
   // the notice, whatever the kill made of the outcome.
   term::ProcessResult cut;
@@ -130,15 +131,13 @@ TEST_F(RunDryRun, OutputCutAtTheLimitShowsWithAMutedNotice) {
   cut.truncated = true;
   cut.output = rep("y\n", 2 * 1024 * 1024);
   answerWith(cut);
-  colors_ = {term::ColorProfile::Ansi256, true};
   const std::vector<std::string> lines = fetch();
   ASSERT_EQ(lines.size(), 2u * 1024 * 1024 + 1);
   EXPECT_EQ(lines[0], "y");
   EXPECT_EQ(lines[lines.size() - 2], "y");
   const std::string& notice = lines.back();
   EXPECT_NE(notice.find("output cut"), std::string::npos);
-  EXPECT_EQ(content_.lines->line(lines.size() - 1).front().pen, browser::mutedPen(colors_));
-  EXPECT_FALSE(browser::mutedPen(colors_).fg.isDefault());
+  EXPECT_EQ(content_.lines->line(lines.size() - 1).front().pen, noticePen_);
 }
 
 TEST_F(RunDryRun, ShowsOnlyTheFailure) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "tests/browser/fixtures.hpp"
 
@@ -32,7 +31,9 @@ Step send(const model& m, const std::string& k) {
 model sized(int recipes, int height = 24) {
   model m = initialModelFrom(testing::makeCatalogue(
       {{"General", testing::numberedNames("recipe-", recipes)}, {"Other", {"quux"}}}));
-  return m.Update(term::WindowSizeMsg{80, height}).first;
+  m = m.Update(term::WindowSizeMsg{80, height}).first;
+  testing::frameOf80x24(m);
+  return m;
 }
 
 std::string highlighted(const model& m) {
@@ -115,24 +116,25 @@ TEST(KeysOverlay, AnyKeyClosesItAndDoesNothingElse) {
   EXPECT_FALSE(send(send(sized(3), "s").m, "?").m.showKeys);
 }
 
-TEST(PagingKeys, MoveTheHighlightAPageAndKeepItInView) {
-  // 24 rows: a list of 8 rows.
+TEST(PagingKeys, MoveTheHighlightAPage) {
+  // A frame with a list of 8 rows.
   struct Case {
     std::vector<std::string> keys;
     std::int64_t selected;
-    std::int64_t offset;  // the first row shown
   };
   const Case cases[] = {
-      {{"pgdown"}, 8, 1}, {{"pgdown", "pgdown", "pgup"}, 8, 8},
-      {{"end"}, 29, 22},  {{"end", "home"}, 0, 0},
-      {{"pgup"}, 0, 0},   {{"end", "pgdown"}, 29, 22},
+      {{"pgdown"}, 8}, {{"pgdown", "pgdown", "pgup"}, 8}, {{"end"}, 29}, {{"end", "home"}, 0},
+      {{"pgup"}, 0},   {{"end", "pgdown"}, 29},
   };
   for (const Case& c : cases) {
     model m = sized(30);
     for (const std::string& k : c.keys) m = send(m, k).m;
     EXPECT_EQ(m.selectedRecipe, c.selected) << c.keys.size() << " keys from " << c.keys.front();
-    EXPECT_EQ(listWindow(m).first, c.offset) << c.keys.size() << " keys from " << c.keys.front();
   }
+  // Where no list shows, a page is one row.
+  model small = sized(30);
+  small.listRows = 0;
+  EXPECT_EQ(send(small, "pgdown").m.selectedRecipe, 1);
   // In the finder too; Home and End move the search field's cursor instead.
   EXPECT_EQ(send(send(sized(30), "/").m, "end").m.selectedRecipe, 30);
   const model search = send(send(send(sized(30), "s").m, "x").m, "home").m;
@@ -147,7 +149,8 @@ TEST(PagingKeys, ScrollTheCodePanelWhenItIsOpen) {
   for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
   m.codeViewport.setContent(text);
   // 20 rows of text in a 24-row terminal: a page.
-  const int page = m.codeViewport.height - m.codeViewport.frameStyle.verticalFrameSize();
+  const int page = m.codeViewport.height;
+  ASSERT_EQ(page, 20);
   m = send(m, "pgdown").m;
   EXPECT_EQ(m.codeViewport.yOffset, page);
   EXPECT_EQ(m.selectedRecipe, 0);

@@ -15,10 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
 #include "catalogue/loader.hpp"
+#include "render/layout.hpp"
 #include "render/palette.hpp"
+#include "render/screen.hpp"
 #include "render/view.hpp"
 #include "term/screen/canvas.hpp"
 #include "term/text/width.hpp"
@@ -158,27 +159,27 @@ inline std::string View(const browser::model& m) {
 // One part of the frame, as text: the cells of the box the layout gives it,
 // from a canvas wide enough for the widest part.
 inline std::string piece(const browser::model& m,
-                         std::optional<browser::Box> browser::Layout::*part) {
-  const browser::Layout l = browser::layout(m);
-  const std::optional<browser::Box> box = l.*part;
+                         std::optional<render::Box> render::Layout::*part) {
+  const render::Layout l = render::layout(m);
+  const std::optional<render::Box> box = l.*part;
   if (!box) return {};
   const term::Canvas c = frame(m, std::max(l.cells, 400), l.rows);
   return encodeRows(c, box->y, box->height, box->x, box->width);
 }
 
 inline std::string headerView(const browser::model& m) {
-  return piece(m, &browser::Layout::header);
+  return piece(m, &render::Layout::header);
 }
 inline std::string footerView(const browser::model& m) {
-  return piece(m, &browser::Layout::footer);
+  return piece(m, &render::Layout::footer);
 }
 inline std::string listView(const browser::model& m) {
-  return piece(m, &browser::Layout::list);
+  return piece(m, &render::Layout::list);
 }
 // The code panel's title, shown or not: as it stands when the panel opens.
 inline std::string codeHeaderView(browser::model m) {
   m.showCode = true;
-  return piece(m, &browser::Layout::codeTitle);
+  return piece(m, &render::Layout::codeTitle);
 }
 
 inline std::vector<std::string> lines(const std::string& text) {
@@ -220,8 +221,8 @@ inline std::string repeat(const std::string& s, int n) {
 // The zone of the frame drawn from `m` by its old id ("leftTab", "recipe3",
 // ...), as start column, start row, end column, end row.
 inline std::optional<std::vector<int>> zoneRect(const browser::model& m, const std::string& id) {
-  const browser::Layout l = browser::layout(m);
-  std::optional<browser::Zone> z;
+  const render::Layout l = render::layout(m);
+  std::optional<render::Zone> z;
   if (id == "leftTab") z = l.leftTab;
   if (id == "rightTab") z = l.rightTab;
   if (id == "textInput") z = l.textInput;

@@ -34,7 +34,7 @@ std::string readable(const std::string& bytes) {
 browser::model press(browser::model m, const char* key) {
   term::KeyMsg k;
   k.text = key;
-  return m.Update(k).first;
+  return render::Screen::of(std::move(m)).Update(k).first.model;
 }
 
 TEST(FrameBytes, HighlightMoveAndOneRowScroll) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/layout.hpp"
 #include "fixture.hpp"
+#include "render/layout.hpp"
 #include "render/screen.hpp"
 #include "tests/fixtures/filler_text.hpp"
 
@@ -130,7 +130,7 @@ TEST(Geometry, EveryRecipeZoneIsOnARowShowingThatRecipe) {
             m.listTop = top;
             m.selectedRecipe = selected;
             m.showCode = code;
-            const browser::Layout l = browser::layout(m);
+            const render::Layout l = render::layout(m);
             ASSERT_EQ(l.rows, size[1]) << label;
             ASSERT_LE(l.cells, size[0]) << label;
             const term::Canvas f = render_test::frame(m, size[0], size[1]);
@@ -140,8 +140,8 @@ TEST(Geometry, EveryRecipeZoneIsOnARowShowingThatRecipe) {
             }
             EXPECT_TRUE(l.recipeZone(selected)) << label;
             const browser::RecipeRows list = browser::currentRecipes(m);
-            for (const browser::ListRow& row : l.listRows) {
-              const browser::Zone z = row.zone;
+            for (const render::ListRow& row : l.listRows) {
+              const render::Zone z = row.zone;
               ASSERT_EQ(z.startY, z.endY) << label;
               std::string shown;
               for (int x = z.startX + 2; x <= z.endX; ++x) shown += f.at(x, z.startY).grapheme();
@@ -169,7 +169,7 @@ TEST(Geometry, AHundredCharacterWordWidensNoPanel) {
       m.currentTab = 1;
       m.showCode = code;
       m.codeViewport.setContent(word + "\n" + word);
-      const browser::Layout l = browser::layout(m);
+      const render::Layout l = render::layout(m);
       // Drawn into a canvas as large as the frame: the frame's own size.
       const term::Canvas f = render_test::frame(m);
       EXPECT_EQ(f.height(), 24) << label;

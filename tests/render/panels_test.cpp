@@ -429,7 +429,7 @@ TEST(CodeTitle, TitleIsBoldInTheTextColour) {
     m.colors = {term::ColorProfile::Ansi256, dark};
     m.showCode = true;
     const term::Canvas c = render_test::frame(m);
-    const browser::Box title = *browser::layout(m).codeTitle;
+    const render::Box title = *render::layout(m).codeTitle;
     EXPECT_EQ(c.at(title.x + 2, title.y + 1).grapheme(), "u");
     EXPECT_EQ(c.at(title.x + 2, title.y + 1).pen,
               (term::Pen{term::kBold, term::Color::index(dark ? 230 : 240), {}}));

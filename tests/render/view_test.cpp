@@ -106,6 +106,23 @@ TEST(View, CodePanelAloneBelow160Columns) {
   }
 }
 
+// While a dry run takes long its notice stands alone in the panel, muted, as
+// the first line of a window scrolled anywhere.
+TEST(View, TheRunningNoticeStandsInPlaceOfTheText) {
+  auto m = generalTab(80, 24, true);
+  m.colors = render_test::kAnsi256Dark;
+  m.codeViewport.height = 20;
+  m.codeViewport.yOffset = 2;
+  m.dryRun.recipe = "update";
+  m.dryRun.slow = true;
+  const term::Canvas c = render_test::frame(m);
+  const auto got = lines(render_test::View(m));
+  EXPECT_EQ(plain(got[3]), row("Running ujust -n update..."));
+  for (int r = 4; r <= 22; ++r) EXPECT_EQ(got[static_cast<std::size_t>(r)], kEmptyRow) << r;
+  EXPECT_EQ(c.at(1, 3).pen, render::makePalette(m.colors).muted);
+  EXPECT_FALSE(c.at(1, 3).pen.fg.isDefault());
+}
+
 TEST(View, BothPanelsFrom160Columns) {
   const auto both = lines(render_test::View(generalTab(160, 24, true)));
   auto browserAlone = generalTab(160, 24, false);
@@ -236,8 +253,8 @@ TEST(ViewZones, ScrolledListMarksOnlyVisibleRows) {
 }
 
 TEST(ViewZones, FramesWithoutPanelsHaveNoZones) {
-  // Clicks then act on the zones of the last frame with panels; Update keeps
-  // that frame's state (see the update tests).
+  // Clicks then act on the zones of the last frame with panels, which the
+  // screen keeps (see the screen update tests).
   auto m = generalTab(80, 24, false);
   ASSERT_TRUE(zone(m, "recipe1"));
   auto small = m;

@@ -1,7 +1,7 @@
 // For a table of models and sizes, every zone that a click is resolved
 // against covers the cells where its thing is drawn, and a click on those
-// cells acts on that thing: the boxes Update hit-tests are the ones drawing
-// painted, as the cells show them.
+// cells acts on that thing: the boxes clicks are resolved against are the ones
+// drawing painted, as the cells show them.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/layout.hpp"
-#include "browser/panel_text.hpp"
 #include "fixture.hpp"
+#include "render/layout.hpp"
+#include "render/panel_text.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ browser::model release(const browser::model& m, int x, int y) {
   click.y = y;
   click.button = term::MouseButton::Left;
   click.action = term::MouseAction::Release;
-  return m.Update(click).first;
+  return render::Screen::of(m).Update(click).first.model;
 }
 
 struct Case {
@@ -151,18 +151,18 @@ std::vector<Case> cases() {
 TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
   for (const Case& c : cases()) {
     const browser::model m = c.build();
-    const browser::Layout l = browser::layout(m);
+    const render::Layout l = render::layout(m);
     ASSERT_TRUE(l.panels) << c.label;
     // Frame coordinates are canvas coordinates in a canvas as large as the frame.
     const term::Canvas f = render_test::frame(m);
     ASSERT_EQ(f.height(), l.rows) << c.label;
 
     if (l.leftTab) {
-      const browser::Zone z = *l.leftTab;
+      const render::Zone z = *l.leftTab;
       EXPECT_EQ(cellsText(f, z.startX, z.startX + 3, z.startY), " ←  ") << c.label;
       if (z.startY == z.endY) {
         EXPECT_EQ(cellsText(f, z.startX, z.endX, z.startY),
-                  " ←  " + centred(browser::categoryAt(m, m.currentTab - 1), 21))
+                  " ←  " + centred(render::categoryAt(m, m.currentTab - 1), 21))
             << c.label;
       }
       EXPECT_EQ(release(m, z.endX, z.endY).currentTab,
@@ -170,11 +170,11 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
           << c.label;
     }
     if (l.rightTab) {
-      const browser::Zone z = *l.rightTab;
+      const render::Zone z = *l.rightTab;
       EXPECT_EQ(cellsText(f, z.endX - 3, z.endX, z.endY), "  → ") << c.label;
       if (z.startY == z.endY) {
         EXPECT_EQ(cellsText(f, z.startX, z.endX, z.startY),
-                  centred(browser::categoryAt(m, m.currentTab + 1), 21) + "  → ")
+                  centred(render::categoryAt(m, m.currentTab + 1), 21) + "  → ")
             << c.label;
       }
       // A zone over several rows is the box from its first cell to its last,
@@ -185,7 +185,7 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
           << c.label;
     }
     if (l.textInput) {
-      const browser::Zone z = *l.textInput;
+      const render::Zone z = *l.textInput;
       EXPECT_EQ(f.at(z.startX, z.startY).grapheme(), "│") << c.label;
       EXPECT_EQ(f.at(z.startX + 1, z.startY).grapheme(), ">") << c.label;
       EXPECT_EQ(f.at(z.endX, z.startY).grapheme(), "│") << c.label;
@@ -194,13 +194,13 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
       EXPECT_TRUE(release(blurred, z.endX, z.startY).textInput.focused) << c.label;
     }
     if (l.backButton) {
-      const browser::Zone z = *l.backButton;
+      const render::Zone z = *l.backButton;
       EXPECT_EQ(f.at(z.startX - 1, z.startY).grapheme(), "┤") << c.label;
       EXPECT_EQ(cellsText(f, z.startX, z.endX, z.startY), "← ") << c.label;
       EXPECT_FALSE(release(m, z.endX, z.startY).showCode) << c.label;
     }
     if (l.mainViewport) {
-      const browser::Zone z = *l.mainViewport;
+      const render::Zone z = *l.mainViewport;
       EXPECT_EQ(f.at(z.startX, z.startY - 1).grapheme(), "├") << c.label;
       EXPECT_EQ(f.at(z.startX, z.endY + 1).grapheme(), "├") << c.label;
       for (int y = z.startY; y <= z.endY; ++y) {
@@ -209,7 +209,7 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
       }
     }
     if (l.codeViewport) {
-      const browser::Zone z = *l.codeViewport;
+      const render::Zone z = *l.codeViewport;
       EXPECT_EQ(f.at(z.startX, z.startY - 1).grapheme(), "│") << c.label;
       EXPECT_EQ(f.at(z.startX + 1, z.startY - 1).grapheme(), "└") << c.label;
       for (int y = z.startY; y < z.endY; ++y) {
@@ -225,8 +225,8 @@ TEST(Zones, EveryClickableZoneIsWhereItsThingIsDrawn) {
     // acts on that entry.
     const render::Palette p = render::makePalette(m.colors);
     const browser::RecipeRows list = browser::currentRecipes(m);
-    for (const browser::ListRow& row : l.listRows) {
-      const browser::Zone z = row.zone;
+    for (const render::ListRow& row : l.listRows) {
+      const render::Zone z = row.zone;
       const bool highlighted = row.entry == m.selectedRecipe;
       const std::string label = std::string(c.label) + " entry " + std::to_string(row.entry);
       EXPECT_EQ(f.at(z.startX, z.startY).grapheme(), highlighted ? "▶" : " ") << label;

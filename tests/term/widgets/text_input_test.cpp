@@ -5,8 +5,10 @@
 #include <stop_token>
 #include <string>
 
+#include "term/screen/canvas.hpp"
 #include "term/text/utf8.hpp"
 #include "term/text/width.hpp"
+#include "term/widgets/draw_text_input.hpp"
 
 namespace {
 
@@ -22,7 +24,7 @@ const std::string kCursorOff = "\x1b[0m";
 // kCursorOn and kCursorOff; the row ends where drawing said it does.
 std::string view(const TextInput& f, bool attributes) {
   term::Canvas c(120, 1);
-  const int end = f.draw(c, 0, 0, attributes);
+  const int end = term::drawTextInput(c, f, 0, 0, attributes);
   EXPECT_EQ(end, f.cells());
   std::string row;
   bool reverse = false;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "term/screen/canvas.hpp"
+#include "term/screen/style.hpp"
 #include "term/text/width.hpp"
+#include "term/widgets/draw_viewport.hpp"
 
 namespace {
 
@@ -22,19 +25,19 @@ term::Style frame(bool bottom) {
   return s;
 }
 
-// The list panel's viewport: 80 wide, borders left and right.
+// The list panel's viewport: cut at `width` less its borders; framed 80
+// wide left and right.
 Viewport listViewport(int width, int height) {
-  Viewport v = Viewport::create(width, height);
-  v.frameStyle = frame(false);
-  return v;
+  return Viewport::create(width - 2, height);
 }
+const term::Style kListFrame = frame(false);
 
-// The code panel's viewport: 80 wide, borders left, right and bottom.
+// The code panel's viewport: 78 cells inside an 80-cell frame with borders
+// left, right and bottom, `height` rows with the bottom edge.
 Viewport codeViewport(int height) {
-  Viewport v = Viewport::create(80, height);
-  v.frameStyle = frame(true);
-  return v;
+  return Viewport::create(78, height - 1);
 }
+const term::Style kCodeFrame = frame(true);
 
 std::string numberedLines(int n) {
   std::string s;
@@ -42,10 +45,11 @@ std::string numberedLines(int n) {
   return s;
 }
 
-// The viewport drawn into a canvas as wide as the terminal and as tall as the viewport.
-term::Canvas drawn(const Viewport& v, int width = 0) {
-  term::Canvas c(width > 0 ? width : std::max(80, v.width), v.height);
-  v.draw(c, 0, 0);
+// The viewport drawn into a canvas as wide as the terminal and as tall as its frame.
+term::Canvas drawn(const Viewport& v, const term::Style& frame, int width = 0) {
+  term::Canvas c(width > 0 ? width : std::max(80, v.width + 2),
+                 v.height + frame.verticalFrameSize());
+  term::drawViewport(c, v, 0, 0, frame);
   return c;
 }
 
@@ -97,7 +101,7 @@ TEST(ViewportContent, SplitsLinesAndMeasuresTheWidest) {
   }
 }
 
-TEST(ViewportScroll, HighestOffsetCountsTheBottomBorder) {
+TEST(ViewportScroll, HighestOffsetPutsTheLastLineOnTheLastRow) {
   Viewport v = codeViewport(20);
   EXPECT_EQ(v.maxYOffset(), 0);  // no content
   v.setContent(numberedLines(30));
@@ -176,7 +180,7 @@ TEST(ViewportScroll, OnlyUnshiftedVerticalWheelPressesScroll) {
 TEST(ViewportDraw, ListViewportIsFramedLeftAndRight) {
   Viewport v = listViewport(80, 4);
   v.setContent("▶ one\n  two");
-  const auto rows = rowsOf(drawn(v));
+  const auto rows = rowsOf(drawn(v, kListFrame));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], "│▶ one" + std::string(73, ' ') + "│");
   EXPECT_EQ(rows[1], "│  two" + std::string(73, ' ') + "│");
@@ -188,7 +192,7 @@ TEST(ViewportDraw, CodeViewportShowsItsWindowAboveTheBottomEdge) {
   Viewport v = codeViewport(5);
   v.setContent(numberedLines(10));
   v.yOffset = 3;
-  const auto rows = rowsOf(drawn(v));
+  const auto rows = rowsOf(drawn(v, kCodeFrame));
   ASSERT_EQ(rows.size(), 5u);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(rows[i], "│" + std::to_string(i + 4) + std::string(77, ' ') + "│");
@@ -198,7 +202,7 @@ TEST(ViewportDraw, CodeViewportShowsItsWindowAboveTheBottomEdge) {
 TEST(ViewportDraw, WideLinesAreCutAtTheFrameKeepingEscapes) {
   Viewport v = codeViewport(3);
   v.setContent("\x1b[1m" + std::string(100, 'x') + "\x1b[0m\nshort");
-  const term::Canvas c = drawn(v);
+  const term::Canvas c = drawn(v, kCodeFrame);
   const auto rows = rowsOf(c);
   EXPECT_EQ(rows[0], "│" + std::string(78, 'x') + "│");
   EXPECT_EQ(c.at(78, 0).pen.attrs, term::kBold);
@@ -210,7 +214,7 @@ TEST(ViewportDraw, OnAWideTerminalListRowsAreCutAtItsWidthThenWrap) {
   // The frame stays 80 cells, but the cut follows the viewport's own width.
   Viewport v = listViewport(100, 4);
   v.setContent(std::string(110, 'x') + "\nnext");
-  const auto rows = rowsOf(drawn(v));
+  const auto rows = rowsOf(drawn(v, kListFrame));
   EXPECT_EQ(rows[0], "│" + std::string(78, 'x') + "│");
   EXPECT_EQ(rows[1], "│" + std::string(20, 'x') + std::string(58, ' ') + "│");
   EXPECT_EQ(rows[2], "│next" + std::string(74, ' ') + "│");
@@ -220,7 +224,7 @@ TEST(ViewportDraw, TabsExpandAndWrapOntoTheRowsBelow) {
   Viewport v = codeViewport(4);
   // 71 cells and two tabs: 79 cells once the tabs are four spaces each.
   v.setContent("\t\t" + std::string(68, 'a') + " bb\nnext");
-  const auto rows = rowsOf(drawn(v));
+  const auto rows = rowsOf(drawn(v, kCodeFrame));
   EXPECT_EQ(rows[0], "│" + std::string(8, ' ') + std::string(68, 'a') + std::string(2, ' ') + "│");
   EXPECT_EQ(rows[1], "│bb" + std::string(76, ' ') + "│");
   EXPECT_EQ(rows[2], "│next" + std::string(74, ' ') + "│");
@@ -231,7 +235,7 @@ TEST(ViewportDraw, TabsCountNoCellsWhereALineIsCutToTheWindow) {
   // Cut at 78 cells of text, the tab's spaces not counted: the spaces and a
   // word as wide as the frame, which the wrap breaks apart at the spaces.
   v.setContent("\t" + std::string(100, 'x') + "\nnext");
-  const auto rows = rowsOf(drawn(v));
+  const auto rows = rowsOf(drawn(v, kCodeFrame));
   EXPECT_EQ(rows[0], "│" + std::string(78, 'x') + "│");
   EXPECT_EQ(rows[1], "│next" + std::string(74, ' ') + "│");
 }
@@ -240,7 +244,7 @@ TEST(ViewportDraw, AColourLeftOnHoldsOnTheLinesBelowButNotOnTheFrame) {
   Viewport v = codeViewport(4);
   // Dry-run output wrapped mid-colour: the colour goes on, unclosed.
   v.setContent("\x1b[41mred\nstill red\x1b[0m\nplain");
-  const term::Canvas c = drawn(v, 160);
+  const term::Canvas c = drawn(v, kCodeFrame, 160);
   const term::Pen red{0, {}, term::Color::index(1)};
   EXPECT_EQ(c.at(1, 0).pen, red);
   EXPECT_EQ(c.at(1, 1).pen, red);
@@ -256,7 +260,7 @@ TEST(ViewportDraw, AHeldColourShowsWhateverIsScrolledIntoView) {
   Viewport v = codeViewport(4);
   v.setContent("\x1b[41mred\nstill red\nand red\x1b[0m\nplain");
   v.setYOffset(1);
-  const term::Canvas c = drawn(v, 160);
+  const term::Canvas c = drawn(v, kCodeFrame, 160);
   const term::Pen red{0, {}, term::Color::index(1)};
   // The line that set the colour is above the window; its colour is not.
   EXPECT_EQ(c.at(1, 0).pen, red);
@@ -269,7 +273,7 @@ TEST(ViewportDraw, HeldUnderlineKeepsTabSpacesFromBreaking) {
   // The second line is underlined from the first: its expanded tab is one
   // word with what follows, which is cut at the panel's width.
   v.setContent("\x1b[4mu\n\t" + std::string(76, 'a') + "\x1b[0m");
-  const auto rows = rowsOf(drawn(v));
+  const auto rows = rowsOf(drawn(v, kCodeFrame));
   EXPECT_EQ(rows[1], "│" + std::string(4, ' ') + std::string(74, 'a') + "│");
   EXPECT_EQ(rows[2], "│aa" + std::string(76, ' ') + "│");
 }

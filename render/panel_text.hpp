@@ -10,7 +10,9 @@
 #include "browser/model.hpp"
 #include "term/screen/color_facts.hpp"
 
-namespace browser {
+namespace render {
+
+using browser::model;
 
 // The cells of the tab row: the arrows, the neighbours' cells and the active one.
 inline constexpr int kArrowCells = 4;
@@ -62,4 +64,4 @@ struct FooterTop {
 };
 FooterTop footerTop(const model& m);
 
-}  // namespace browser
+}  // namespace render

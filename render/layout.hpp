@@ -1,8 +1,9 @@
 #pragma once
 // The frame as data: what is drawn where, worked out once per frame from the
 // model and the terminal size it holds. Drawing only puts these runs into
-// cells, and Update resolves clicks against the zones of the frame that was
-// drawn; nothing is marked in the text and nothing is scanned out of it.
+// cells, and a mouse message is resolved against the zones of the frame that
+// was drawn into what Update acts on; nothing is marked in the text and
+// nothing is scanned out of it.
 //
 // A frame with panels is exactly as tall as the terminal and no panel is wider
 // than its box: the list gives up rows to a footer that grows, the footer's
@@ -18,8 +19,12 @@
 #include <vector>
 
 #include "browser/model.hpp"
+#include "browser/mouse_target.hpp"
 
-namespace browser {
+namespace render {
+
+// The state every frame is drawn from.
+using browser::model;
 
 // What a run is drawn with; the palette turns each into a pen.
 enum class Ink : std::uint8_t {
@@ -118,6 +123,9 @@ struct Layout {
   // The zone of entry j of the current list, when it is drawn whole.
   std::optional<Zone> recipeZone(std::int64_t j) const;
 
+  // What the frame shows at cell (x, y), as Update acts on it.
+  browser::MouseTarget targetAt(int x, int y) const;
+
   // Keeps a text that runs view (a wrapped or cleaned copy) for as long as the
   // layout lives; returns a view of the kept copy.
   std::string_view keep(std::string text);
@@ -129,20 +137,27 @@ struct Layout {
 // The frame of this model on its terminal.
 Layout layout(const model& m);
 
-// The smallest terminal that holds a frame with panels: the browser panel's
-// width, and its header, the list's fewest rows and the footer's fewest.
+// A frame with panels: the browser panel's width, and its header, the list's
+// fewest rows and the footer's fewest, which the smallest terminal the
+// browser shows its panels in holds.
 inline constexpr int kHeaderRows = 8;
 inline constexpr int kMinListRows = 4;
 inline constexpr int kMinFooterRows = 8;
 inline constexpr int kPanelCells = 80;
-bool frameFits(std::int64_t width, std::int64_t height);
+static_assert(kHeaderRows + kMinListRows + kMinFooterRows == browser::kMinFrameRows);
 
 // The list's window in the frame of this model: its rows are what the
 // terminal leaves between the header and the footer as the footer stands for
 // the highlighted recipe, and its first entry is the model's listTop moved
 // just far enough to show the highlighted row (or the last page of a list
-// that shrank under it). The layout places the list by it, and Update keeps
-// listTop where it puts the list.
+// that shrank under it). The layout places the list by it, and fitToFrame
+// keeps listTop where it puts the list.
 ListWindow listWindow(const model& m);
 
-}  // namespace browser
+// Puts into the model what its keys need to know of its frame: the list's
+// window (listTop moved just far enough to show the highlighted row, and its
+// rows) and the code panel's text window. Run after every message, so that
+// the next one acts on the frame as it is drawn.
+void fitToFrame(model& m);
+
+}  // namespace render

@@ -1,14 +1,14 @@
-#include "browser/layout.hpp"
+#include "render/layout.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "browser/panel_text.hpp"
-#include "browser/place_argument_form.hpp"
-#include "browser/place_panels.hpp"
-#include "browser/place_runs.hpp"
+#include "render/panel_text.hpp"
+#include "render/place_argument_form.hpp"
+#include "render/place_panels.hpp"
+#include "render/place_runs.hpp"
 
-namespace browser {
+namespace render {
 namespace {
 
 bool browserPanelShown(const model& m) {
@@ -23,12 +23,32 @@ std::optional<Zone> Layout::recipeZone(std::int64_t j) const {
   return std::nullopt;
 }
 
-std::string_view Layout::keep(std::string text) {
-  return kept_.emplace_front(std::move(text));
+browser::MouseTarget Layout::targetAt(int x, int y) const {
+  const auto in = [&](const std::optional<Zone>& z) { return z && z->contains(x, y); };
+  using Control = browser::MouseTarget::Control;
+  browser::MouseTarget t;
+  t.searchField = in(textInput);
+  t.list = in(mainViewport);
+  t.codeText = in(codeViewport);
+  if (in(leftTab)) {
+    t.control = Control::LeftTab;
+  } else if (in(rightTab)) {
+    t.control = Control::RightTab;
+  } else if (in(backButton)) {
+    t.control = Control::BackButton;
+  } else {
+    for (const ListRow& r : listRows) {
+      if (!r.zone.contains(x, y)) continue;
+      t.control = Control::Entry;
+      t.entry = r.entry;
+      break;
+    }
+  }
+  return t;
 }
 
-bool frameFits(std::int64_t width, std::int64_t height) {
-  return width >= kPanelCells && height >= kHeaderRows + kMinListRows + kMinFooterRows;
+std::string_view Layout::keep(std::string text) {
+  return kept_.emplace_front(std::move(text));
 }
 
 ListWindow listWindow(const model& m) {
@@ -49,6 +69,18 @@ ListWindow listWindow(const model& m) {
     }
   }
   return {first, rows};
+}
+
+void fitToFrame(model& m) {
+  const ListWindow window = listWindow(m);
+  m.listRows = window.rows;
+  // Where no list is drawn (the code panel alone, the too-small notice) it
+  // stays where it was.
+  if (window.rows > 0) m.listTop = window.first;
+  if (!m.ready) return;
+  const CodeWindow code = codeWindow(static_cast<int>(m.height));
+  m.codeViewport.width = code.cells;
+  m.codeViewport.height = code.rows;
 }
 
 Layout layout(const model& m) {
@@ -93,4 +125,4 @@ Layout layout(const model& m) {
   return l;
 }
 
-}  // namespace browser
+}  // namespace render

@@ -2,10 +2,11 @@
 // The parts of a frame placed into a layout, each with its top-left cell at
 // frame cell (x, y). Each returns the box it took and records its zones.
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
+#include "render/layout.hpp"
+#include "term/screen/style.hpp"
 
-namespace browser {
+namespace render {
 
 // Title, tab row (or search row), divider, two help lines, divider: always
 // kHeaderRows rows.
@@ -29,11 +30,21 @@ inline constexpr int kCodePanelCells = kPanelCells;
 // stand side by side.
 Box placeCodeTitle(const model& m, Layout& l, int x, int y);
 
+// The code viewport's frame: its sides and bottom edge, below the title.
+const term::Style& codeFrame();
+
+// The code panel's text on a terminal of `height` rows: the cells and rows
+// inside the code viewport's frame.
+struct CodeWindow {
+  int cells = 0, rows = 0;
+};
+CodeWindow codeWindow(int height);
+
 // The code panel, `height` rows: its title, and below it the box the code
-// viewport draws the dry run into.
+// viewport draws the dry run into, in its frame.
 Box placeCodePanel(const model& m, Layout& l, int x, int y, int height);
 
 // The too-small notice: a bordered box with two sentences centred in it.
 Box placeTooSmallNotice(const model& m, Layout& l);
 
-}  // namespace browser
+}  // namespace render

@@ -1,4 +1,4 @@
-#include "browser/place_finder.hpp"
+#include "render/place_finder.hpp"
 
 #include <algorithm>
 #include <string>
@@ -6,12 +6,17 @@
 
 #include "browser/finder.hpp"
 #include "browser/finder_step.hpp"
-#include "browser/place_runs.hpp"
 #include "catalogue/loader.hpp"
+#include "render/place_runs.hpp"
 #include "term/text/shown_text.hpp"
 #include "term/text/width.hpp"
 
-namespace browser {
+namespace render {
+
+using browser::FinderWord;
+using browser::finderWords;
+using browser::recipe;
+using browser::RecipeRows;
 namespace {
 
 using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
@@ -147,4 +152,4 @@ void placeFinderRows(const model& m, Layout& l, int x, int y, int cells, int top
   }
 }
 
-}  // namespace browser
+}  // namespace render

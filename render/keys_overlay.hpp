@@ -2,12 +2,12 @@
 // The list of every key and mouse action ("?"), drawn over the screen in a
 // box of its own until the next key.
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
+#include "render/layout.hpp"
 
-namespace browser {
+namespace render {
 
 // The overlay's runs, its box's top-left corner at frame cell (x, y).
 Layout keysOverlay(const model& m, int x, int y);
 
-}  // namespace browser
+}  // namespace render

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "browser/layout.hpp"
+#include "render/layout.hpp"
 
-namespace browser {
+namespace render {
 
 // A text made fit for cells: as it is when it holds only printable ASCII,
 // otherwise a copy the layout keeps (tabs as spaces, controls as U+FFFD).
@@ -34,4 +34,4 @@ void addGlyphs(Layout& l, int x, int y, int cells, std::string_view glyph);
 // The glyph down `rows` rows of column x from row y on.
 void addGlyphColumn(Layout& l, int x, int y, int rows, std::string_view glyph);
 
-}  // namespace browser
+}  // namespace render

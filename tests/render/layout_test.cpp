@@ -1,7 +1,7 @@
 // Where the parts of a frame land, for the cases where text wraps: these pin
 // the zones the frames had when they were found by scanning the drawn text.
 
-#include "browser/layout.hpp"
+#include "render/layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using browser::Zone;
+using render::Zone;
 
 browser::model sized(const catalogue::Catalogue& cat, int w, int h, term::ColorFacts colors = {}) {
   browser::model m = browser::initialModelFrom(cat);
@@ -29,7 +29,7 @@ TEST(Layout, LongCategoryNamesAreCutAndTheTabRowKeepsItsLine) {
   for (int tab : {0, 1}) {
     auto m = sized(cat, 80, 24);
     m.currentTab = tab;
-    const browser::Layout l = browser::layout(m);
+    const render::Layout l = render::layout(m);
     EXPECT_EQ(l.header->height, 8) << tab;
     EXPECT_EQ(l.leftTab, (Zone{1, 3, 25, 3})) << tab;
     EXPECT_EQ(l.rightTab, (Zone{54, 3, 78, 3})) << tab;
@@ -43,17 +43,17 @@ TEST(Layout, FooterRowsCountTheNameAttributeBytesOnAColourTerminal) {
   std::string description;
   for (int i = 0; i < 4; ++i) description += std::string(i ? " " : "") + std::string(70, 'd');
   const auto cat = fixtures::makeCatalogue({{"General", {{name, description, 0}}}});
-  EXPECT_EQ(browser::layout(sized(cat, 80, 24)).footer->height, 8);
-  EXPECT_EQ(browser::layout(sized(cat, 80, 24, {term::ColorProfile::Ansi256, true})).footer->height,
+  EXPECT_EQ(render::layout(sized(cat, 80, 24)).footer->height, 8);
+  EXPECT_EQ(render::layout(sized(cat, 80, 24, {term::ColorProfile::Ansi256, true})).footer->height,
             9);
 }
 
 TEST(Layout, FramesWithoutPanelsHaveNoZones) {
   const auto cat = fixtures::makeCatalogue({{"General", {{"a", "", 0}}}});
-  EXPECT_FALSE(browser::layout(browser::initialModelFrom(cat)).panels);
+  EXPECT_FALSE(render::layout(browser::initialModelFrom(cat)).panels);
   const auto small = sized(cat, 79, 24);
   ASSERT_TRUE(small.tooSmall);
-  const browser::Layout l = browser::layout(small);
+  const render::Layout l = render::layout(small);
   EXPECT_FALSE(l.panels);
   EXPECT_FALSE(l.recipeZone(0));
 }

@@ -1,14 +1,19 @@
-#include "browser/place_argument_form.hpp"
+#include "render/place_argument_form.hpp"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "browser/place_runs.hpp"
+#include "render/place_runs.hpp"
 #include "term/text/plain_text.hpp"
 #include "term/text/width.hpp"
 
-namespace browser {
+namespace render {
+
+using browser::ArgumentField;
+using browser::ArgumentForm;
+using browser::ArgumentVector;
+using browser::shownArguments;
 namespace {
 
 using catalogue::Parameter;
@@ -115,4 +120,4 @@ void placeArgumentForm(const model& m, Layout& l, const Box& box) {
   addText(l, left, bottom - 1, kKeys, Ink::Help);
 }
 
-}  // namespace browser
+}  // namespace render

@@ -1,11 +1,13 @@
-#include "browser/panel_text.hpp"
+#include "render/panel_text.hpp"
 
 #include <algorithm>
 
 #include "term/text/run_wrap.hpp"
 #include "term/text/width.hpp"
 
-namespace browser {
+namespace render {
+
+using browser::recipe;
 
 std::string_view categoryAt(const model& m, std::int64_t i) {
   if (!m.categories || i < 0 || i >= static_cast<std::int64_t>(m.categories->size())) return {};
@@ -37,11 +39,11 @@ std::vector<std::vector<std::string_view>> byteLines(std::string_view text, int 
 }
 
 int helpTextBytes(const model& m) {
-  return static_cast<int>(m.width) - 2;
+  return static_cast<int>(m.panelWidth) - 2;
 }
 
 int footerTextBytes(const model& m) {
-  return static_cast<int>(m.width) - 4;
+  return static_cast<int>(m.panelWidth) - 4;
 }
 
 NameMarks selectedNameMarks(const term::ColorFacts& facts) {
@@ -82,4 +84,4 @@ int FooterTop::lineCells(int l) const {
   return cells;
 }
 
-}  // namespace browser
+}  // namespace render

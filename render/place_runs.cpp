@@ -1,4 +1,4 @@
-#include "browser/place_runs.hpp"
+#include "render/place_runs.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "term/text/shown_text.hpp"
 #include "term/text/width.hpp"
 
-namespace browser {
+namespace render {
 
 std::string_view shownIn(Layout& l, std::string_view text) {
   if (term::shownAsIs(text)) return text;
@@ -55,4 +55,4 @@ void addGlyphColumn(Layout& l, int x, int y, int rows, std::string_view glyph) {
   l.runs.push_back({x, y, rows, Run::Kind::GlyphColumn, Ink::Plain, Ink::Plain, glyph});
 }
 
-}  // namespace browser
+}  // namespace render

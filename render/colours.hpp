@@ -4,11 +4,11 @@
 
 #include "term/screen/style.hpp"
 
-namespace browser {
+namespace render {
 
 inline constexpr term::AdaptiveColor kSelectionColor{"5", "5"};
 inline constexpr term::AdaptiveColor kTextColor{"240", "#faebd7"};
 inline constexpr term::AdaptiveColor kTabColor{"39", "#acd7e6"};
 inline constexpr term::AdaptiveColor kMutedColor{"236", "#a8a8a8"};
 
-}  // namespace browser
+}  // namespace render

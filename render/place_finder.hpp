@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
+#include "render/layout.hpp"
 
-namespace browser {
+namespace render {
 
 // The finder's row between the side borders, from frame cell (x, y): the
 // field (drawn by the field itself into layout.finderField) and "N of M".
@@ -20,4 +20,4 @@ int placeFinderRow(const model& m, Layout& l, int x, int y);
 // matched emphasised. With no result, one row saying so.
 void placeFinderRows(const model& m, Layout& l, int x, int y, int cells, int top, int end);
 
-}  // namespace browser
+}  // namespace render

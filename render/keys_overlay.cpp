@@ -1,12 +1,12 @@
-#include "browser/place_keys_overlay.hpp"
+#include "render/keys_overlay.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-#include "browser/place_runs.hpp"
+#include "render/place_runs.hpp"
 #include "term/text/width.hpp"
 
-namespace browser {
+namespace render {
 namespace {
 
 struct KeyLine {
@@ -71,4 +71,4 @@ Layout keysOverlay(const model& m, int x, int y) {
   return l;
 }
 
-}  // namespace browser
+}  // namespace render

@@ -1,7 +1,7 @@
-// The header and footer of the browser panel, the code panel's title and the
-// too-small notice, placed as runs.
+// The header, list and footer of the browser panel, the code panel's title
+// and the too-small notice, placed as runs.
 
-#include "browser/place_panels.hpp"
+#include "render/place_panels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/panel_text.hpp"
-#include "browser/place_finder.hpp"
-#include "browser/place_runs.hpp"
+#include "catalogue/loader.hpp"
+#include "render/panel_text.hpp"
+#include "render/place_finder.hpp"
+#include "render/place_runs.hpp"
 #include "term/screen/style.hpp"
 #include "term/text/shown_text.hpp"
 #include "term/text/width.hpp"
 
-namespace browser {
+namespace render {
+
+using browser::recipe;
+using browser::RecipeRows;
 namespace {
 
 constexpr std::string_view kTitle = "Available ujust recipes";
@@ -39,7 +43,7 @@ void placeSides(Layout& l, int x, int y, int innerCells, int rows) {
 
 // "├", width − 2 times "─", "┤".
 void placeDivider(const model& m, Layout& l, int x, int y) {
-  const int cells = static_cast<int>(m.width);
+  const int cells = static_cast<int>(m.panelWidth);
   addGlyphs(l, x, y, 1, "├");
   addGlyphs(l, x + 1, y, cells - 2, "─");
   if (cells >= 2) addGlyphs(l, x + cells - 1, y, 1, "┤");
@@ -58,7 +62,7 @@ Box placeTitleRow(const model& m, Layout& l, int x, int y, std::string_view show
   addGlyphs(l, x + 2, y + 2, text, "─");
   addGlyphs(l, x + 2 + text, y + 2, 1, "┘");
   const int box = text + 2;
-  const int rule = std::max(0, static_cast<int>(m.width) - box - 2);
+  const int rule = std::max(0, static_cast<int>(m.panelWidth) - box - 2);
   addGlyphs(l, x, y + 1, 1, "┌");
   addGlyphs(l, x, y + 2, 1, "│");
   addGlyphs(l, x + 1 + box, y + 1, rule, "─");
@@ -290,13 +294,34 @@ int footerBoxRows(std::size_t lines, int maxRows) {
   return std::max(1, std::min(std::max(kFooterBoxRows, static_cast<int>(lines)), maxRows - 2));
 }
 
+// The list's rows.
+constexpr std::string_view kHighlight = "▶ ";
+constexpr std::string_view kPlain = "  ";
+constexpr int kPrefixCells = 2;
+
+// One entry's row: its prefix and name, cut with "…" when wider than the
+// list's text. Records its zone.
+void placeRow(Layout& l, int x, int y, int cells, std::int64_t entry, std::string_view prefix,
+              std::string_view name, Ink ink) {
+  int end = 0;
+  if (term::shownAsIs(name) && kPrefixCells + static_cast<int>(name.size()) <= cells) {
+    end = addText(l, addText(l, x, y, prefix, kPrefixCells, ink), y, name,
+                  static_cast<int>(name.size()), ink);
+  } else {
+    end = addText(
+        l, x, y,
+        cutWithEllipsis(l, term::shownText(std::string(prefix) + std::string(name)), cells), ink);
+  }
+  l.listRows.push_back({entry, Zone{x, y, end - 1, y}});
+}
+
 }  // namespace
 
 Box placeHeader(const model& m, Layout& l, int x, int y) {
   const bool focused = m.showSearch && m.textInput.focused;
   const Box title = placeTitleRow(m, l, x, y, kTitle);
   int row = y + title.height;
-  int cells = std::max(title.width, static_cast<int>(m.width));
+  int cells = std::max(title.width, static_cast<int>(m.panelWidth));
   if (m.showFinder) {
     row += placeFinderRow(m, l, x, row);
   } else if (m.showSearch) {
@@ -313,6 +338,37 @@ Box placeHeader(const model& m, Layout& l, int x, int y) {
                 m.showFinder ? help.finderKeys : (focused ? help.keysFocused : help.keys));
   placeDivider(m, l, x, row++);
   return {x, y, cells, row - y};
+}
+
+// A frame costs what its visible rows cost: only the rows of the window the
+// layout gives the list are placed.
+Box placeList(const model& m, Layout& l, int x, int y, const ListWindow& window) {
+  const RecipeRows list = currentRecipes(m);
+  const int rows = window.rows;
+  const int cells = kPanelCells - 2;
+  const int textX = x + 1;
+  if (rows > 0) l.mainViewport = Zone{x, y, x + kPanelCells - 1, y + rows - 1};
+  if (m.showFinder) {
+    placeFinderRows(
+        m, l, textX, y, cells, window.first,
+        std::min<std::int64_t>(static_cast<std::int64_t>(list.size()), window.first + rows));
+  } else if (list.empty()) {
+    if (!m.categories || m.categories->empty())
+      addText(l, addText(l, textX, y, "  No recipes found in ", Ink::Item), y,
+              catalogue::kRecipeDirectory, Ink::Item);
+  } else {
+    const auto end =
+        std::min<std::int64_t>(static_cast<std::int64_t>(list.size()), window.first + rows);
+    for (std::int64_t j = window.first; j < end; ++j) {
+      const bool highlighted = m.selectedRecipe == j;
+      placeRow(l, textX, y + static_cast<int>(j - window.first), cells, j,
+               highlighted ? kHighlight : kPlain, list[static_cast<std::size_t>(j)].name,
+               highlighted ? Ink::SelectedName : Ink::Item);
+    }
+  }
+  addGlyphColumn(l, x, y, rows, "│");
+  addGlyphColumn(l, x + kPanelCells - 1, y, rows, "│");
+  return {x, y, kPanelCells, rows};
 }
 
 int footerRows(const model& m, int maxRows) {
@@ -375,13 +431,30 @@ Box placeCodeTitle(const model& m, Layout& l, int x, int y) {
   const std::string_view name = r ? std::string_view(r->name) : std::string_view();
   if (!m.dualView) l.backButton = Zone{x + 2, y + 1, x + 3, y + 1};
   // The title's box stays inside the panel: a name too long is cut.
-  const int cells = static_cast<int>(m.width) - 4;
+  const int cells = static_cast<int>(m.panelWidth) - 4;
   const std::string_view title =
       m.dualView ? (term::shownAsIs(name) && static_cast<int>(name.size()) <= cells
                         ? name
                         : cutWithEllipsis(l, term::shownText(name), cells))
                  : cutWithEllipsis(l, term::shownText("← " + std::string(name)), cells);
   return placeTitleRow(m, l, x, y, title);
+}
+
+const term::Style& codeFrame() {
+  static const term::Style frame = [] {
+    term::Style s;
+    s.width = kCodePanelCells;
+    s.border = &term::kNormalBorder;
+    s.sides = {false, true, true, true};
+    return s;
+  }();
+  return frame;
+}
+
+CodeWindow codeWindow(int height) {
+  const term::Style& frame = codeFrame();
+  return {kCodePanelCells - frame.horizontalFrameSize(),
+          height - kTitleRows - frame.verticalFrameSize()};
 }
 
 Box placeCodePanel(const model& m, Layout& l, int x, int y, int height) {
@@ -396,7 +469,7 @@ Box placeCodePanel(const model& m, Layout& l, int x, int y, int height) {
 
 Box placeTooSmallNotice(const model& m, Layout& l) {
   const auto height = static_cast<int>(m.height - 2);
-  const auto width = static_cast<int>(std::min(m.width, m.actualWidth) - 2);
+  const auto width = static_cast<int>(std::min(m.panelWidth, m.actualWidth) - 2);
   std::vector<std::string_view> lines;
   for (std::string_view sentence : kTooSmall)
     for (std::string_view line : cellLines(sentence, width)) lines.push_back(line);
@@ -421,4 +494,4 @@ Box placeTooSmallNotice(const model& m, Layout& l) {
   return {0, 0, inner + 2, rows + 2};
 }
 
-}  // namespace browser
+}  // namespace render

@@ -1,10 +1,10 @@
 #pragma once
 // The argument form placed over the list and the footer of the browser panel.
 
-#include "browser/layout.hpp"
 #include "browser/model.hpp"
+#include "render/layout.hpp"
 
-namespace browser {
+namespace render {
 
 // Places the open form into `box` (the panel's width, from the list's first
 // row to the footer's bottom edge): a title, a label and a value row per
@@ -13,4 +13,4 @@ namespace browser {
 // the focused field's own box is `l.formField`, which it draws itself.
 void placeArgumentForm(const model& m, Layout& l, const Box& box);
 
-}  // namespace browser
+}  // namespace render
