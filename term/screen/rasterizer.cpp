@@ -38,10 +38,11 @@ void Rasterizer::render(const Canvas& next, std::string& out) {
   if (write(next, out)) {
     front_ = next;
   } else {
-    // Only the rows written are copied into the remembered grid; the others
-    // already hold what the frame has.
+    // Only the rows written or moved by a scroll are copied into the
+    // remembered grid; the others already hold what the frame has.
     for (int y = 0; y < next.height(); ++y) {
-      if (changedRows_[static_cast<std::size_t>(y)])
+      const auto i = static_cast<std::size_t>(y);
+      if (changedRows_[i] || shownRows_[i] != front_.row(y))
         std::copy(next.row(y), next.row(y) + next.width(), const_cast<Cell*>(front_.row(y)));
     }
   }
@@ -65,21 +66,31 @@ bool Rasterizer::write(const Canvas& next, std::string& out) {
     const int h = next.height();
     auto& changed = changedRows_;
     changed.resize(static_cast<std::size_t>(h));
+    shownRows_.resize(static_cast<std::size_t>(h));
     int changedRows = 0;
     for (int y = 0; y < h; ++y) {
-      changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
-      changedRows += changed[static_cast<std::size_t>(y)];
+      const auto i = static_cast<std::size_t>(y);
+      shownRows_[i] = front_.row(y);
+      changed[i] = !rowsEqual(next.row(y), shownRows_[i], next.width());
+      changedRows += changed[i];
     }
     // A scroll pays only when several rows changed; a highlight move changes
     // two, and the search for a shift is skipped.
     Scroll s;
     if (changedRows >= kRowsWorthAScroll && findScroll(next, s)) {
       applyScroll(s, out);
-      for (int y = s.top; y <= s.bottom; ++y)
-        changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
+      // The rows that matched are known to be shown now; only the ones the
+      // scroll uncovered are compared.
+      for (int y = s.top; y <= s.bottom; ++y) {
+        const auto i = static_cast<std::size_t>(y);
+        changed[i] = (y < s.matchTop || y > s.matchBottom) &&
+                     !rowsEqual(next.row(y), shownRows_[i], next.width());
+      }
     }
-    for (int y = 0; y < h; ++y)
-      if (changed[static_cast<std::size_t>(y)]) writeRow(next, y, front_.row(y), out);
+    for (int y = 0; y < h; ++y) {
+      const auto i = static_cast<std::size_t>(y);
+      if (changed[i]) writeRow(next, y, shownRows_[i], out);
+    }
   }
   if (wrapOff_) {
     out += "\x1b[?7h";
@@ -111,8 +122,8 @@ void Rasterizer::repaint(const Canvas& next, std::string& out) {
       writeRow(next, y, blankRow_.data(), out);
 }
 
-bool Rasterizer::rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const {
-  return std::memcmp(a.row(ya), b.row(yb), sizeof(Cell) * static_cast<std::size_t>(a.width())) == 0;
+bool Rasterizer::rowsEqual(const Cell* a, const Cell* b, int width) {
+  return std::memcmp(a, b, sizeof(Cell) * static_cast<std::size_t>(width)) == 0;
 }
 
 bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
@@ -132,7 +143,7 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
     for (int y = 0; y <= h; ++y) {
       const int from = y + k;
       const bool match = y < h && from >= 0 && from < h && changed[static_cast<std::size_t>(y)] &&
-                         rowsEqual(next, y, front_, from);
+                         rowsEqual(next.row(y), front_.row(from), w);
       if (match) {
         if (runStart < 0) runStart = y, gain = 0;
         if (!rowBlank(next.row(y), 0, w)) ++gain;
@@ -144,6 +155,8 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
         s.by = k;
         s.top = k > 0 ? runStart : runStart + k;
         s.bottom = k > 0 ? y - 1 + k : y - 1;
+        s.matchTop = runStart;
+        s.matchBottom = y - 1;
       }
       runStart = -1;
     }
@@ -170,23 +183,15 @@ void Rasterizer::applyScroll(const Scroll& s, std::string& out) {
   // on it, the next write places the cursor afresh.
   cursorKnown_ = false;
 
-  // The same move on the remembered grid, in place: rows shift, the uncovered
-  // ones are blank. Each row is filled before the row it came from is, so it
-  // takes what that row held before the move.
-  const int w = front_.width();
-  const auto shiftRow = [&](int y) {
+  // The same move on what the screen shows, without moving the remembered
+  // cells: each row of the region now shows the row it came from, the
+  // uncovered ones blanks.
+  const auto w = static_cast<std::size_t>(front_.width());
+  if (blankRow_.size() != w) blankRow_.assign(w, Cell{});
+  for (int y = s.top; y <= s.bottom; ++y) {
     const int from = y + s.by;
-    Cell* dst = const_cast<Cell*>(front_.row(y));
-    if (from >= s.top && from <= s.bottom) {
-      std::copy(front_.row(from), front_.row(from) + w, dst);
-    } else {
-      std::fill(dst, dst + w, Cell{});
-    }
-  };
-  if (s.by > 0) {
-    for (int y = s.top; y <= s.bottom; ++y) shiftRow(y);
-  } else {
-    for (int y = s.bottom; y >= s.top; --y) shiftRow(y);
+    shownRows_[static_cast<std::size_t>(y)] =
+        from >= s.top && from <= s.bottom ? front_.row(from) : blankRow_.data();
   }
 }
 
