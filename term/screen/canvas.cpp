@@ -17,11 +17,16 @@ bool isWhiteSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-// Blanks every cell: a blank cell is a fixed 32-byte pattern, which the
-// compiler stores in wide moves without a call per cell.
 constexpr Cell kBlank{};
-void blankAll(std::vector<Cell>& cells) {
-  std::fill(cells.begin(), cells.end(), kBlank);
+
+// Blanks every cell of a `width`-wide grid: the first row cell by cell, the
+// others copied from it, a row at a time in the widest moves the processor has.
+void blankAll(std::vector<Cell>& cells, int width) {
+  const auto w = static_cast<std::size_t>(width);
+  if (w == 0 || cells.empty()) return;
+  std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(w), kBlank);
+  for (std::size_t at = w; at < cells.size(); at += w)
+    std::memcpy(static_cast<void*>(cells.data() + at), cells.data(), w * sizeof(Cell));
 }
 
 }  // namespace
@@ -30,12 +35,12 @@ void Canvas::resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   cells_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-  blankAll(cells_);
+  blankAll(cells_, width_);
   topRow_ = 0;
 }
 
 void Canvas::clear() {
-  blankAll(cells_);
+  blankAll(cells_, width_);
   topRow_ = 0;
 }
 
