@@ -113,28 +113,56 @@ bool Canvas::putCell(int x, int y, std::string_view cluster, int cells, int adva
   return true;
 }
 
+namespace {
+
+// How many bytes from `i` on, `room` at most, are each a cluster of one cell
+// by themselves: printable ASCII followed by ASCII (or nothing); one followed
+// by a byte that is not may be the start of a longer cluster.
+std::size_t asciiCells(std::string_view text, std::size_t i, int room) {
+  const std::size_t end = std::min(text.size(), i + static_cast<std::size_t>(std::max(room, 0)));
+  std::size_t at = i;
+  while (at < end) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x20 || b >= 0x7F) break;
+    if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80) break;
+    ++at;
+  }
+  return at - i;
+}
+
+}  // namespace
+
+void Canvas::putAscii(int x, int r, std::string_view bytes, const Pen& pen, const Pen& spacePen) {
+  // Each cell is one of these two with its byte put in.
+  Cell inked = kBlank;
+  inked.pen = pen;
+  Cell spaced = kBlank;
+  spaced.pen = spacePen;
+  if (bytes.empty()) return;
+  // A wide character wholly inside the run is overwritten whole; only one
+  // across either end leaves a half behind.
+  const int last = x + static_cast<int>(bytes.size()) - 1;
+  unsplit(x, r);
+  unsplit(last, r);
+  Cell* cells = cells_.data() + index(x, r);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    cells[k] = bytes[k] == ' ' ? spaced : inked;
+    cells[k].bytes[0] = bytes[k];
+  }
+}
+
 int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
   const bool twoPens = !(pen == spacePen);
   const int r = screenRow(y);
-  Cell* row = r >= 0 ? cells_.data() + index(0, r) : nullptr;
   for (std::size_t i = 0; i < text.size();) {
-    // Printable ASCII before ASCII, nearly all of what is drawn, is one byte
-    // of one cell.
-    if (const auto b = static_cast<unsigned char>(text[i]);
-        b >= 0x20 && b < 0x7F &&
-        (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
-      if (x < 0 || x >= width_) break;
-      if (row) {
-        Cell& c = row[x];
-        if (c.width != 1) unsplit(x, r);
-        c = kBlank;
-        c.bytes[0] = static_cast<char>(b);
-        c.pen = twoPens && b == ' ' ? spacePen : pen;
-      }
-      ++x;
-      ++i;
+    // Printable ASCII, nearly all of what is drawn, is put a run at a time.
+    if (const std::size_t n = asciiCells(text, i, x < 0 ? 0 : width_ - x)) {
+      if (r >= 0) putAscii(x, r, text.substr(i, n), pen, spacePen);
+      x += static_cast<int>(n);
+      i += n;
       continue;
     }
+    if (asciiCells(text, i, 1) == 1) break;  // a cell of ASCII that does not fit
     const Grapheme g = graphemeAt(text, i);
     const std::string_view cluster = text.substr(i, g.length);
     i += g.length;
