@@ -183,11 +183,12 @@ void Canvas::fill(int x, int y, int n, const Pen& pen, std::string_view glyph) {
   // Cells that do not fit are left out, as put() leaves them.
   const int from = std::max(x, 0);
   const int to = std::min(x + std::max(n, 0), width_);
-  Cell* row = cells_.data() + index(0, r);
-  for (int i = from; i < to; ++i) {
-    if (row[i].width != 1) unsplit(i, r);
-    row[i] = cell;
-  }
+  if (from >= to) return;
+  // As for a run of ASCII, only wide characters across the ends leave a half.
+  unsplit(from, r);
+  unsplit(to - 1, r);
+  std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(index(from, r)),
+            cells_.begin() + static_cast<std::ptrdiff_t>(index(to, r)), cell);
 }
 
 }  // namespace term
