@@ -19,12 +19,97 @@ constexpr int kRewriteGap = 3;
 // moved changes at least one more (the row that came in).
 constexpr int kRowsWorthAScroll = 3;
 
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) n /= 10, ++d;
+  return d;
+}
+
 // ESC [ n final, with n left out when it is 1 (the default of these moves).
+int csiLength(int n) {
+  return 3 + (n != 1 ? digits(n) : 0);
+}
 void appendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
   if (n != 1) appendNumber(out, n);
   out += final;
 }
+
+}  // namespace
+
+// A cursor move of up to three steps, known by its length before it is
+// written.
+struct Rasterizer::Move {
+  enum class Step : std::uint8_t { None, CarriageReturn, LineFeed, Csi, Position };
+  struct Part {
+    Step step = Step::None;
+    int n = 0, m = 0;  // the parameter (for a position, the row and the column)
+    char final = 0;
+  };
+  Part parts[3];
+  int length = 0;
+
+  static Move one(Part p, int length) { return {{p}, length}; }
+  static Move carriageReturn() { return one({Step::CarriageReturn}, 1); }
+  static Move csi(int n, char final) { return one({Step::Csi, n, 0, final}, csiLength(n)); }
+  // CUP, its parameters left out where they are 1.
+  static Move position(int x, int y) {
+    const int length = x == 0 && y == 0 ? 3 : 3 + digits(y + 1) + (x != 0 ? 1 + digits(x + 1) : 0);
+    return one({Step::Position, y + 1, x + 1}, length);
+  }
+  // Along the row, from column `from` to `x`.
+  static Move across(int from, int x) {
+    if (x == from) return {};
+    if (x == 0) return carriageReturn();
+    Move best = x > from ? csi(x - from, 'C') : csi(from - x, 'D');
+    best = shorter(best, then(carriageReturn(), csi(x, 'C')));
+    return shorter(best, csi(x + 1, 'G'));
+  }
+  // A line feed moves one row down and keeps the column (no output
+  // processing in raw mode); it never runs at the last row, where it
+  // would scroll.
+  static Move upOrDown(int from, int y) {
+    if (y == from + 1) return one({Step::LineFeed}, 1);
+    return y > from ? csi(y - from, 'B') : csi(from - y, 'A');
+  }
+  // `a`, a single step, then `b`.
+  static Move then(const Move& a, const Move& b) {
+    if (a.length == 0) return b;
+    return {{a.parts[0], b.parts[0], b.parts[1]}, a.length + b.length};
+  }
+  static Move shorter(const Move& a, const Move& b) { return b.length < a.length ? b : a; }
+
+  void append(std::string& out) const {
+    for (const Part& p : parts) {
+      switch (p.step) {
+        case Step::None:
+          break;
+        case Step::CarriageReturn:
+          out += '\r';
+          break;
+        case Step::LineFeed:
+          out += '\n';
+          break;
+        case Step::Csi:
+          appendCsi(out, p.n, p.final);
+          break;
+        case Step::Position:
+          out += "\x1b[";
+          if (p.n != 1 || p.m != 1) {
+            appendNumber(out, p.n);
+            if (p.m != 1) {
+              out += ';';
+              appendNumber(out, p.m);
+            }
+          }
+          out += 'H';
+          break;
+      }
+    }
+  }
+};
+
+namespace {
 
 bool rowBlank(const Cell* cells, int from, int to) {
   for (int x = from; x < to; ++x)
@@ -316,57 +401,20 @@ void Rasterizer::plainPen(std::string& out) {
 void Rasterizer::moveTo(int x, int y, std::string& out) {
   if (cursorKnown_ && cursorX_ == x && cursorY_ == y) return;
 
-  std::string best = "\x1b[";
-  if (x != 0 || y != 0) {
-    appendNumber(best, y + 1);
-    if (x != 0) {
-      best += ';';
-      appendNumber(best, x + 1);
-    }
-  }
-  best += 'H';
-
+  // The shortest of the ways there is written; of two as short, the one
+  // considered first. Only their lengths are worked out before that.
+  Move best = Move::position(x, y);
   if (cursorKnown_) {
-    const auto consider = [&best](std::string&& s) {
-      if (s.size() < best.size()) best = std::move(s);
-    };
-    // The horizontal part from column `fromX` on the target row.
-    const auto horizontal = [x](int fromX) {
-      std::string s;
-      if (x == fromX) return s;
-      if (x == 0) return std::string("\r");
-      if (x > fromX) {
-        appendCsi(s, x - fromX, 'C');
-      } else {
-        appendCsi(s, fromX - x, 'D');
-      }
-      std::string cr = "\r";
-      appendCsi(cr, x, 'C');
-      std::string cha;
-      appendCsi(cha, x + 1, 'G');
-      if (cr.size() < s.size()) s = std::move(cr);
-      if (cha.size() < s.size()) s = std::move(cha);
-      return s;
-    };
     if (y == cursorY_) {
-      consider(horizontal(cursorX_));
+      best = Move::shorter(best, Move::across(cursorX_, x));
     } else {
-      std::string v;
-      // A line feed moves one row down and keeps the column (no output
-      // processing in raw mode); it never runs at the last row, where it
-      // would scroll.
-      if (y == cursorY_ + 1)
-        v = "\n";
-      else if (y > cursorY_)
-        appendCsi(v, y - cursorY_, 'B');
-      else
-        appendCsi(v, cursorY_ - y, 'A');
-      consider(v + horizontal(cursorX_));
+      const Move down = Move::upOrDown(cursorY_, y);
+      best = Move::shorter(best, Move::then(down, Move::across(cursorX_, x)));
       // Carriage return first, then down.
-      if (x == 0) consider("\r" + v);
+      if (x == 0) best = Move::shorter(best, Move::then(Move::carriageReturn(), down));
     }
   }
-  out += best;
+  best.append(out);
   cursorX_ = x;
   cursorY_ = y;
   cursorKnown_ = true;

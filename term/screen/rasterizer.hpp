@@ -60,6 +60,7 @@ class Rasterizer {
   // cell's cluster may have drawn over the ones after it; returns the column
   // after the last cell written.
   int writeCells(const Canvas& next, int y, int from, int to, int limit, std::string& out);
+  struct Move;
   void moveTo(int x, int y, std::string& out);
   void setPen(const Pen& pen, std::string& out);
   // Terminals differ in what of the pen erasing and scrolling leave in the
