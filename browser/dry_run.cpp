@@ -11,7 +11,7 @@
 #include "term/screen/color.hpp"
 #include "term/screen/sgr.hpp"
 #include "term/screen/styled_lines.hpp"
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 #include "term/text/run_wrap.hpp"
 
 namespace browser {

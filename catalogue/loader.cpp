@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "catalogue/catalogue_builder.hpp"
-#include "catalogue/definition_precedence.hpp"
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
 #include "catalogue/root_justfile.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/regex_space.hpp"
+#include "catalogue/line_forms.hpp"
 
 namespace catalogue {
 namespace {

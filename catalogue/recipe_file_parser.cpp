@@ -1,33 +1,16 @@
 #include "catalogue/recipe_file_parser.hpp"
 
-#include <re2/re2.h>
-
-#include "catalogue/alias_line.hpp"
 #include "catalogue/attribute_line.hpp"
-#include "catalogue/import_line.hpp"
 #include "catalogue/line_forms.hpp"
-#include "catalogue/line_patterns.hpp"
 #include "catalogue/parameter_choices.hpp"
 #include "catalogue/parameter_list.hpp"
 #include "catalogue/plain_text.hpp"
-#include "catalogue/regex_space.hpp"
 #include "catalogue/string_literal.hpp"
 #include "catalogue/title_case.hpp"
 #include "catalogue/unicode_trim.hpp"
 
 namespace catalogue {
 namespace {
-
-// Captures need RE2's slower submatch engines, so find out first with a plain
-// match whether there is anything to capture.
-bool search(const re2::StringPiece& input, const RE2& pattern, re2::StringPiece* capture) {
-  return pattern.Match(input, 0, input.size(), RE2::UNANCHORED, nullptr, 0) &&
-         RE2::PartialMatch(input, pattern, capture);
-}
-
-std::string_view view(const re2::StringPiece& piece) {
-  return {piece.data(), piece.size()};
-}
 
 // `name: ...` is a recipe header but `name := ...` (and `name:=...`) assigns a
 // variable. `nameEnd` is the offset just past the captured name.
@@ -40,20 +23,25 @@ bool isAssignment(std::string_view text, std::size_t nameEnd) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The name a group line captures. The line text is trimmed, so a group line
-// starts right with the attribute; only those few lines go to the regex
-// engine.
-std::optional<std::string_view> groupLineName(std::string_view text) {
-  re2::StringPiece capture;
-  if (!text.starts_with("[group(") ||
-      !search(re2::StringPiece(text.data(), text.size()), groupPattern(), &capture))
-    return std::nullopt;
-  return view(capture);
+// A group line is whole as it stands, whichever quotes it mixes
+// (`[group("apps')]`): its name ends at the first quote of either kind.
+// `raw` is not empty. A line that starts with printable ASCII other than "["
+// starts so trimmed too: most lines are told by their first byte.
+bool isGroupLine(std::string_view raw) {
+  const unsigned char first = static_cast<unsigned char>(raw.front());
+  if (first != '[' && first > ' ' && first < 0x7F) return false;
+  return groupName(trimUnicodeSpace(raw)).has_value();
 }
 
-bool isGroupLine(std::string_view raw) {
-  return raw.find("[group(") != std::string_view::npos &&
-         groupLineName(trimUnicodeSpace(raw)).has_value();
+// Whether a line holds nothing but white space. Most lines of a recipe body
+// show printable ASCII after their indentation, which settles it at once.
+bool isBlankLine(std::string_view raw) {
+  std::size_t at = 0;
+  while (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t')) ++at;
+  if (at == raw.size()) return true;
+  const unsigned char first = static_cast<unsigned char>(raw[at]);
+  if (first > ' ' && first < 0x7F) return false;
+  return trimUnicodeSpace(raw).empty();
 }
 
 }  // namespace
@@ -75,6 +63,10 @@ void RecipeFileParser::overLongLine() {
 
 void RecipeFileParser::setGroup(std::string_view name) {
   const std::string_view trimmed = trimUnicodeSpace(name);
+  // The recipes of a group each name it again: it is made a category name
+  // once, until another name comes.
+  if (trimmed == groupSource_) return;
+  groupSource_.assign(trimmed);
   // Made plain before title-casing: a replaced control then stands between
   // words like any other separator.
   group_ = trimmed.empty() ? std::string(kGeneralCategory) : titleCase(plainText(trimmed));
@@ -98,10 +90,9 @@ void RecipeFileParser::line(std::string_view raw) {
   // of them ("    Usage: ujust x", "    # the cache lives in /var").
   if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
     // A blank line parts a comment from the header below it.
-    if (trimUnicodeSpace(raw).empty()) clearPending();
+    if (isBlankLine(raw)) clearPending();
   } else if (raw.empty() || raw.front() == '#' || isGroupLine(raw) || !spanning_.begins(raw)) {
-    // Comments go on over no line; a group line the pattern takes is whole
-    // as it stands, whichever quotes it mixes (`[group("apps')]`).
+    // Comments go on over no line, nor does a group line.
     wholeLine(raw);
   }
   firstLine_ = false;
@@ -115,11 +106,12 @@ void RecipeFileParser::wholeLine(std::string_view raw) {
     return;
   }
 
-  if (const std::optional<std::string_view> name = groupLineName(text)) {
-    setGroup(*name);
-    return;
-  }
   if (text.front() == '[') {
+    // Trimmed, a group line starts right with its "[".
+    if (const std::optional<std::string_view> name = groupName(text)) {
+      setGroup(*name);
+      return;
+    }
     // Attribute lines sit between a recipe's comment and its header.
     if (std::optional<Attributes> attributes = readAttributeLine(text)) {
       pendingPrivate_ = pendingPrivate_ || attributes->isPrivate;

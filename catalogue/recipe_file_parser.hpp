@@ -45,6 +45,8 @@ class RecipeFileParser {
 
   CatalogueBuilder& out_;
   std::string group_ = kGeneralCategory;  // category of the next recipe
+  // The trimmed name group_ was made from (empty for the general category).
+  std::string groupSource_;
   // What the lines directly above the next header say about it.
   std::string pendingComment_;
   std::optional<std::string> pendingDoc_;

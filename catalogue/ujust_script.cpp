@@ -1,7 +1,9 @@
 #include "catalogue/ujust_script.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace catalogue {
@@ -13,6 +15,25 @@ struct Word {
   // it is known only when it runs.
   bool expands = false;
 };
+
+// What ends a run of a word's plain characters outside quotes: a blank, a
+// quote, an escape, an expansion or the end of a command. A "#" inside a word
+// is part of it.
+bool endsPlainRun(char c) {
+  static constexpr std::array<bool, 256> kEnds = [] {
+    std::array<bool, 256> table{};
+    for (const char e : std::string_view(" \t\n;&|()<>\\'\"$`"))
+      table[static_cast<unsigned char>(e)] = true;
+    return table;
+  }();
+  return kEnds[static_cast<unsigned char>(c)];
+}
+
+// What ends a run inside double quotes: the closing quote, an escape, an
+// expansion.
+bool endsQuotedRun(char c) {
+  return c == '"' || c == '\\' || c == '$' || c == '`';
+}
 
 // The script as simple commands, each a list of words. Only as much of the
 // shell's syntax as tells words and commands apart: quotes, escapes, comments
@@ -39,7 +60,7 @@ class CommandReader {
       } else if (c == '\\' && at_ + 1 < script_.size() && script_[at_ + 1] == '\n') {
         at_ += 2;  // the line goes on, as white space between words or inside one
       } else if (c == '#' && !inWord_) {
-        while (at_ < script_.size() && script_[at_] != '\n') ++at_;
+        at_ = std::min(script_.find('\n', at_), script_.size());
       } else {
         readWordPart();
       }
@@ -55,7 +76,9 @@ class CommandReader {
     inWord_ = false;
   }
 
-  // One character of a word, or one quoted run.
+  // One character of a word with what follows it up to the next character
+  // that means something to the shell, or one quoted run. Taken in runs: the
+  // script is read at every start.
   void readWordPart() {
     inWord_ = true;
     const char c = script_[at_++];
@@ -64,12 +87,17 @@ class CommandReader {
       return;
     }
     if (c == '\'') {
-      while (at_ < script_.size() && script_[at_] != '\'') word_.text += script_[at_++];
-      if (at_ < script_.size()) ++at_;
+      const std::size_t close = std::min(script_.find('\'', at_), script_.size());
+      word_.text.append(script_.substr(at_, close - at_));
+      at_ = std::min(close + 1, script_.size());
       return;
     }
     if (c == '"') {
       while (at_ < script_.size() && script_[at_] != '"') {
+        const std::size_t start = at_;
+        while (at_ < script_.size() && !endsQuotedRun(script_[at_])) ++at_;
+        word_.text.append(script_.substr(start, at_ - start));
+        if (at_ == script_.size() || script_[at_] == '"') break;
         char d = script_[at_++];
         if (d == '\\' && at_ < script_.size())
           d = script_[at_++];
@@ -82,6 +110,9 @@ class CommandReader {
     }
     if (c == '$' || c == '`') word_.expands = true;
     word_.text += c;
+    const std::size_t start = at_;
+    while (at_ < script_.size() && !endsPlainRun(script_[at_])) ++at_;
+    word_.text.append(script_.substr(start, at_ - start));
   }
 
   std::string_view script_;

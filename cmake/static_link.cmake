@@ -1,6 +1,6 @@
-# RE2 and ICU as the libraries link them: tovrel_re2 and tovrel_icu. A program
-# whose TOVREL_STATIC_PROGRAM property is on takes their static archives (and
-# links with -static-pie: one file, still loaded at a random address), with a
+# ICU as the libraries link it: tovrel_icu. A program whose TOVREL_STATIC_PROGRAM
+# property is on takes its static archive (and links with -static-pie: one
+# file, still loaded at a random address), with a
 # small ICU data package in place of ICU's (cmake/icu_small_data.cpp says why)
 # and a dlopen that always fails in place of glibc's (cmake/icu_no_dlopen.cpp);
 # every other program, the tests among them, the shared libraries.
@@ -8,7 +8,6 @@
 # (TOVREL_STATIC, see the top CMakeLists).
 set(TOVREL_LINK_STATIC OFF)
 if(TOVREL_STATIC AND NOT TOVREL_SANITIZE AND NOT TOVREL_FUZZ)
-  find_library(TOVREL_RE2_ARCHIVE NAMES libre2.a)
   find_library(TOVREL_ICUUC_ARCHIVE NAMES libicuuc.a)
   find_library(TOVREL_ICUDATA_ARCHIVE NAMES libicudata.a)
   find_program(TOVREL_ICUPKG icupkg PATHS /usr/sbin /usr/local/sbin)
@@ -19,7 +18,7 @@ if(TOVREL_STATIC AND NOT TOVREL_SANITIZE AND NOT TOVREL_FUZZ)
 int main() { std::thread t([] {}); t.join(); }" TOVREL_HAVE_STATIC_PIE_RUNTIME)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   unset(CMAKE_REQUIRED_LIBRARIES)
-  if(TOVREL_RE2_ARCHIVE AND TOVREL_ICUUC_ARCHIVE AND TOVREL_ICUDATA_ARCHIVE AND TOVREL_ICUPKG
+  if(TOVREL_ICUUC_ARCHIVE AND TOVREL_ICUDATA_ARCHIVE AND TOVREL_ICUPKG
      AND CMAKE_OBJCOPY AND TOVREL_HAVE_STATIC_PIE_RUNTIME)
     set(TOVREL_LINK_STATIC ON)
   endif()
@@ -27,7 +26,6 @@ endif()
 message(STATUS "Static program: ${TOVREL_LINK_STATIC}")
 
 set(static_program "$<BOOL:$<TARGET_PROPERTY:TOVREL_STATIC_PROGRAM>>")
-add_library(tovrel_re2 INTERFACE)
 add_library(tovrel_icu INTERFACE)
 if(TOVREL_LINK_STATIC)
   string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
@@ -46,14 +44,10 @@ if(TOVREL_LINK_STATIC)
     TOVREL_ICU_SMALL_DATA="${icu_small_data}")
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/icu_small_data.cpp PROPERTIES
     OBJECT_DEPENDS "${icu_small_data}")
-  target_link_libraries(tovrel_re2 INTERFACE
-    "$<IF:${static_program},${TOVREL_RE2_ARCHIVE};Threads::Threads,PkgConfig::RE2>")
   target_link_libraries(tovrel_icu INTERFACE
     "$<IF:${static_program},$<TARGET_OBJECTS:tovrel_icu_stand_ins>;${TOVREL_ICUUC_ARCHIVE};-Wl$<COMMA>--wrap=dlopen,ICU::uc>")
-  # The archives' headers are the shared libraries' headers.
-  target_include_directories(tovrel_re2 INTERFACE ${RE2_INCLUDE_DIRS})
+  # The archive's headers are the shared library's headers.
   target_include_directories(tovrel_icu INTERFACE ${ICU_INCLUDE_DIRS})
 else()
-  target_link_libraries(tovrel_re2 INTERFACE PkgConfig::RE2)
   target_link_libraries(tovrel_icu INTERFACE ICU::uc)
 endif()

@@ -2,15 +2,13 @@
 // resulting catalogue is consistent, lists each name once, and that no control
 // character or escape sequence of the input survives in a description or a
 // category name, that each parameter kept has a name and its choices are
-// words; and that on every line the scans that tell comments and
-// headers capture what the patterns they stand in for capture. Attribute lines
+// words; and that on every line the scans that tell groups, comments and
+// headers capture what the patterns they stand for capture. Attribute lines
 // (`[private]`, `[doc(...)]`, `[windows]` and the other operating-system
 // attributes) are read as they come. Import lines are read (their paths
 // collected and bounded in number) but never followed: the target touches no
 // file. An odd first byte stops the input at the split point, as the bound on
 // bytes read stops a file that grows while it is read.
-
-#include <re2/re2.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,22 +20,17 @@
 
 #include "catalogue/catalogue_builder.hpp"
 #include "catalogue/line_forms.hpp"
-#include "catalogue/line_patterns.hpp"
 #include "catalogue/line_splitter.hpp"
 #include "catalogue/recipe_file_parser.hpp"
 #include "fuzz/shown_text_checks.hpp"
+#include "tests/fixtures/line_patterns.hpp"
 
 namespace {
 
 // The same bytes of the line: the scan's capture and the pattern's.
 void checkSameCapture(std::string_view line, const RE2& pattern,
                       std::optional<std::string_view> scanned) {
-  re2::StringPiece capture;
-  const bool matched =
-      RE2::PartialMatch(re2::StringPiece(line.data(), line.size()), pattern, &capture);
-  if (matched != scanned.has_value()) std::abort();
-  if (matched && (capture.data() != scanned->data() || capture.size() != scanned->size()))
-    std::abort();
+  if (fixtures::placeIn(line, scanned) != fixtures::patternCapture(pattern, line)) std::abort();
 }
 
 }  // namespace
@@ -53,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return;
       }
       parser.line(line);
-      checkSameCapture(line, catalogue::commentPattern(), catalogue::commentText(line));
-      checkSameCapture(line, catalogue::headerPattern(), catalogue::headerName(line));
+      checkSameCapture(line, fixtures::groupPattern(), catalogue::groupName(line));
+      checkSameCapture(line, fixtures::commentPattern(), catalogue::commentText(line));
+      checkSameCapture(line, fixtures::headerPattern(), catalogue::headerName(line));
     });
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     // Split the input at a point taken from its first byte, to cross chunk edges.

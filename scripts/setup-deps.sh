@@ -8,7 +8,9 @@ set -euo pipefail
 
 debian_packages=(
   build-essential cmake ninja-build pkg-config git
-  libre2-dev libicu-dev libvterm-dev
+  libicu-dev libvterm-dev
+  # The tests and the fuzz target hold the recipe-line scans to RE2 patterns.
+  libre2-dev
   # icupkg, which makes the static program's small ICU data package.
   icu-devtools
   libgtest-dev libgmock-dev googletest libbenchmark-dev

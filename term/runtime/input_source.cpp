@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 
 namespace term {
 namespace {

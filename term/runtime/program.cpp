@@ -20,7 +20,7 @@
 #include "term/runtime/signals.hpp"
 #include "term/runtime/terminfo.hpp"
 #include "term/runtime/tty.hpp"
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 #include "term/sys/write_all.hpp"
 
 namespace term {

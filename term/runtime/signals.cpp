@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 
 namespace term {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 
 namespace term {
 

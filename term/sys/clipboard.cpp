@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "term/sys/errno_text.hpp"
 #include "term/sys/process.hpp"
+#include "term/sys/result.hpp"
 
 namespace term {
 

@@ -1,7 +1,8 @@
 #pragma once
 // How every step of the runtime that can fail says so: a Result holds the
 // step's value or the Error that stopped it; a Status is a Result without a
-// value. Both are [[nodiscard]], so no failure is dropped without a word.
+// value. Both are [[nodiscard]], so no failure is dropped without a word. A
+// failed system call says it with the system's text for its error number.
 
 #include <concepts>
 #include <string>
@@ -14,6 +15,10 @@ namespace term {
 struct Error {
   std::string text;
 };
+
+// The system's text for an error number ("No such file or directory"), safe
+// to call beside other threads.
+std::string errnoText(int err);
 
 template <class T = std::monostate>
 class [[nodiscard]] Result {

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "term/sys/errno_text.hpp"
 
 namespace term {
 

@@ -62,7 +62,9 @@ const RulesCase kRulesCases[] = {
      "Dev[c=] General[a=] System[install-thing=, other=]"},
     {"blank group name means General", "[group('system')]\n[group(' ')]\nfoo:\n", "General[foo=]"},
     {"group name is trimmed and title-cased", "[group(' dev tools ')]\nfoo:\n", "Dev Tools[foo=]"},
-    {"either quote opens or closes a group", "[group(\"apps')]\nfoo:\n", "Apps[foo=]"},
+    {"either quote opens or closes a group, after white space too",
+     "[group(\"apps')]\nfoo:\n\xC2\xA0[group(\"dev')]\nbar:\n\v[group('x\")]\nbaz:\n",
+     "Apps[foo=] Dev[bar=] X[baz=]"},
     {"group general joins the ungrouped recipes", "a:\n[group('general')]\nb:\n",
      "General[a=, b=]"},
     {"a group in an attribute list or in the colon form is a group line",
@@ -73,8 +75,9 @@ const RulesCase kRulesCases[] = {
      "# desc\n[group('x')]\n[no-cd]\n[confirm(\"Sure?\")]\nfoo:\n", "X[foo=desc]"},
     {"blank or other lines part a comment from its header",
      "# Include some of your custom scripts here!\n\nfoo:\n# vim: set ft=make :\n"
-     "set shell := [\"bash\", \"-c\"]\nbar:\n# desc\n\n[group('x')]\nbaz:\n# gone\n \t\nqux:\n",
-     "General[foo=, bar=] X[baz=, qux=]"},
+     "set shell := [\"bash\", \"-c\"]\nbar:\n# desc\n\n[group('x')]\nbaz:\n# gone\n \t\nqux:\n"
+     "# gone too\n \xC2\xA0\t\xE3\x80\x80\nquux:\n",
+     "General[foo=, bar=] X[baz=, qux=, quux=]"},
     {"comments in a recipe body describe nothing",
      "a:\n    echo a\n    # the cache lives in /var\n\tUsage: ujust a <option>\nb:\n",
      "General[a=, b=]"},

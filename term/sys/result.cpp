@@ -1,4 +1,4 @@
-#include "term/sys/errno_text.hpp"
+#include "term/sys/result.hpp"
 
 #include <cstring>
 #include <type_traits>
