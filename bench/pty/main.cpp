@@ -297,9 +297,12 @@ int run(const Options& o) {
     RecipeNamespace ns(recipes, scratch.path() / "layer");
     for (const Entry& e : entries) results.push_back({e.program.name, {}});
     // Round after round of all programs, so that a busy moment of the machine
-    // falls on all of them rather than on one.
+    // falls on all of them rather than on one; each round starts with the
+    // next program, so that none always runs first (after the others' runs,
+    // or the benchmark's own set-up).
     for (int round = 0; round < o.repeats; ++round) {
-      for (std::size_t i = 0; i < entries.size(); ++i) {
+      for (std::size_t turn = 0; turn < entries.size(); ++turn) {
+        const std::size_t i = (turn + static_cast<std::size_t>(round)) % entries.size();
         std::cerr << "round " << round + 1 << "/" << o.repeats << ": " << entries[i].program.name
                   << "\n";
         results[i].runs.push_back(

@@ -188,17 +188,25 @@ void FatalSignalGuard::arm(int mode, const termios& modes, int out, std::string_
   stack.ss_size = sizeof handlerStack;
   ::sigaltstack(&stack, &formerStack);
   const std::span<const int> signals = handled();
+  // One call per signal puts the handler in and tells what it replaced: the
+  // start-up arms a guard twice, over fifty signals each time. The signals
+  // are blocked meanwhile, and the guard is armed before the loop starts any
+  // thread, so none reaches the handler before an ignored one is ignored
+  // again; setting SIG_IGN discards one that came.
+  sigset_t guarded, formerMask;
+  sigemptyset(&guarded);
+  for (int sig : signals) sigaddset(&guarded, sig);
+  ::pthread_sigmask(SIG_BLOCK, &guarded, &formerMask);
+  struct sigaction action {};
+  action.sa_handler = onFatalSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
   for (std::size_t i = 0; i < signals.size(); ++i) {
-    const int sig = signals[i];
-    ::sigaction(sig, nullptr, &formerActions[i]);
+    ::sigaction(signals[i], &action, &formerActions[i]);
     // Ignored on purpose by whoever started us (nohup, a pipeline): stays so.
-    if (formerActions[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_ONSTACK;
-    ::sigaction(sig, &action, nullptr);
+    if (formerActions[i].sa_handler == SIG_IGN) ::sigaction(signals[i], &formerActions[i], nullptr);
   }
+  ::pthread_sigmask(SIG_SETMASK, &formerMask, nullptr);
   if (interrupts_ == Interrupts::Handled) {
     ::sigaction(SIGTSTP, nullptr, &formerStop);
     // Ignored (a shell without job control): nobody could continue us.

@@ -21,6 +21,10 @@ void FrameScheduler::submit(Canvas& frame) {
   std::swap(pending_, frame);
   hasPending_ = true;
   writeDue(Clock::now());
+  // Written at once: the caller draws the next frame into the canvas the
+  // rasterizer gave back, the size of the screen, so that two canvases take
+  // turns and not three (a third costs its pages and their room in the cache).
+  if (!hasPending_) std::swap(pending_, frame);
 }
 
 std::optional<FrameScheduler::Clock::time_point> FrameScheduler::due() const {

@@ -54,8 +54,9 @@ class FrameScheduler {
   const Clock::duration window_;
   Rasterizer rasterizer_;
   std::string bytes_;
-  // The frame waiting to be written; once written, the rasterizer keeps it
-  // and this holds the canvas it gave back.
+  // The frame waiting to be written. Once written the rasterizer keeps it;
+  // the canvas it gave back goes to the caller of submit() when the frame
+  // went out at once, and stays here when it waited.
   Canvas pending_;
   bool hasPending_ = false;
   // Times of the last writes, oldest at writes_[next_] once the ring is full.

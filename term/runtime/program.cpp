@@ -144,16 +144,22 @@ class Session {
       for (auto& m : early) queue_->pushFromLoop(LoopEvent::message(std::move(m)));
     }
 
+    // Whether the terminal was read just now, by the wait that queued the
+    // next event: looking again before handling it would find nothing new,
+    // and that poll would stand between the key and its frame.
+    bool justRead = false;
     while (true) {
       std::optional<LoopEvent> next = queue_->tryPop();
       if (!next) {
         waitForEvents();
+        justRead = true;
         continue;
       }
       // Keys are read between messages too, not only once the queue is
       // empty: a burst of messages then does not hold back a lone Esc until
       // a later key has come, which would read the two as one Alt key.
-      if (next->kind == LoopEvent::Kind::Message) waitForEvents(/*block=*/false);
+      if (next->kind == LoopEvent::Kind::Message && !justRead) waitForEvents(/*block=*/false);
+      justRead = false;
       LoopEvent event = std::move(*next);
       switch (event.kind) {
         case LoopEvent::Kind::Terminate:

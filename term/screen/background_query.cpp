@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -23,21 +24,37 @@ namespace {
 // terminals and the Linux console answer it as they answer CSI 6 n.
 constexpr std::string_view kQuery = "\x1b]11;?\x1b\\\x1b[c";
 
-// Reads one byte, waiting at most `timeout`; nullopt on time-out, end or error.
-std::optional<char> readByte(int fd, std::chrono::milliseconds timeout) {
+// Reads at most `room` bytes (what has come of them), waiting at most
+// `timeout` for the first; 0 on time-out, end or error.
+std::size_t readSome(int fd, char* into, std::size_t room, std::chrono::milliseconds timeout) {
   pollfd p{fd, POLLIN, 0};
   int ready;
   do {
     ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
   } while (ready < 0 && errno == EINTR);
-  if (ready <= 0) return std::nullopt;
-  char c;
+  if (ready <= 0) return 0;
   ssize_t n;
   do {
-    n = ::read(fd, &c, 1);
+    n = ::read(fd, into, room);
   } while (n < 0 && errno == EINTR);
-  if (n != 1) return std::nullopt;
-  return c;
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// The fewest bytes that can still end a device attributes answer after
+// `seen` (the shortest is ESC [ ? c). Reading no more than these never takes
+// a byte that comes after the answer, which is for whoever reads keys next,
+// and saves a poll and a read per byte of the answers.
+std::size_t leastToAttributesEnd(std::string_view seen) {
+  std::size_t digits = seen.size();
+  while (digits > 0 &&
+         ((seen[digits - 1] >= '0' && seen[digits - 1] <= '9') || seen[digits - 1] == ';'))
+    --digits;
+  if (seen.substr(0, digits).ends_with("\x1b[?")) return 1;
+  if (digits == seen.size()) {
+    if (seen.ends_with("\x1b[")) return 2;
+    if (seen.ends_with('\x1b')) return 3;
+  }
+  return 4;
 }
 
 // Keys typed before the answer came are kept, this many bytes at most; past
@@ -151,19 +168,24 @@ std::optional<Rgb> PendingBackgroundQuery::collect(std::chrono::milliseconds per
     // meanwhile, kept in order for whoever reads keys next.
     std::string seen;
     std::optional<std::string> osc;
-    while (seen.size() < kMaxTypeAhead) {
-      const std::optional<char> c = readByte(inFd_, perByte);
-      if (!c) break;
-      seen.push_back(*c);
-      if (const auto at = oscAnswerAtEnd(seen)) {
-        osc = seen.substr(*at);
-        seen.resize(*at);
-      } else if (const auto at = deviceAttributesAtEnd(seen)) {
-        // The attributes answer comes last: a background answer came before
-        // it or not at all.
-        seen.resize(*at);
-        if (osc) result = parseBackgroundAnswer(*osc);
-        break;
+    bool answered = false;
+    while (!answered && seen.size() < kMaxTypeAhead) {
+      char chunk[4];
+      const std::size_t n = readSome(
+          inFd_, chunk, std::min(leastToAttributesEnd(seen), kMaxTypeAhead - seen.size()), perByte);
+      if (n == 0) break;
+      for (std::size_t k = 0; k < n && !answered; ++k) {
+        seen.push_back(chunk[k]);
+        if (const auto at = oscAnswerAtEnd(seen)) {
+          osc = seen.substr(*at);
+          seen.resize(*at);
+        } else if (const auto at = deviceAttributesAtEnd(seen)) {
+          // The attributes answer comes last: a background answer came
+          // before it or not at all.
+          seen.resize(*at);
+          if (osc) result = parseBackgroundAnswer(*osc);
+          answered = true;
+        }
       }
     }
     typeAhead_ = std::move(seen);

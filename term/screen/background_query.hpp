@@ -39,8 +39,8 @@ class PendingBackgroundQuery {
   PendingBackgroundQuery& operator=(const PendingBackgroundQuery&) = delete;
   ~PendingBackgroundQuery();
 
-  // Reads the answer, waiting at most `perByte` for each byte; only the first
-  // call reads anything.
+  // Reads the answer, waiting at most `perByte` each time for more of it,
+  // and nothing after it; only the first call reads anything.
   // Keys typed before the answer are not lost: they are kept, in order, for
   // typeAhead().
   std::optional<Rgb> collect(std::chrono::milliseconds perByte = std::chrono::seconds(5));

@@ -17,11 +17,16 @@ bool isWhiteSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-// Blanks every cell: a blank cell is a fixed 32-byte pattern, which the
-// compiler stores in wide moves without a call per cell.
 constexpr Cell kBlank{};
-void blankAll(std::vector<Cell>& cells) {
-  std::fill(cells.begin(), cells.end(), kBlank);
+
+// Blanks every cell of a `width`-wide grid: the first row cell by cell, the
+// others copied from it, a row at a time in the widest moves the processor has.
+void blankAll(std::vector<Cell>& cells, int width) {
+  const auto w = static_cast<std::size_t>(width);
+  if (w == 0 || cells.empty()) return;
+  std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(w), kBlank);
+  for (std::size_t at = w; at < cells.size(); at += w)
+    std::memcpy(static_cast<void*>(cells.data() + at), cells.data(), w * sizeof(Cell));
 }
 
 }  // namespace
@@ -30,12 +35,12 @@ void Canvas::resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   cells_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-  blankAll(cells_);
+  blankAll(cells_, width_);
   topRow_ = 0;
 }
 
 void Canvas::clear() {
-  blankAll(cells_);
+  blankAll(cells_, width_);
   topRow_ = 0;
 }
 
@@ -108,28 +113,56 @@ bool Canvas::putCell(int x, int y, std::string_view cluster, int cells, int adva
   return true;
 }
 
+namespace {
+
+// How many bytes from `i` on, `room` at most, are each a cluster of one cell
+// by themselves: printable ASCII followed by ASCII (or nothing); one followed
+// by a byte that is not may be the start of a longer cluster.
+std::size_t asciiCells(std::string_view text, std::size_t i, int room) {
+  const std::size_t end = std::min(text.size(), i + static_cast<std::size_t>(std::max(room, 0)));
+  std::size_t at = i;
+  while (at < end) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x20 || b >= 0x7F) break;
+    if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80) break;
+    ++at;
+  }
+  return at - i;
+}
+
+}  // namespace
+
+void Canvas::putAscii(int x, int r, std::string_view bytes, const Pen& pen, const Pen& spacePen) {
+  // Each cell is one of these two with its byte put in.
+  Cell inked = kBlank;
+  inked.pen = pen;
+  Cell spaced = kBlank;
+  spaced.pen = spacePen;
+  if (bytes.empty()) return;
+  // A wide character wholly inside the run is overwritten whole; only one
+  // across either end leaves a half behind.
+  const int last = x + static_cast<int>(bytes.size()) - 1;
+  unsplit(x, r);
+  unsplit(last, r);
+  Cell* cells = cells_.data() + index(x, r);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    cells[k] = bytes[k] == ' ' ? spaced : inked;
+    cells[k].bytes[0] = bytes[k];
+  }
+}
+
 int Canvas::print(int x, int y, std::string_view text, const Pen& pen, const Pen& spacePen) {
   const bool twoPens = !(pen == spacePen);
   const int r = screenRow(y);
-  Cell* row = r >= 0 ? cells_.data() + index(0, r) : nullptr;
   for (std::size_t i = 0; i < text.size();) {
-    // Printable ASCII before ASCII, nearly all of what is drawn, is one byte
-    // of one cell.
-    if (const auto b = static_cast<unsigned char>(text[i]);
-        b >= 0x20 && b < 0x7F &&
-        (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
-      if (x < 0 || x >= width_) break;
-      if (row) {
-        Cell& c = row[x];
-        if (c.width != 1) unsplit(x, r);
-        c = kBlank;
-        c.bytes[0] = static_cast<char>(b);
-        c.pen = twoPens && b == ' ' ? spacePen : pen;
-      }
-      ++x;
-      ++i;
+    // Printable ASCII, nearly all of what is drawn, is put a run at a time.
+    if (const std::size_t n = asciiCells(text, i, x < 0 ? 0 : width_ - x)) {
+      if (r >= 0) putAscii(x, r, text.substr(i, n), pen, spacePen);
+      x += static_cast<int>(n);
+      i += n;
       continue;
     }
+    if (asciiCells(text, i, 1) == 1) break;  // a cell of ASCII that does not fit
     const Grapheme g = graphemeAt(text, i);
     const std::string_view cluster = text.substr(i, g.length);
     i += g.length;
@@ -150,11 +183,12 @@ void Canvas::fill(int x, int y, int n, const Pen& pen, std::string_view glyph) {
   // Cells that do not fit are left out, as put() leaves them.
   const int from = std::max(x, 0);
   const int to = std::min(x + std::max(n, 0), width_);
-  Cell* row = cells_.data() + index(0, r);
-  for (int i = from; i < to; ++i) {
-    if (row[i].width != 1) unsplit(i, r);
-    row[i] = cell;
-  }
+  if (from >= to) return;
+  // As for a run of ASCII, only wide characters across the ends leave a half.
+  unsplit(from, r);
+  unsplit(to - 1, r);
+  std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(index(from, r)),
+            cells_.begin() + static_cast<std::ptrdiff_t>(index(to, r)), cell);
 }
 
 }  // namespace term

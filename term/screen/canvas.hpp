@@ -70,6 +70,9 @@ class Canvas {
     return r >= 0 && r < height_ ? r : -1;
   }
   void unsplit(int x, int r);
+  // Puts printable ASCII, a cell per byte, from (x, canvas row r); spaces
+  // with `spacePen`. All of it fits.
+  void putAscii(int x, int r, std::string_view bytes, const Pen& pen, const Pen& spacePen);
   bool putCell(int x, int y, std::string_view cluster, int cells, int advance, const Pen& pen);
 
   int width_ = 0;

@@ -19,12 +19,97 @@ constexpr int kRewriteGap = 3;
 // moved changes at least one more (the row that came in).
 constexpr int kRowsWorthAScroll = 3;
 
+int digits(int n) {
+  int d = 1;
+  while (n >= 10) n /= 10, ++d;
+  return d;
+}
+
 // ESC [ n final, with n left out when it is 1 (the default of these moves).
+int csiLength(int n) {
+  return 3 + (n != 1 ? digits(n) : 0);
+}
 void appendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
   if (n != 1) appendNumber(out, n);
   out += final;
 }
+
+}  // namespace
+
+// A cursor move of up to three steps, known by its length before it is
+// written.
+struct Rasterizer::Move {
+  enum class Step : std::uint8_t { None, CarriageReturn, LineFeed, Csi, Position };
+  struct Part {
+    Step step = Step::None;
+    int n = 0, m = 0;  // the parameter (for a position, the row and the column)
+    char final = 0;
+  };
+  Part parts[3];
+  int length = 0;
+
+  static Move one(Part p, int length) { return {{p}, length}; }
+  static Move carriageReturn() { return one({Step::CarriageReturn}, 1); }
+  static Move csi(int n, char final) { return one({Step::Csi, n, 0, final}, csiLength(n)); }
+  // CUP, its parameters left out where they are 1.
+  static Move position(int x, int y) {
+    const int length = x == 0 && y == 0 ? 3 : 3 + digits(y + 1) + (x != 0 ? 1 + digits(x + 1) : 0);
+    return one({Step::Position, y + 1, x + 1}, length);
+  }
+  // Along the row, from column `from` to `x`.
+  static Move across(int from, int x) {
+    if (x == from) return {};
+    if (x == 0) return carriageReturn();
+    Move best = x > from ? csi(x - from, 'C') : csi(from - x, 'D');
+    best = shorter(best, then(carriageReturn(), csi(x, 'C')));
+    return shorter(best, csi(x + 1, 'G'));
+  }
+  // A line feed moves one row down and keeps the column (no output
+  // processing in raw mode); it never runs at the last row, where it
+  // would scroll.
+  static Move upOrDown(int from, int y) {
+    if (y == from + 1) return one({Step::LineFeed}, 1);
+    return y > from ? csi(y - from, 'B') : csi(from - y, 'A');
+  }
+  // `a`, a single step, then `b`.
+  static Move then(const Move& a, const Move& b) {
+    if (a.length == 0) return b;
+    return {{a.parts[0], b.parts[0], b.parts[1]}, a.length + b.length};
+  }
+  static Move shorter(const Move& a, const Move& b) { return b.length < a.length ? b : a; }
+
+  void append(std::string& out) const {
+    for (const Part& p : parts) {
+      switch (p.step) {
+        case Step::None:
+          break;
+        case Step::CarriageReturn:
+          out += '\r';
+          break;
+        case Step::LineFeed:
+          out += '\n';
+          break;
+        case Step::Csi:
+          appendCsi(out, p.n, p.final);
+          break;
+        case Step::Position:
+          out += "\x1b[";
+          if (p.n != 1 || p.m != 1) {
+            appendNumber(out, p.n);
+            if (p.m != 1) {
+              out += ';';
+              appendNumber(out, p.m);
+            }
+          }
+          out += 'H';
+          break;
+      }
+    }
+  }
+};
+
+namespace {
 
 bool rowBlank(const Cell* cells, int from, int to) {
   for (int x = from; x < to; ++x)
@@ -38,10 +123,11 @@ void Rasterizer::render(const Canvas& next, std::string& out) {
   if (write(next, out)) {
     front_ = next;
   } else {
-    // Only the rows written are copied into the remembered grid; the others
-    // already hold what the frame has.
+    // Only the rows written or moved by a scroll are copied into the
+    // remembered grid; the others already hold what the frame has.
     for (int y = 0; y < next.height(); ++y) {
-      if (changedRows_[static_cast<std::size_t>(y)])
+      const auto i = static_cast<std::size_t>(y);
+      if (changedRows_[i] || shownRows_[i] != front_.row(y))
         std::copy(next.row(y), next.row(y) + next.width(), const_cast<Cell*>(front_.row(y)));
     }
   }
@@ -65,21 +151,31 @@ bool Rasterizer::write(const Canvas& next, std::string& out) {
     const int h = next.height();
     auto& changed = changedRows_;
     changed.resize(static_cast<std::size_t>(h));
+    shownRows_.resize(static_cast<std::size_t>(h));
     int changedRows = 0;
     for (int y = 0; y < h; ++y) {
-      changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
-      changedRows += changed[static_cast<std::size_t>(y)];
+      const auto i = static_cast<std::size_t>(y);
+      shownRows_[i] = front_.row(y);
+      changed[i] = !rowsEqual(next.row(y), shownRows_[i], next.width());
+      changedRows += changed[i];
     }
     // A scroll pays only when several rows changed; a highlight move changes
     // two, and the search for a shift is skipped.
     Scroll s;
     if (changedRows >= kRowsWorthAScroll && findScroll(next, s)) {
       applyScroll(s, out);
-      for (int y = s.top; y <= s.bottom; ++y)
-        changed[static_cast<std::size_t>(y)] = !rowsEqual(next, y, front_, y);
+      // The rows that matched are known to be shown now; only the ones the
+      // scroll uncovered are compared.
+      for (int y = s.top; y <= s.bottom; ++y) {
+        const auto i = static_cast<std::size_t>(y);
+        changed[i] = (y < s.matchTop || y > s.matchBottom) &&
+                     !rowsEqual(next.row(y), shownRows_[i], next.width());
+      }
     }
-    for (int y = 0; y < h; ++y)
-      if (changed[static_cast<std::size_t>(y)]) writeRow(next, y, front_.row(y), out);
+    for (int y = 0; y < h; ++y) {
+      const auto i = static_cast<std::size_t>(y);
+      if (changed[i]) writeRow(next, y, shownRows_[i], out);
+    }
   }
   if (wrapOff_) {
     out += "\x1b[?7h";
@@ -111,8 +207,8 @@ void Rasterizer::repaint(const Canvas& next, std::string& out) {
       writeRow(next, y, blankRow_.data(), out);
 }
 
-bool Rasterizer::rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const {
-  return std::memcmp(a.row(ya), b.row(yb), sizeof(Cell) * static_cast<std::size_t>(a.width())) == 0;
+bool Rasterizer::rowsEqual(const Cell* a, const Cell* b, int width) {
+  return std::memcmp(a, b, sizeof(Cell) * static_cast<std::size_t>(width)) == 0;
 }
 
 bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
@@ -132,7 +228,7 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
     for (int y = 0; y <= h; ++y) {
       const int from = y + k;
       const bool match = y < h && from >= 0 && from < h && changed[static_cast<std::size_t>(y)] &&
-                         rowsEqual(next, y, front_, from);
+                         rowsEqual(next.row(y), front_.row(from), w);
       if (match) {
         if (runStart < 0) runStart = y, gain = 0;
         if (!rowBlank(next.row(y), 0, w)) ++gain;
@@ -144,6 +240,8 @@ bool Rasterizer::findScroll(const Canvas& next, Scroll& s) {
         s.by = k;
         s.top = k > 0 ? runStart : runStart + k;
         s.bottom = k > 0 ? y - 1 + k : y - 1;
+        s.matchTop = runStart;
+        s.matchBottom = y - 1;
       }
       runStart = -1;
     }
@@ -170,23 +268,15 @@ void Rasterizer::applyScroll(const Scroll& s, std::string& out) {
   // on it, the next write places the cursor afresh.
   cursorKnown_ = false;
 
-  // The same move on the remembered grid, in place: rows shift, the uncovered
-  // ones are blank. Each row is filled before the row it came from is, so it
-  // takes what that row held before the move.
-  const int w = front_.width();
-  const auto shiftRow = [&](int y) {
+  // The same move on what the screen shows, without moving the remembered
+  // cells: each row of the region now shows the row it came from, the
+  // uncovered ones blanks.
+  const auto w = static_cast<std::size_t>(front_.width());
+  if (blankRow_.size() != w) blankRow_.assign(w, Cell{});
+  for (int y = s.top; y <= s.bottom; ++y) {
     const int from = y + s.by;
-    Cell* dst = const_cast<Cell*>(front_.row(y));
-    if (from >= s.top && from <= s.bottom) {
-      std::copy(front_.row(from), front_.row(from) + w, dst);
-    } else {
-      std::fill(dst, dst + w, Cell{});
-    }
-  };
-  if (s.by > 0) {
-    for (int y = s.top; y <= s.bottom; ++y) shiftRow(y);
-  } else {
-    for (int y = s.bottom; y >= s.top; --y) shiftRow(y);
+    shownRows_[static_cast<std::size_t>(y)] =
+        from >= s.top && from <= s.bottom ? front_.row(from) : blankRow_.data();
   }
 }
 
@@ -311,57 +401,20 @@ void Rasterizer::plainPen(std::string& out) {
 void Rasterizer::moveTo(int x, int y, std::string& out) {
   if (cursorKnown_ && cursorX_ == x && cursorY_ == y) return;
 
-  std::string best = "\x1b[";
-  if (x != 0 || y != 0) {
-    appendNumber(best, y + 1);
-    if (x != 0) {
-      best += ';';
-      appendNumber(best, x + 1);
-    }
-  }
-  best += 'H';
-
+  // The shortest of the ways there is written; of two as short, the one
+  // considered first. Only their lengths are worked out before that.
+  Move best = Move::position(x, y);
   if (cursorKnown_) {
-    const auto consider = [&best](std::string&& s) {
-      if (s.size() < best.size()) best = std::move(s);
-    };
-    // The horizontal part from column `fromX` on the target row.
-    const auto horizontal = [x](int fromX) {
-      std::string s;
-      if (x == fromX) return s;
-      if (x == 0) return std::string("\r");
-      if (x > fromX) {
-        appendCsi(s, x - fromX, 'C');
-      } else {
-        appendCsi(s, fromX - x, 'D');
-      }
-      std::string cr = "\r";
-      appendCsi(cr, x, 'C');
-      std::string cha;
-      appendCsi(cha, x + 1, 'G');
-      if (cr.size() < s.size()) s = std::move(cr);
-      if (cha.size() < s.size()) s = std::move(cha);
-      return s;
-    };
     if (y == cursorY_) {
-      consider(horizontal(cursorX_));
+      best = Move::shorter(best, Move::across(cursorX_, x));
     } else {
-      std::string v;
-      // A line feed moves one row down and keeps the column (no output
-      // processing in raw mode); it never runs at the last row, where it
-      // would scroll.
-      if (y == cursorY_ + 1)
-        v = "\n";
-      else if (y > cursorY_)
-        appendCsi(v, y - cursorY_, 'B');
-      else
-        appendCsi(v, cursorY_ - y, 'A');
-      consider(v + horizontal(cursorX_));
+      const Move down = Move::upOrDown(cursorY_, y);
+      best = Move::shorter(best, Move::then(down, Move::across(cursorX_, x)));
       // Carriage return first, then down.
-      if (x == 0) consider("\r" + v);
+      if (x == 0) best = Move::shorter(best, Move::then(Move::carriageReturn(), down));
     }
   }
-  out += best;
+  best.append(out);
   cursorX_ = x;
   cursorY_ = y;
   cursorKnown_ = true;

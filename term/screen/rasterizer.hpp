@@ -42,11 +42,13 @@ class Rasterizer {
   struct Scroll {
     int top = 0, bottom = 0;  // the region, inclusive
     int by = 0;               // > 0: content moves up; < 0: down
+    // The rows of the frame that the moved rows show, inclusive.
+    int matchTop = 0, matchBottom = -1;
   };
 
   // Writes the bytes for `next`; returns whether the whole screen was
-  // repainted. Leaves the remembered grid to the caller, except for rows moved
-  // by a scroll.
+  // repainted. Leaves the remembered grid to the caller: after a scroll the
+  // screen's rows are found through shownRows_.
   bool write(const Canvas& next, std::string& out);
   void finishFrame();
   void repaint(const Canvas& next, std::string& out);
@@ -58,13 +60,14 @@ class Rasterizer {
   // cell's cluster may have drawn over the ones after it; returns the column
   // after the last cell written.
   int writeCells(const Canvas& next, int y, int from, int to, int limit, std::string& out);
+  struct Move;
   void moveTo(int x, int y, std::string& out);
   void setPen(const Pen& pen, std::string& out);
   // Terminals differ in what of the pen erasing and scrolling leave in the
   // cells they clear (xterm its colours, others all of it); with a plain pen
   // every one of them leaves plain blanks.
   void plainPen(std::string& out);
-  bool rowsEqual(const Canvas& a, int ya, const Canvas& b, int yb) const;
+  static bool rowsEqual(const Cell* a, const Cell* b, int width);
 
   Canvas front_;  // what the terminal shows
   bool trusted_ = true;
@@ -74,8 +77,11 @@ class Rasterizer {
   int cursorX_ = 0, cursorY_ = 0;
   bool cursorKnown_ = false;
   bool wrapOff_ = false;
-  // Per row of the frame being written: whether it differs from front_.
+  // Per row of the frame being written: whether it differs from what the
+  // screen shows, and the row of cells the screen shows there (front_'s own
+  // row, or after a scroll the one it moved from or a blank row).
   std::vector<char> changedRows_;
+  std::vector<const Cell*> shownRows_;
   std::vector<char> changed_;
   std::vector<Cell> blankRow_;  // a row of an erased screen
 };

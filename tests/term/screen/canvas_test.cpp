@@ -50,6 +50,24 @@ TEST(CanvasPrint, Table) {
          return c.print(2, 0, "x", {});
        },
        "  x   ", 3},
+      {"a run of ASCII ending on a wide character's lead blanks its continuation",
+       [](Canvas& c) {
+         c.print(2, 0, "界", {});
+         return c.print(0, 0, "xyz", {});
+       },
+       "xyz   ", 3},
+      {"a run of ASCII starting on a continuation blanks the lead",
+       [](Canvas& c) {
+         c.print(0, 0, "界", {});
+         return c.print(1, 0, "xy", {});
+       },
+       " xy   ", 3},
+      {"a run of ASCII over a whole wide character and the lead of another",
+       [](Canvas& c) {
+         c.print(1, 0, "界界", {});
+         return c.print(0, 0, "wxyz", {});
+       },
+       "wxyz  ", 4},
       {"controls are skipped, invalid bytes show as the replacement character",
        [](Canvas& c) {
          return c.print(0, 0,

@@ -266,6 +266,43 @@ TEST(BackgroundQuery, KeysTypedBeforeTheAnswerAreKeptInOrder) {
   }
 }
 
+// The answers are read a few bytes at a time, never past the attributes
+// answer's last byte: what follows it is left for the loop to read as keys.
+TEST(BackgroundQuery, ReadsUpToTheAttributesAnswerAndNoFurther) {
+  using namespace std::chrono_literals;
+  const std::string osc = "\x1b]11;rgb:0000/0000/0000\a";
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string left;
+  } cases[] = {
+      {"the shortest answer, then a letter",
+       "\x1b[?c"
+       "q",
+       "q"},
+      {"a long answer, then an arrow", "\x1b[?62;1;4;22c\x1b[B", "\x1b[B"},
+      {"both answers, then keys", osc + "\x1b[?1;2c" + "jk", "jk"},
+      {"keys shaped like a part of the answer before it",
+       "\x1b[\x1b[?\x1b[?1;2c"
+       "c",
+       "c"},
+  };
+  for (const auto& c : cases) {
+    Pipes p;
+    ASSERT_EQ(::write(p.answer[1], c.reply.data(), c.reply.size()),
+              static_cast<ssize_t>(c.reply.size()));
+    term::PendingBackgroundQuery query(p.answer[0], p.query[1]);
+    query.collect(50ms);
+    ::close(p.answer[1]);
+    p.answer[1] = ::open("/dev/null", O_WRONLY);  // closed again by Pipes
+    std::string left;
+    char buf[64];
+    for (ssize_t n; (n = ::read(p.answer[0], buf, sizeof buf)) > 0;)
+      left.append(buf, static_cast<std::size_t>(n));
+    EXPECT_EQ(left, c.left) << c.what;
+  }
+}
+
 TEST(BackgroundQuery, RestoresTheTerminalMode) {
   using namespace std::chrono_literals;
   const fixtures::PseudoTerminal terminal;
