@@ -4,7 +4,7 @@
 #include <string>
 
 #include "browser/finder.hpp"
-#include "browser/page_keys.hpp"
+#include "browser/key_routes.hpp"
 #include "browser/update.hpp"
 
 namespace browser {

@@ -3,10 +3,18 @@
 #include <string>
 #include <string_view>
 
-#include "render/colours.hpp"
 #include "term/screen/style.hpp"
 
 namespace render {
+namespace {
+
+// The program's colours, for a light and for a dark background.
+constexpr term::AdaptiveColor kSelectionColor{"5", "5"};
+constexpr term::AdaptiveColor kTextColor{"240", "#faebd7"};
+constexpr term::AdaptiveColor kTabColor{"39", "#acd7e6"};
+constexpr term::AdaptiveColor kMutedColor{"236", "#a8a8a8"};
+
+}  // namespace
 
 Palette makePalette(const term::ColorFacts& facts) {
   using term::kBold, term::kItalic, term::kUnderline;
