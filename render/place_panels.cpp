@@ -71,12 +71,10 @@ Box placeTitleRow(const model& m, Layout& l, int x, int y, std::string_view show
   return {x, y, box + rule + 2, kTitleRows};
 }
 
-// A tab cell's text: the category's name made fit for cells, cut with "…"
-// when wider than the cell, so that the tab row keeps its one line.
+// A tab cell's text: the category's name as it is shown, cut with "…" when
+// wider than the cell, so that the tab row keeps its one line.
 std::string_view tabCell(const model& m, Layout& l, std::int64_t tab, int cells) {
-  const std::string_view name = categoryAt(m, tab);
-  if (term::shownAsIs(name) && static_cast<int>(name.size()) <= cells) return name;
-  return cutWithEllipsis(l, term::shownText(name), cells);
+  return cutWithEllipsis(l, categoryAt(m, tab), cells);
 }
 
 // The five cells of the tab row, each text centred in its cell. Records the
