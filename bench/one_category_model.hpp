@@ -17,6 +17,7 @@ inline browser::model oneCategoryModel(int recipes, int width, int height) {
   auto text = std::make_shared<catalogue::TextStore>();
   catalogue::Catalogue cat;
   cat.categories = {"General"};
+  cat.categoryTitles = {"General"};
   std::vector<std::uint32_t>& general = cat.recipesByCat["General"];
   cat.allRecipes.reserve(static_cast<std::size_t>(recipes));
   for (int i = 0; i < recipes; ++i) {

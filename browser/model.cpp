@@ -10,6 +10,8 @@ model initialModelFrom(catalogue::Catalogue cat) {
   model m;
   m.recipeText = std::move(cat.text);
   m.categories = std::make_shared<const std::vector<std::string>>(std::move(cat.categories));
+  m.categoryTitles =
+      std::make_shared<const std::vector<term::SafeText>>(std::move(cat.categoryTitles));
   m.recipesByCat = std::make_shared<const std::map<std::string, std::vector<std::uint32_t>>>(
       std::move(cat.recipesByCat));
   m.allRecipes = std::make_shared<const RecipeList>(std::move(cat.allRecipes));

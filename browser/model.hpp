@@ -22,6 +22,7 @@
 #include "term/runtime/msg.hpp"
 #include "term/screen/cell.hpp"
 #include "term/screen/color_facts.hpp"
+#include "term/text/safe_text.hpp"
 #include "term/widgets/text_input.hpp"
 #include "term/widgets/viewport.hpp"
 
@@ -46,6 +47,8 @@ struct model {
   // view: held for as long as the model holds recipes.
   std::shared_ptr<const catalogue::TextStore> recipeText;
   std::shared_ptr<const std::vector<std::string>> categories;
+  // categories[i] as it is shown, a view into recipeText.
+  std::shared_ptr<const std::vector<term::SafeText>> categoryTitles;
   // Indexes into allRecipes, so each recipe is held once.
   std::shared_ptr<const std::map<std::string, std::vector<std::uint32_t>>> recipesByCat;
   std::shared_ptr<const RecipeList> allRecipes;

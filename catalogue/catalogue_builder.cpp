@@ -137,7 +137,13 @@ void CatalogueBuilder::add(std::string_view category, std::string_view name,
       copy.name = text_->add(p.name);
       copy.defaultText = text_->add(p.defaultText);
       copy.defaultValue = text_->add(p.defaultValue);
-      for (std::string_view& choice : copy.choices) choice = text_->add(choice);
+      copy.shownDefault = text_->addCleaned(p.defaultText);
+      copy.shownChoices.clear();
+      copy.shownChoices.reserve(copy.choices.size());
+      for (std::string_view& choice : copy.choices) {
+        choice = text_->add(choice);
+        copy.shownChoices.push_back(text_->addCleaned(choice));
+      }
     }
     kept = text_->add(std::move(copies));
   }
@@ -248,6 +254,9 @@ Catalogue CatalogueBuilder::finish(std::span<const std::uint32_t> filePrecedence
 
   std::sort(categories.begin(), categories.end());
   catalogue_.categories = std::move(categories);
+  catalogue_.categoryTitles.reserve(catalogue_.categories.size());
+  for (const std::string& c : catalogue_.categories)
+    catalogue_.categoryTitles.push_back(text_->addCleaned(c));
   attachAliases();
   return std::move(catalogue_);
 }

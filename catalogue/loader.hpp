@@ -14,6 +14,8 @@ namespace catalogue {
 
 struct Catalogue {
   std::vector<std::string> categories;  // sorted by bytes
+  // Each category's name as it is shown, cleaned once: a view into `text`.
+  std::vector<term::SafeText> categoryTitles;
   // Each category's recipes in reading order, as indexes into allRecipes:
   // every recipe is held once.
   std::map<std::string, std::vector<std::uint32_t>> recipesByCat;

@@ -30,6 +30,11 @@ struct Parameter {
   // `[arg("NAME", pattern="a|b")]`, or the "Options: a | b" of the
   // description for the first parameter. Empty when any value goes.
   std::vector<std::string_view> choices;
+  // The default as written and the choices as they are shown, cleaned once
+  // where the catalogue is built; the texts above stay as they are, for they
+  // are what the recipe runs with.
+  term::SafeText shownDefault;
+  std::vector<term::SafeText> shownChoices;
 
   bool operator==(const Parameter&) const = default;
 };

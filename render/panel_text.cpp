@@ -9,9 +9,10 @@ namespace render {
 
 using browser::recipe;
 
-std::string_view categoryAt(const model& m, std::int64_t i) {
-  if (!m.categories || i < 0 || i >= static_cast<std::int64_t>(m.categories->size())) return {};
-  return (*m.categories)[static_cast<std::size_t>(i)];
+term::SafeText categoryAt(const model& m, std::int64_t i) {
+  if (!m.categoryTitles || i < 0 || i >= static_cast<std::int64_t>(m.categoryTitles->size()))
+    return {};
+  return (*m.categoryTitles)[static_cast<std::size_t>(i)];
 }
 
 std::vector<std::string_view> cellLines(std::string_view shown, int cells, bool spacesBreak) {

@@ -9,6 +9,7 @@
 
 #include "browser/model.hpp"
 #include "term/screen/color_facts.hpp"
+#include "term/text/safe_text.hpp"
 
 namespace render {
 
@@ -24,7 +25,7 @@ inline constexpr int kFooterBoxRows = 6;
 
 // The category at index i, or the empty text when i names none (before the
 // first tab, after the last, or with no category at all).
-std::string_view categoryAt(const model& m, std::int64_t i);
+term::SafeText categoryAt(const model& m, std::int64_t i);
 
 // A text made fit for cells (no controls, no line feed) wrapped to `cells`
 // by the cell rules (term::WrapRules::Cells): its lines, views into it. With

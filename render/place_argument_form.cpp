@@ -25,13 +25,16 @@ constexpr int kFixedRows = 7;
 constexpr int kRowsPerField = 2;
 constexpr int kLabelCellsMax = 24;
 
-// Text from outside (recipe files, typed values) at (x, y), made plain and
-// cut to `cells`; returns the column after it.
-int addOutside(Layout& l, int x, int y, std::string_view text, int cells, Ink ink) {
-  std::string plain = term::plainText(text);
-  const std::string_view shown = shownIn(l, l.keep(std::move(plain)));
+// Text fit for cells at (x, y), cut to `cells`; returns the column after it.
+int addCut(Layout& l, int x, int y, std::string_view shown, int cells, Ink ink) {
   if (term::displayWidth(shown) <= cells) return addText(l, x, y, shown, ink);
   return addText(l, x, y, l.keep(term::cutToWidth(shown, cells)), ink);
+}
+
+// Text from outside that is not yet safe (names, typed values, the command
+// line, notices) at (x, y), made plain and cut to `cells`.
+int addOutside(Layout& l, int x, int y, std::string_view text, int cells, Ink ink) {
+  return addCut(l, x, y, shownIn(l, l.keep(term::plainText(text))), cells, ink);
 }
 
 std::string label(const Parameter& p) {
@@ -45,16 +48,17 @@ std::string label(const Parameter& p) {
 // The row under a field: its choices, the one it holds marked, then its default.
 void placeChoices(Layout& l, int x, int y, int right, const Parameter& p,
                   const ArgumentField& field) {
-  for (std::size_t i = 0; i < p.choices.size() && x < right; ++i) {
+  for (std::size_t i = 0; i < p.shownChoices.size() && x < right; ++i) {
     const bool held = field.choice == i;
-    x = addOutside(l, x, y, p.choices[i], right - x, held ? Ink::SelectedName : Ink::Item);
+    x = addCut(l, x, y, p.shownChoices[i], right - x, held ? Ink::SelectedName : Ink::Item);
     x = std::min(right, x + 2);
   }
   if (x >= right) return;
   std::string fallback;
   if (p.kind != ParameterKind::Plain) fallback = "several values, space-separated; ";
-  fallback += p.hasDefault ? "default " + std::string(p.defaultText) : "no default";
-  addOutside(l, x, y, fallback, right - x, Ink::Help);
+  // Safe text joined to safe text: the line goes in as it is.
+  fallback += p.hasDefault ? "default " + std::string(p.shownDefault) : "no default";
+  addCut(l, x, y, l.keep(std::move(fallback)), right - x, Ink::Help);
 }
 
 }  // namespace

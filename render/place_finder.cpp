@@ -8,7 +8,7 @@
 #include "browser/finder_step.hpp"
 #include "catalogue/loader.hpp"
 #include "render/place_runs.hpp"
-#include "term/text/shown_text.hpp"
+#include "term/text/safe_text.hpp"
 #include "term/text/width.hpp"
 
 namespace render {
@@ -36,13 +36,15 @@ Ink emphasised(Ink ink) {
 }
 
 // Puts `text` at (x, y), the bytes in `ranges` emphasised, no further than
-// column `limit`; returns the column after it.
-int addEmphasised(Layout& l, int x, int y, int limit, std::string_view text, const Ranges& ranges,
-                  Ink ink) {
+// column `limit`; returns the column after it. `fit` makes each piece fit for
+// cells.
+template <class Fit>
+int addPieces(Layout& l, int x, int y, int limit, std::string_view text, const Ranges& ranges,
+              Ink ink, Fit&& fit) {
   std::size_t at = 0;
   const auto piece = [&](std::size_t end, Ink pieceInk) {
     if (end <= at || x >= limit) return;
-    std::string_view shown = shownIn(l, text.substr(at, end - at));
+    std::string_view shown = fit(text.substr(at, end - at));
     int cells = term::displayWidth(shown);
     if (x + cells > limit) {
       shown = l.keep(term::cutToWidth(shown, limit - x));
@@ -57,6 +59,20 @@ int addEmphasised(Layout& l, int x, int y, int limit, std::string_view text, con
   }
   piece(text.size(), ink);
   return x;
+}
+
+// Text that is not yet safe is filtered piece by piece.
+int addEmphasised(Layout& l, int x, int y, int limit, std::string_view text, const Ranges& ranges,
+                  Ink ink) {
+  return addPieces(l, x, y, limit, text, ranges, ink,
+                   [&](std::string_view piece) { return shownIn(l, piece); });
+}
+
+// Safe text goes in as it is, each piece whole characters of it.
+int addEmphasised(Layout& l, int x, int y, int limit, term::SafeText text, const Ranges& ranges,
+                  Ink ink) {
+  return addPieces(l, x, y, limit, text, ranges, ink,
+                   [&](std::string_view piece) -> std::string_view { return text.part(piece); });
 }
 
 // The characters of the name a word matched: where it stands in the name,
@@ -96,9 +112,9 @@ void placeResult(Layout& l, int x, int y, int limit, std::int64_t entry, const r
   const int nameEnd = at;
   const std::string_view alias = matchedAlias(r.aliases, words);
   if (!alias.empty() && at < limit) {
-    at = addEmphasised(l, at, y, limit, " (", {}, ink);
+    at = addEmphasised(l, at, y, limit, term::SafeText(" ("), {}, ink);
     at = addEmphasised(l, at, y, limit, alias, matchedRanges(alias, words), ink);
-    at = addEmphasised(l, at, y, limit, ")", {}, ink);
+    at = addEmphasised(l, at, y, limit, term::SafeText(")"), {}, ink);
   }
   if (!r.description.empty() && at + 2 < limit) {
     at = addBlanks(l, at, y, 2, Ink::Plain);
@@ -140,9 +156,9 @@ void placeFinderRows(const model& m, Layout& l, int x, int y, int cells, int top
   }
   if (list.empty()) {
     int at = addText(l, x, y, "  No recipe matches ", Ink::Item);
-    at = addEmphasised(l, at, y, limit, "\"", {}, Ink::Item);
+    at = addEmphasised(l, at, y, limit, term::SafeText("\""), {}, Ink::Item);
     at = addEmphasised(l, at, y, limit, query, {}, Ink::Item);
-    addEmphasised(l, at, y, limit, "\"", {}, Ink::Item);
+    addEmphasised(l, at, y, limit, term::SafeText("\""), {}, Ink::Item);
     return;
   }
   const std::vector<FinderWord> words = finderWords(query);

@@ -71,12 +71,10 @@ Box placeTitleRow(const model& m, Layout& l, int x, int y, std::string_view show
   return {x, y, box + rule + 2, kTitleRows};
 }
 
-// A tab cell's text: the category's name made fit for cells, cut with "…"
-// when wider than the cell, so that the tab row keeps its one line.
+// A tab cell's text: the category's name as it is shown, cut with "…" when
+// wider than the cell, so that the tab row keeps its one line.
 std::string_view tabCell(const model& m, Layout& l, std::int64_t tab, int cells) {
-  const std::string_view name = categoryAt(m, tab);
-  if (term::shownAsIs(name) && static_cast<int>(name.size()) <= cells) return name;
-  return cutWithEllipsis(l, term::shownText(name), cells);
+  return cutWithEllipsis(l, categoryAt(m, tab), cells);
 }
 
 // The five cells of the tab row, each text centred in its cell. Records the
@@ -180,11 +178,10 @@ struct FooterText {
   }
 };
 
-// A text on lines of its own, broken at the panel's edge where it is wider
-// than a line.
-void addBroken(FooterText& f, Layout& l, std::string_view text, int limit, Ink ink, Ink filling,
+// A text made fit for cells on lines of its own, broken at the panel's edge
+// where it is wider than a line.
+void addBroken(FooterText& f, std::string_view shown, int limit, Ink ink, Ink filling,
                Ink lastFilling) {
-  const std::string_view shown = shownIn(l, text);
   const std::vector<std::string_view> parts = cellLines(shown, limit, false);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     f.newLine(i + 1 == parts.size() ? lastFilling : filling);
@@ -208,7 +205,7 @@ void addFooterTop(const model& m, Layout& l, FooterText& f) {
     const int cells = term::displayWidth(word);
     if (cells > limit) {
       // Alone on its line, as the wrap puts a word longer than a line.
-      addBroken(f, l, word, limit, ink, Ink::SelectedName, filling);
+      addBroken(f, word, limit, ink, Ink::SelectedName, filling);
       line = top.lines[i];
       continue;
     }
@@ -226,14 +223,15 @@ void addFooterTop(const model& m, Layout& l, FooterText& f) {
 }
 
 // The description by the byte rules; a word wider than the line is broken at
-// its edge.
-void addDescription(const model& m, Layout& l, FooterText& f, std::string_view text) {
+// its edge. The text is safe, and so is each part of it: its words and lines
+// go into cells as they are.
+void addDescription(const model& m, Layout& l, FooterText& f, term::SafeText text) {
   const int limit = footerTextBytes(m);
   const std::size_t first = f.lines.size();
   const std::vector<std::vector<std::string_view>> lines = byteLines(text, limit);
   if (lines.empty()) {
     // Nothing to wrap: the text stands as it is, on one line.
-    const std::string_view shown = cutWithEllipsis(l, term::shownText(text), limit);
+    const std::string_view shown = cutWithEllipsis(l, text, limit);
     f.newLine(Ink::FooterText);
     f.add(shown, term::displayWidth(shown), Ink::FooterText);
     f.fillFrom(first, limit);
@@ -242,11 +240,11 @@ void addDescription(const model& m, Layout& l, FooterText& f, std::string_view t
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::vector<std::string_view>& words = lines[n];
     if (words.size() == 1 && static_cast<int>(words[0].size()) > limit &&
-        term::displayWidth(shownIn(l, words[0])) > limit) {
+        term::displayWidth(words[0]) > limit) {
       // The empty line the wrap leaves before a first word this long goes:
       // the word fills the lines from the first.
       if (n == 1 && lines[0].empty()) f.lines.pop_back();
-      addBroken(f, l, words[0], limit, Ink::FooterText, Ink::FooterText, Ink::FooterText);
+      addBroken(f, text.part(words[0]), limit, Ink::FooterText, Ink::FooterText, Ink::FooterText);
       continue;
     }
     f.newLine(Ink::FooterText);
@@ -261,12 +259,12 @@ void addDescription(const model& m, Layout& l, FooterText& f, std::string_view t
     }
     std::string_view shown;
     if (joined) {
-      shown = shownIn(l, std::string_view(begin, static_cast<std::size_t>(end - begin)));
+      shown = text.part({begin, static_cast<std::size_t>(end - begin)});
     } else {
       std::string line;
       for (std::string_view w : words) {
         if (!line.empty()) line += ' ';
-        line += shownIn(l, w);
+        line += text.part(w);
       }
       shown = l.keep(std::move(line));
     }

@@ -18,6 +18,11 @@ std::string_view cutWithEllipsis(Layout& l, std::string shown, int cells) {
   return l.keep(term::cutToWidth(shown, std::max(0, cells - 1)) + "…");
 }
 
+std::string_view cutWithEllipsis(Layout& l, term::SafeText text, int cells) {
+  if (term::displayWidth(text) <= cells) return text;
+  return l.keep(term::cutToWidth(text, std::max(0, cells - 1)) + "…");
+}
+
 int addText(Layout& l, int x, int y, std::string_view text, Ink ink, Ink spaceInk) {
   if (text.empty()) return x;
   // Printable ASCII is a cell per byte; anything else is measured.

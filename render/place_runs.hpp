@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "render/layout.hpp"
+#include "term/text/safe_text.hpp"
 
 namespace render {
 
@@ -16,6 +17,8 @@ std::string_view shownIn(Layout& l, std::string_view text);
 // `shown` (a text made fit for cells) as the layout keeps it, cut to `cells`
 // with "…" in its last cell when it is wider.
 std::string_view cutWithEllipsis(Layout& l, std::string shown, int cells);
+// The same for safe text, which needs no copy when it fits.
+std::string_view cutWithEllipsis(Layout& l, term::SafeText text, int cells);
 
 // Puts `text` (already shown) at (x, y); returns the column after it.
 int addText(Layout& l, int x, int y, std::string_view text, Ink ink, Ink spaceInk);

@@ -32,6 +32,11 @@ class SafeText {
   constexpr bool empty() const { return text_.empty(); }
   constexpr std::size_t size() const { return text_.size(); }
 
+  // The part of this text that `within` views, cut inwards to whole
+  // characters, so that a part is as safe as the whole; empty when `within`
+  // is not a view into this text.
+  SafeText part(std::string_view within) const;
+
   // The same bytes copied to `place`, which has room for size() of them and
   // outlives the copy.
   SafeText copiedTo(char* place) const;

@@ -152,6 +152,32 @@ TEST(LineRules, CarriageReturnLineFeedMatchesLineFeed) {
   }
 }
 
+// What is shown of a category or a parameter is cleaned once, where the
+// catalogue is built; the texts themselves stay as they were read, for a
+// category is looked up by its name and a recipe runs with its values.
+TEST(CatalogueBuilder, ShownTextsAreCleanedAndTheValuesKept) {
+  Parameter p;
+  p.name = "x";
+  p.hasDefault = true;
+  p.defaultText = "\"d\tq\x07\"";
+  p.choices = {"a\x1b[31mb", "c\td"};
+  CatalogueBuilder builder;
+  builder.add("Tab\tName\x9b", "foo", "", {&p, 1});
+  const Catalogue cat = std::move(builder).finish();
+  ASSERT_EQ(cat.categoryTitles.size(), 1u);
+  EXPECT_EQ(cat.categories[0], "Tab\tName\x9b");
+  EXPECT_EQ(cat.categoryTitles[0], "Tab    Name" R);
+  ASSERT_EQ(cat.allRecipes.size(), 1u);
+  const Parameter& kept = cat.allRecipes[0].parameters()[0];
+  EXPECT_EQ(kept.defaultText, "\"d\tq\x07\"");
+  EXPECT_EQ(kept.shownDefault, "\"d    q" R "\"");
+  const std::vector<std::string_view> choices{"a\x1b[31mb", "c\td"};
+  EXPECT_EQ(kept.choices, choices);
+  ASSERT_EQ(kept.shownChoices.size(), 2u);
+  EXPECT_EQ(kept.shownChoices[0], "a" R "b");
+  EXPECT_EQ(kept.shownChoices[1], "c    d");
+}
+
 #undef R
 
 }  // namespace

@@ -331,6 +331,36 @@ TEST(Footer, AWordWiderThanTheBoxIsBrokenAtItsEdge) {
   }
 }
 
+TEST(Footer, ADescriptionsTabsAndWideCharactersTakeTheirCells) {
+  // The description is put into cells as it was cleaned when it was read:
+  // a tab as spaces, a wide character two cells, a combining mark none, and
+  // a word of wide characters broken between two of them.
+  const std::string han = "漢";
+  std::string wideWord;
+  for (int i = 0; i < 50; ++i) wideWord += han;
+  struct Case {
+    const char* what;
+    std::string description;
+    std::vector<std::string> rows;  // the box's description rows
+  };
+  const Case cases[] = {
+      {"tab, wide and combining", "a\tb 漢字 e\xCC\x81 x", {"a b 漢字 e\xCC\x81 x"}},
+      {"tab inside joined words", "one two\tthree", {"one two three"}},
+      {"a wide word wider than the box",
+       wideWord,
+       {wideWord.substr(0, 38 * han.size()), wideWord.substr(38 * han.size())}},
+  };
+  for (const auto& c : cases) {
+    auto m =
+        sizedModel(render_test::makeCatalogue({{"General", {{"x", c.description, 0}}}}), 80, 24);
+    const auto got = lines(render_test::footerView(m));
+    for (const auto& l : got) EXPECT_EQ(term::displayWidth(l), 80) << c.what;
+    ASSERT_GE(got.size(), 3 + c.rows.size()) << c.what;
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(got[3 + i], "│ " + leftAligned(c.rows[i], 76) + " │") << c.what;
+  }
+}
+
 TEST(Footer, NoHighlightedRecipeShowsSelectedAlone) {
   struct Case {
     const char* label;

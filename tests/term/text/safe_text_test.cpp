@@ -42,4 +42,29 @@ TEST(SafeText, ACopyHoldsTheSameBytesWhereItWasPut) {
   EXPECT_TRUE(term::SafeText().copiedTo(nullptr).empty());
 }
 
+// A part goes into cells unfiltered, so a cut inside a character must not
+// leave half of it; a view of other text is no part at all.
+TEST(SafeText, APartHoldsWholeCharactersOfTheText) {
+  const term::SafeString clean = term::cleanText("ab 漢字 e\xCC\x81");
+  const term::SafeText text = clean.view();
+  const std::string_view all = text;
+  const struct {
+    const char* what;
+    std::size_t at, count;
+    std::string_view out;
+  } cases[] = {
+      {"a word", 0, 2, "ab"},
+      {"the whole text", 0, all.size(), all},
+      {"whole wide characters", 3, 6, "漢字"},
+      {"a cut after a lead byte leaves that character out", 3, 4, "漢"},
+      {"a cut inside the first character starts after it", 4, 5, "字"},
+      {"a cut inside one character leaves nothing", 4, 1, ""},
+      {"a combining mark is a character of its own", 11, 2, "\xCC\x81"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(text.part(all.substr(c.at, c.count)).text(), c.out) << c.what;
+  const std::string other(all);
+  EXPECT_TRUE(text.part(other).empty());
+}
+
 }  // namespace
