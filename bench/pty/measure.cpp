@@ -151,6 +151,11 @@ RunFigures measureOnce(const Program& program, const Launch& launch,
     figures.privateDirtyKib = static_cast<double>(*dirty);
   }
 
+  // The browser writes at most 60 frames in any one second: started right
+  // after the spaced moves, the burst's last frames would wait for those
+  // moves' frames to age out of that second, and the burst would measure the
+  // pacing instead of the answer to a key. So it starts on a quiet second.
+  p.settle(milliseconds(1100), milliseconds(3000));
   KeyClock burst;
   const auto burstStart = Clock::now();
   const auto onRead = [&] {
