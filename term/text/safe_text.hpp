@@ -41,7 +41,13 @@ class SafeText {
   // outlives the copy.
   SafeText copiedTo(char* place) const;
 
+  friend bool operator==(SafeText a, SafeText b) { return a.text_ == b.text_; }
   friend bool operator==(SafeText a, std::string_view b) { return a.text_ == b; }
+  // A literal would convert both ways, to SafeText and to std::string_view.
+  template <std::size_t N>
+  friend bool operator==(SafeText a, const char (&b)[N]) {
+    return a.text_ == std::string_view(b);
+  }
   friend auto operator<=>(SafeText a, SafeText b) { return a.text_ <=> b.text_; }
 
  private:
