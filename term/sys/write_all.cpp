@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-
 namespace term {
 
 Status writeAll(int fd, std::string_view bytes) {
