@@ -30,12 +30,8 @@ Palette makePalette(const term::ColorFacts& facts) {
   p.nameMatch = term::resolvePen(facts, kUnderline, &kTextColor);
   p.selectedNameMatch = term::resolvePen(facts, kBold | kUnderline, &kSelectionColor);
   p.descriptionMatch = term::resolvePen(facts, kUnderline, &kMutedColor);
-  p.muted = mutedPen(facts);
+  p.muted = term::resolvePen(facts, 0, &kMutedColor);
   return p;
-}
-
-term::Pen mutedPen(const term::ColorFacts& colors) {
-  return term::resolvePen(colors, 0, &kMutedColor);
 }
 
 const term::Pen& Palette::pen(Ink ink) const {

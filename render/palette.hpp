@@ -27,7 +27,4 @@ struct Palette {
 
 Palette makePalette(const term::ColorFacts& facts);
 
-// The muted colour alone, as the terminal the facts describe shows it.
-term::Pen mutedPen(const term::ColorFacts& colors);
-
 }  // namespace render
